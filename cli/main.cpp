@@ -1,0 +1,53 @@
+// wexcli: the engine without a window, for users' scripts and for checking.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "cli/commands.h"
+#include "core/app_paths.h"
+#include "core/startup.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(wex::Workspace&, const wex::cli::Args&);
+    const char* usage;
+};
+
+// The one command table.
+const Command kCommands[] = {
+    {"list", wex::cli::CmdList, "list"},
+    {"bars", wex::cli::CmdBars,
+     "bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD]"},
+};
+
+int Usage() {
+    std::cerr << "usage: wexcli [--home DIR] COMMAND ...\n";
+    for (const auto& c : kCommands) std::cerr << "  wexcli [--home DIR] " << c.usage << '\n';
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string home;
+    int i = 1;
+    if (i + 1 < argc && std::strcmp(argv[i], "--home") == 0) {
+        home = argv[i + 1];
+        i += 2;
+    }
+    if (i >= argc) return Usage();
+    const std::string name = argv[i++];
+    wex::cli::Args args(argv + i, argv + argc);
+    for (const auto& c : kCommands) {
+        if (name != c.name) continue;
+        wex::Workspace ws;
+        wex::ConsoleUserInterface ui;
+        ws.ui = &ui;
+        if (home.empty()) home = wex::FindProgramDir(argv[0]);
+        if (!wex::InitialiseEngine(ws, home)) return 1;
+        return c.run(ws, args);
+    }
+    return Usage();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// File access the way users' data folders need it: paths written the Windows way, names looked
+// up case-insensitively, writes that never leave half a file.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wex {
+
+// "\" separators become "/".
+std::string NativeSeparators(std::string_view path);
+
+// Finds an existing file or directory whose path matches `path` with every component compared
+// case-insensitively (ASCII). Exact matches win. Returns the path as it exists on disk, or
+// std::nullopt when nothing matches.
+std::optional<std::string> ResolvePath(std::string_view path);
+
+// The path to use for opening or creating: the resolved path when it exists; otherwise the
+// longest existing prefix resolved, followed by the remaining components as given.
+std::string ResolveForWrite(std::string_view path);
+
+bool FileExists(std::string_view path);       // a regular file, looked up case-insensitively
+bool DirectoryExists(std::string_view path);  // likewise
+
+// Names (not paths) in `dir` matching the DOS wildcard `pattern` ("?" one character, "*" any
+// run), case-insensitively, sorted by name so the choice among several matches is stable.
+std::vector<std::string> ListDirectory(std::string_view dir, std::string_view pattern);
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+std::optional<std::string> ReadWholeFile(std::string_view path);
+std::optional<uint64_t> FileLength(std::string_view path);
+
+// Writes to a temporary file beside the target, flushes it and renames it over the target.
+bool WriteFileAtomic(std::string_view path, std::string_view contents);
+
+// A code that will become part of a file name: 1 or more characters, no path separator, no "..".
+bool IsPlainFileName(std::string_view name);
+
+}  // namespace wex

@@ -1,0 +1,62 @@
+#pragma once
+// How the engine talks to the user. The GUI implements it with message boxes and a status bar,
+// wexcli prints to stderr, tests record the calls.
+#include <string>
+#include <vector>
+
+namespace wex {
+
+enum class MessageKind { Error = 1, Warning = 2, Information = 3 };
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+    virtual void ShowMessage(const std::string& text, const std::string& title,
+                             MessageKind kind) = 0;
+    // OK/Cancel question; true for OK.
+    virtual bool AskOkCancel(const std::string& text, const std::string& title,
+                             bool defaultCancel) = 0;
+    virtual void SetStatus(const std::string& text) = 0;
+    // Progress of a long run, 0..total; lets pending events run.
+    virtual void Progress(int done, int total) = 0;
+    virtual void ProcessEvents() {}
+};
+
+// Records every call; answers questions with a fixed reply.
+class RecordingUserInterface : public UserInterface {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+        MessageKind kind;
+    };
+    std::vector<Message> messages;
+    std::vector<std::string> questions;
+    std::vector<std::string> statuses;
+    bool answer = true;
+
+    void ShowMessage(const std::string& text, const std::string& title,
+                     MessageKind kind) override {
+        messages.push_back({text, title, kind});
+    }
+    bool AskOkCancel(const std::string& text, const std::string& /*title*/,
+                     bool /*defaultCancel*/) override {
+        questions.push_back(text);
+        return answer;
+    }
+    void SetStatus(const std::string& text) override { statuses.push_back(text); }
+    void Progress(int /*done*/, int /*total*/) override {}
+};
+
+// Prints messages to stderr; answers questions with OK.
+class ConsoleUserInterface : public UserInterface {
+public:
+    void ShowMessage(const std::string& text, const std::string& title,
+                     MessageKind kind) override;
+    bool AskOkCancel(const std::string& text, const std::string& title,
+                     bool defaultCancel) override;
+    void SetStatus(const std::string& text) override;
+    void Progress(int done, int total) override;
+};
+
+}  // namespace wex

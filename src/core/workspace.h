@@ -1,0 +1,36 @@
+#pragma once
+// One object owns the program's shared records; every operation gets it by reference.
+#include <string>
+
+#include "core/app_paths.h"
+#include "core/settings.h"
+#include "core/text_tables.h"
+#include "core/user_interface.h"
+#include "core/view_state.h"
+#include "data/bar_series.h"
+#include "data/market.h"
+#include "data/security_list.h"
+
+namespace wex {
+
+struct Workspace {
+    AppPaths paths;
+    TextTables texts;
+    ViewState view;
+    ViewSettings viewSettings;
+    DataSources sources;
+    MarketTable markets;
+    SecurityList securities;
+    BarSeries bars;
+    float lastClose = 100.0F;
+    IndicatorParams indicatorParams;
+    SystemParameterTexts parameterTexts;
+    ColorScheme colors;
+    DisplaySettings display;
+    StatParams stat;
+    UserInterface* ui = nullptr;  // not owned; may be null (messages are then dropped)
+
+    std::string programTitle = "Wexchart";
+};
+
+}  // namespace wex

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wex {
+
+// All securities of all enabled markets, in market order, with their pinyin initials.
+// The two columns always have equal length; with no entry both hold "<NONE>".
+struct SecurityList {
+    std::vector<std::string> entries;   // code then name, upper-cased UTF-8
+    std::vector<std::string> initials;  // upper-cased
+    int32_t position = -1;              // the current entry
+
+    int32_t Count() const { return static_cast<int32_t>(entries.size()); }
+    const std::string& Current() const;  // "<NONE>" text when nothing is selected
+};
+
+}  // namespace wex
