@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wex {
+
+struct Workspace;
 
 // All securities of all enabled markets, in market order, with their pinyin initials.
 // The two columns always have equal length; with no entry both hold "<NONE>".
@@ -15,5 +18,19 @@ struct SecurityList {
     int32_t Count() const { return static_cast<int32_t>(entries.size()); }
     const std::string& Current() const;  // "<NONE>" text when nothing is selected
 };
+
+// Rebuilds the merged name files "name1".."name4" and the list from the market records and
+// "py.dat"; selects position 0. Reports a missing file through the file message.
+void BuildSecurityList(Workspace& ws);
+
+// Market 1..4 holding the current position / the given position; -1 for none.
+int FindMarketOfSelection(const Workspace& ws);
+int FindMarketOfIndex(const Workspace& ws, int position);
+
+// The code of an entry: its first codeLength GBK bytes, blanks removed.
+std::string FileCodeOf(const Workspace& ws, std::string_view entryText, int market);
+
+// 1 when the entry's prefix is one of the market's stock prefixes, else 0.
+int IsStockEntry(const Workspace& ws, int position, int market);
 
 }  // namespace wex
