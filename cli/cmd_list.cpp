@@ -1,0 +1,21 @@
+// wexcli list: the security list as the program builds it at start-up.
+#include <iostream>
+
+#include "cli/commands.h"
+#include "data/security_list.h"
+
+namespace wex::cli {
+
+int CmdList(Workspace& ws, const Args& /*args*/) {
+    const SecurityList& list = ws.securities;
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto n = static_cast<size_t>(i);
+        const std::string& initials = n < list.initials.size() ? list.initials[n] : std::string();
+        std::cout << i << '\t' << FindMarketOfIndex(ws, i) << '\t' << list.entries[n] << '\t'
+                  << initials << '\n';
+    }
+    std::cout.flush();
+    return 0;
+}
+
+}  // namespace wex::cli
