@@ -61,6 +61,7 @@ struct DisplaySettings {
     int32_t picture = 0;     // 0 none, 4..7 pictures 1..4
     std::array<std::string, 4> backgroundFiles;
     int32_t backgroundCount = 0;  // lines read from "beijing.ini"
+    std::string backgroundPicture;  // the picture shown behind the chart; empty for none
 };
 
 // "index.dat".

@@ -1,0 +1,27 @@
+#pragma once
+// "color.ini", the scheme files "color1.ini".."color4.ini" and "beijing.ini".
+#include <string>
+#include <string_view>
+
+namespace wex {
+
+struct Workspace;
+
+inline constexpr std::string_view kColorChoiceFile = "color.ini";
+inline constexpr std::string_view kBackgroundListFile = "beijing.ini";
+inline constexpr int kAskColorFile = -9999;  // LoadColourScheme: take the choice from the file
+
+// The scheme file of scheme 0..3: "color1.ini".."color4.ini".
+std::string ColorSchemeFileName(int scheme);
+
+// With scheme kAskColorFile the choice comes from "color.ini" (it stays kAskColorFile when the
+// file is missing); any other scheme is a user's choice and is saved there first. Then the
+// background picture is chosen and the scheme file read into ws.colors: 40 lines "R G B",
+// missing numbers 0, components above 255 cut to 255. A missing scheme file, or lines it
+// lacks, leave the colours as they were.
+void LoadColourScheme(Workspace& ws, int scheme, int picture);
+
+// Up to four picture files, relative to the program directory.
+void ReadBackgroundList(Workspace& ws);
+
+}  // namespace wex
