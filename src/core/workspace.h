@@ -8,6 +8,7 @@
 #include "core/user_interface.h"
 #include "core/view_state.h"
 #include "data/bar_series.h"
+#include "data/loader_cache.h"
 #include "data/market.h"
 #include "data/security_list.h"
 
@@ -23,6 +24,7 @@ struct Workspace {
     SecurityList securities;
     BarSeries bars;
     float lastClose = 100.0F;
+    LoaderCache loaderCache;  // directory listings and read buffer kept between loads
     IndicatorParams indicatorParams;
     SystemParameterTexts parameterTexts;
     ColorScheme colors;

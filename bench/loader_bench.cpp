@@ -1,0 +1,159 @@
+// Loading bar series: one file, and every security of a generated two-market data directory
+// one after another, as the whole-market runs do.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "core/workspace.h"
+#include "data/bar_loader.h"
+#include "data/date_text.h"
+#include "data/day_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMarkets = 2;
+constexpr int kFilesPerMarket = 2000;
+constexpr int kRecordsPerFile = 2048;
+
+// Day files of 2048 trading days each, in the layout the installer writes.
+class GeneratedMarket {
+  public:
+    GeneratedMarket() {
+        std::string tmpl = (fs::temp_directory_path() / "wexbench-XXXXXX").string();
+        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+        root_ = tmpl + "/";
+        std::mt19937 rng(12345);
+        const char* const dirs[kMarkets] = {"data/shase/day/", "data/sznse/day/"};
+        const int firstCodes[kMarkets] = {600000, 1};
+        for (int m = 0; m < kMarkets; ++m) {
+            fs::create_directories(root_ + dirs[m]);
+            for (int i = 0; i < kFilesPerMarket; ++i) {
+                char code[8];
+                std::snprintf(code, sizeof code, "%06d", firstCodes[m] + i);
+                const std::string path = root_ + dirs[m] + code + ".day";
+                std::ofstream(path, std::ios::binary) << Series(rng);
+                if (m == 0 && i == 0) onePath_ = path;
+                entries_.push_back(std::string(code) + " 股票" + std::to_string(i));
+            }
+            // As for data installed earlier: the listings are trusted until a directory changes.
+            struct timespec times[2];
+            times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600;
+            times[0].tv_nsec = times[1].tv_nsec = 0;
+            utimensat(AT_FDCWD, (root_ + dirs[m]).c_str(), times, 0);
+        }
+    }
+    ~GeneratedMarket() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    void SetUp(wex::Workspace& ws) const {
+        const char* const dirs[kMarkets] = {"data\\shase\\day\\", "data\\sznse\\day\\"};
+        for (int m = 0; m < kMarkets; ++m) {
+            wex::Market& mk = ws.markets[static_cast<size_t>(m)];
+            mk.enabled = 1;
+            mk.codeLength = 6;
+            mk.dayDir = root_ + dirs[m];
+            mk.firstIndex = m * kFilesPerMarket;
+            mk.lastIndex = (m + 1) * kFilesPerMarket - 1;
+        }
+        ws.securities.entries = entries_;
+        ws.securities.initials.assign(entries_.size(), "GP");
+        ws.securities.position = 0;
+        ws.view.startDate = 0;
+        ws.view.endDate = 99999999;
+    }
+
+    const std::string& onePath() const { return onePath_; }
+
+  private:
+    static std::string Series(std::mt19937& rng) {
+        std::uniform_int_distribution<int> step(-150, 150);
+        std::string out;
+        out.reserve(kRecordsPerFile * wex::kDayRecordSize);
+        int32_t date = 19950102;
+        int32_t close = 10000;
+        for (int r = 0; r < kRecordsPerFile; ++r) {
+            do date = wex::AddDays(date, 1);
+            while (wex::Weekday(date) == 1 || wex::Weekday(date) == 7);
+            wex::DayRecord rec;
+            rec.date = date;
+            rec.open = close;
+            close = std::max(1000, close + step(rng));
+            rec.close = close;
+            rec.high = std::max(rec.open, close) + 50;
+            rec.low = std::min(rec.open, close) - 50;
+            rec.amount = 1000000 + step(rng) * 100;
+            rec.volume = 100000 + step(rng) * 10;
+            wex::EncodeDayRecord(rec, out);
+        }
+        return out;
+    }
+
+    std::string root_;
+    std::string onePath_;
+    std::vector<std::string> entries_;
+};
+
+const GeneratedMarket& Market() {
+    static const GeneratedMarket market;
+    return market;
+}
+
+void BM_ReadOwnDayFile(benchmark::State& state) {
+    wex::Workspace ws;
+    Market().SetUp(ws);
+    for (auto _ : state) {
+        wex::ReadOwnDayFile(ws, Market().onePath());
+        benchmark::DoNotOptimize(ws.view.lastBar);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecordsPerFile);
+}
+BENCHMARK(BM_ReadOwnDayFile);
+
+void BM_LoadBarSeriesOneSecurity(benchmark::State& state) {
+    wex::Workspace ws;
+    Market().SetUp(ws);
+    std::string status;
+    for (auto _ : state) {
+        wex::LoadBarSeries(ws, -1, 1, status);
+        benchmark::DoNotOptimize(ws.view.lastBar);
+    }
+    if (ws.view.lastBar != kRecordsPerFile) state.SkipWithError("the load found no bars");
+}
+BENCHMARK(BM_LoadBarSeriesOneSecurity);
+
+// Every security in list order into the one series; range(0) = 0 forgets the directory
+// listings before each load, as a loader without the cache would list the directory each time.
+void BM_LoadWholeMarket(benchmark::State& state) {
+    wex::Workspace ws;
+    Market().SetUp(ws);
+    const bool cached = state.range(0) != 0;
+    std::string status;
+    int64_t loaded = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kMarkets * kFilesPerMarket; ++i) {
+            if (!cached) ws.loaderCache.listings.Clear();
+            ws.securities.position = i;
+            wex::LoadBarSeries(ws, -1, i / kFilesPerMarket + 1, status);
+            loaded += ws.view.lastBar == kRecordsPerFile ? 1 : 0;
+        }
+    }
+    if (loaded != state.iterations() * kMarkets * kFilesPerMarket)
+        state.SkipWithError("a security did not load");
+    state.SetItemsProcessed(loaded);
+    state.counters["securities"] = kMarkets * kFilesPerMarket;
+}
+BENCHMARK(BM_LoadWholeMarket)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWholeMarket)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "data/bar_loader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <optional>
+
+#include "core/file_util.h"
+#include "core/numeric.h"
+#include "core/workspace.h"
+#include "data/day_file.h"
+
+namespace wex {
+
+namespace {
+
+constexpr float kHighestPrice = 1000000.0F;
+constexpr float kHighestQuantity = 999999995904.0F;  // the float nearest to 1e12
+// Records read per system call; a usual day file fits in one.
+constexpr size_t kChunkRecords = 8192;
+
+// Compared in double precision: a stored 0.01 (a float just below it) counts as too low.
+bool PriceTooLow(float v) {
+    return static_cast<double>(v) < 0.01;
+}
+
+std::string MarketDirectory(const Workspace& ws, const Market& market) {
+    const ViewState& v = ws.view;
+    std::string dir;
+    if (v.autoPeriods == 1 || v.dataPeriod == 1) {
+        dir = market.dayDir;
+    } else if (v.dataPeriod == 2) {
+        dir = market.weekDir;
+    } else if (v.dataPeriod == 3) {
+        dir = market.monthDir;
+    }
+    dir = NativeSeparators(dir);
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+// Reads up to `size` bytes at `offset`; the number read, or -1 on an error.
+ssize_t ReadAt(int fd, char* out, size_t size, off_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int OpenForReading(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    // Users' folders differ from configured paths in letter case.
+    const auto resolved = ResolvePath(path);
+    if (!resolved) return -1;
+    return ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+}  // namespace
+
+std::string DayFilePattern(int dataFormat, std::string_view fileCode) {
+    if (dataFormat == 10) {
+        const double value = Val(fileCode);
+        const long long whole =
+            std::isfinite(value) && std::fabs(value) < 1e18 ? static_cast<long long>(value) : 0;
+        return std::to_string(whole) + ".*";
+    }
+    if (dataFormat == 4 || dataFormat == 5) return "??" + std::string(fileCode) + ".*";
+    return std::string(fileCode) + ".*";
+}
+
+bool ReadOwnDayFile(Workspace& ws, const std::string& path) {
+    const int fd = OpenForReading(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ViewState& v = ws.view;
+    BarSeries& bars = ws.bars;
+    // A bad maxBars must not write past the arrays.
+    const int limit = std::clamp(v.maxBars, 0, BarSeries::kLastSlot);
+    const uint64_t records = static_cast<uint64_t>(st.st_size) / kDayRecordSize;
+    std::vector<char>& buffer = ws.loaderCache.readBuffer;
+    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(records, kChunkRecords));
+    if (buffer.size() < chunk * kDayRecordSize) buffer.resize(chunk * kDayRecordSize);
+
+    int count = 0;
+    uint64_t r = 0;
+    bool ok = true;
+    while (r < records && count < limit) {
+        const size_t want =
+            static_cast<size_t>(std::min<uint64_t>(records - r, chunk)) * kDayRecordSize;
+        const ssize_t got = ReadAt(fd, buffer.data(), want, static_cast<off_t>(r * kDayRecordSize));
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        const size_t inChunk = static_cast<size_t>(got) / kDayRecordSize;
+        for (size_t i = 0; i < inChunk && count < limit; ++i) {
+            const DayRecord rec = DecodeDayRecord(buffer.data() + i * kDayRecordSize);
+            if (rec.date < v.startDate || rec.date > v.endDate) continue;
+            ++count;
+            bars.date[count] = rec.date;
+            bars.open[count] = static_cast<float>(rec.open / 1000.0);
+            bars.high[count] = static_cast<float>(rec.high / 1000.0);
+            bars.low[count] = static_cast<float>(rec.low / 1000.0);
+            bars.close[count] = static_cast<float>(rec.close / 1000.0);
+            bars.amount[count] = static_cast<float>(rec.amount);
+            bars.volume[count] = static_cast<float>(rec.volume);
+            // The next kept record takes the place of a bar with an absurd close.
+            if (PriceTooLow(bars.close[count]) || bars.close[count] > kHighestPrice) --count;
+        }
+        r += inChunk;
+        if (static_cast<size_t>(got) < want) break;  // the file shrank while being read
+    }
+    ::close(fd);
+    if (!ok) return false;
+    v.firstBar = 1;
+    v.lastBar = count;
+    return true;
+}
+
+void CleanBarSeries(Workspace& ws) {
+    BarSeries& b = ws.bars;
+    const int first = std::max(ws.view.firstBar, BarSeries::kFirstSlot);
+    const int last = std::min(ws.view.lastBar, BarSeries::kLastSlot);
+    for (int k = first; k <= last; ++k) {
+        const float close = b.close[k];
+        for (float* p : {&b.open[k], &b.high[k], &b.low[k]})
+            if (PriceTooLow(*p)) *p = close;
+        for (float* q : {&b.amount[k], &b.volume[k]})
+            if (!(*q >= 1.0F)) *q = 1.0F;  // also catches NaN
+        for (float* p : {&b.open[k], &b.high[k], &b.low[k]})
+            if (*p > kHighestPrice) *p = close;
+        for (float* q : {&b.amount[k], &b.volume[k]})
+            if (*q > kHighestQuantity) *q = 1.0F;
+    }
+}
+
+void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
+                   std::string_view code) {
+    ViewState& v = ws.view;
+    BarSeries& bars = ws.bars;
+    status = ws.texts.Message(36);
+    v.lastBar = 0;
+    v.firstBar = 0;
+    v.loadingFlag = 1;
+    v.lastDisplayBar = 0;
+    v.lastVisible = 0;
+    v.cursorBar = 0;
+    v.markBars.fill(0);
+    v.markCount = 0;
+    bars.close[0] = 100.0F;
+    ws.lastClose = 100.0F;
+    bars.date.v.fill(0);
+
+    if (market == -1) return;
+    if (v.endDate < v.startDate) {
+        status = ws.texts.Message(37);
+        return;
+    }
+
+    if (slot >= 0) {
+        const std::string path = ws.paths.templetDir + "Temp" + std::to_string(slot) + ".dat";
+        if (!ReadOwnDayFile(ws, path)) return;
+    } else {
+        if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return;
+        const std::string dir = MarketDirectory(ws, ws.markets[static_cast<size_t>(market - 1)]);
+        // An unset directory must not turn into a search of the root.
+        if (dir.empty()) return;
+        const std::string entry = code.empty() ? ws.securities.Current() : std::string(code);
+        if (entry.find("<NONE>") != std::string::npos) return;
+        const std::string fileCode = FileCodeOf(ws, entry, market);
+        // The code comes from a name file: it may only ever name a file in this directory.
+        if (!IsPlainFileName(fileCode)) return;
+
+        const int format = v.dataFormat;
+        std::optional<std::string> path;
+        if (format == 3) {
+            // One file holds the whole market; the configured directory names it.
+            const std::string marketFile = dir.substr(0, dir.size() - 1);
+            if (FileExists(marketFile)) path = ResolvePath(marketFile);
+        } else {
+            path = ws.loaderCache.listings.FindFirst(dir, DayFilePattern(format, fileCode));
+        }
+        if (!path) return;
+
+        switch (format) {
+            case 0:
+            case 1:
+            case 6:
+            case 7:
+                if (!ReadOwnDayFile(ws, *path)) {
+                    ws.loaderCache.listings.Forget(dir);
+                    return;
+                }
+                break;
+            default:
+                // Formats 2, 3, 4, 5, 8, 9 and 10 of the other programs have no reader here
+                // yet, and unknown codes none at all: nothing is loaded.
+                return;
+        }
+    }
+
+    if (v.lastBar > 0) ws.lastClose = bars.close[v.lastBar];
+    // Loads by code: the ex-rights adjustment (adjustMode 1), then week/month bars built from
+    // day bars (autoPeriods 1, dataPeriod > 1), belong here; the day bars stay as read for now.
+    CleanBarSeries(ws);
+    if (v.lastBar == 0) v.firstBar = 0;
+    v.lastDisplayBar = v.lastBar;
+    v.lastVisible = v.lastBar;
+    v.cursorBar = v.lastBar;
+    v.loadingFlag = 0;
+}
+
+}  // namespace wex

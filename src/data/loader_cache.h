@@ -1,0 +1,47 @@
+#pragma once
+// What the loader keeps between loads: whole-market runs load thousands of files from the same
+// few directories, so each directory is listed once and read again only when it changes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wex {
+
+class DirectoryListingCache {
+  public:
+    // Full path of the first file (by name) in `dir` matching the DOS wildcard `pattern`,
+    // compared case-insensitively as ListDirectory does; std::nullopt when there is none or
+    // the directory is missing. `dir` may use "\" and need not end with a separator.
+    std::optional<std::string> FindFirst(std::string_view dir, std::string_view pattern);
+
+    // Forgets the listing of `dir`, e.g. after a file it named could not be opened.
+    void Forget(std::string_view dir);
+    void Clear() { listings_.clear(); }
+
+  private:
+    struct Name {
+        std::string lower;  // ASCII lower-cased, the sort key
+        std::string name;   // as on disk
+    };
+    struct Listing {
+        std::string resolvedDir;  // as on disk, no final separator
+        int64_t mtimeNs = 0;      // of the directory when it was listed
+        bool settled = false;     // mtime old enough that a later change must move it
+        std::vector<Name> names;
+    };
+
+    static std::string Key(std::string_view dir);
+    static bool Refresh(std::string_view dir, Listing& listing);
+
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+struct LoaderCache {
+    DirectoryListingCache listings;
+    std::vector<char> readBuffer;  // reused so a load allocates nothing
+};
+
+}  // namespace wex
