@@ -1,0 +1,46 @@
+#include "core/startup.h"
+
+#include "core/config_colors.h"
+#include "core/config_mark.h"
+#include "core/config_stat.h"
+#include "core/config_system.h"
+#include "core/view_settings.h"
+#include "data/date_text.h"
+#include "data/security_list.h"
+
+namespace wex {
+
+bool InitialiseEngine(Workspace& ws, const std::string& programDir) {
+    ws.paths = MakeAppPaths(programDir);
+    EnsureWorkingDirectories(ws.paths);
+    if (!LoadTextSection(ws, 1000)) {
+        // No text table yet, so this one message cannot come from it.
+        if (ws.ui != nullptr) {
+            ws.ui->ShowMessage("File " + ws.paths.programDir + "Echines.txt no exist.", "Error",
+                               MessageKind::Error);
+        }
+        return false;
+    }
+    LoadTextSection(ws, 2000);
+    LoadTextSection(ws, 3000);
+
+    ReadBackgroundList(ws);
+    ReadMarkFile(ws);
+    ReadConfiguration(ws);
+    ReadStatParams(ws);
+    BuildSecurityList(ws);
+    LoadColourScheme(ws, -9999, 0);
+    LoadViewSettings(ws);
+
+    // The start-up date range: about 2048 trading days back from today.
+    const int32_t today = TodayDate();
+    ws.view.startDate = AddDays(today, -2867);
+    ws.view.endDate = today;
+    ws.view.redrawFlag = 1;
+    ws.view.adjustMode = 0;
+    ws.view.dataPeriod = 1;
+    ws.view.selectedScore = -1;
+    return true;
+}
+
+}  // namespace wex
