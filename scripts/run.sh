@@ -10,7 +10,9 @@ if [ -x "$home/wexchart" ]; then
 fi
 # Until the main window lands, show the demo market through the headless tool.
 echo "The main window is not built yet; showing the demo market with wexcli instead."
-"$home/wexcli" list | head -n 20
-first=$("$home/wexcli" list | sed -n 2p | cut -f3 | cut -c1-6)
-echo "--- last bars of $first (Shenzhen):"
-"$home/wexcli" bars "$first" --market 2 | tail -n 10
+"$home/wexcli" list > /tmp/wexchart-list.txt; head -n 12 /tmp/wexchart-list.txt
+echo "..."
+echo "--- Shanghai composite index 000001, last ten days:"
+"$home/wexcli" bars 000001 --market 1 --from "$(date -d '30 days ago' +%Y%m%d)" > /tmp/wexchart-bars.csv; tail -n 10 /tmp/wexchart-bars.csv
+echo "--- Shenzhen stock 000001, last ten days:"
+"$home/wexcli" bars 000001 --market 2 --from "$(date -d '30 days ago' +%Y%m%d)" > /tmp/wexchart-bars.csv; tail -n 10 /tmp/wexchart-bars.csv

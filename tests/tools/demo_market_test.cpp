@@ -118,12 +118,14 @@ TEST_F(DemoMarket, ListsIndicesFirstAndStocksOfTheRightBoards) {
     for (const auto& s : universe_->securities) {
         markets[s.market].push_back(&s);
         EXPECT_TRUE(names.insert(s.name).second) << s.name;
-        EXPECT_TRUE(codes.insert(s.code).second) << s.code;
+        EXPECT_TRUE(codes.insert(std::to_string(s.market) + s.code).second) << s.code;
         EXPECT_LE(Utf8ToGbk(s.name).size(), 8u) << s.code;
         EXPECT_EQ(GbkToUtf8(Utf8ToGbk(s.name)), s.name);
     }
     EXPECT_EQ(markets[kShanghai].front()->code, "000001");
     EXPECT_EQ(markets[kShenzhen].front()->code, "399001");
+    // Like the real market, Shenzhen's stock 000001 shares its code with Shanghai's index.
+    EXPECT_EQ(markets[kShenzhen][2]->code, "000001");
     const std::string prefixes[] = {"600601603", "000002300"};
     for (const MarketId m : {kShanghai, kShenzhen}) {
         int stocks = 0;
@@ -230,7 +232,9 @@ TEST_F(DemoMarket, WritesTheProgramDirectoryAndInstallableStkFiles) {
                 EXPECT_EQ(records[r + 1].second.date, day);
             }
         }
-        EXPECT_EQ(withDay.size(), universe_->securities.size() - 1);  // all but the 000001 index
+        // Codes: the Shanghai index 000001 is left out, and its code is counted once anyway
+        // through Shenzhen's stock 000001.
+        EXPECT_EQ(withDay.size(), universe_->securities.size() - 1);
         EXPECT_EQ(corrections > 0, file == 2);
     }
 

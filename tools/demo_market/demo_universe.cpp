@@ -93,9 +93,10 @@ const Board kBoards[] = {
 };
 // clang-format on
 
-// Codes used by the indices; no stock of the other market takes them (some tables of the program
-// are keyed by the code alone).
-const std::set<int> kReservedCodes = {1, 2, 3, 4, 5, 16, 300, 399001, 399006};
+// Index codes that stocks do not take. Shenzhen's stocks 000001 and 000002 are always listed,
+// as in the real market: they share their codes with Shanghai's indices.
+const std::set<int> kReservedCodes = {3, 4, 5, 16, 300, 399001, 399006};
+const int kSharedCodes[] = {1, 2};
 
 int PickSector(Random& rng, const double (&weights)[11]) {
     double total = 0;
@@ -177,6 +178,8 @@ std::vector<Security> MakeStocks(MarketId market, Random& rng, NamePool& names, 
     for (const Board& board : kBoards) {
         if (board.market != market) continue;
         std::set<int> codes;
+        if (market == kShenzhen && board.firstCode == 0)
+            codes.insert(std::begin(kSharedCodes), std::end(kSharedCodes));
         while (static_cast<int>(codes.size()) < board.count) {
             const int code = rng.Int(board.firstCode, board.lastCode);
             if (!kReservedCodes.count(code) && code != board.firstCode) codes.insert(code);
