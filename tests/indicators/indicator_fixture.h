@@ -3,9 +3,12 @@
 // ten-bar series the hand-checked values are computed on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 #include "indicators/context.h"
@@ -56,7 +59,26 @@ struct IndicatorRig {
         view.lastBar = n;
     }
 
-    int last() const { return view.lastBar; }
+    // A random walk of n bars around 10 with intraday ranges and volumes.
+    void LoadRandomWalk(int n, unsigned seed) {
+        std::mt19937 rng(seed);
+        std::normal_distribution<float> step(0.0F, 0.02F);
+        std::uniform_real_distribution<float> unit(0.0F, 1.0F);
+        float close = 10.0F;
+        for (int i = 1; i <= n; ++i) {
+            const float open = close * (1.0F + step(rng) / 4);
+            close = close * (1.0F + step(rng));
+            bars.date[i] = 20000000 + i;
+            bars.open[i] = open;
+            bars.close[i] = close;
+            bars.high[i] = std::max(open, close) * (1.0F + unit(rng) * 0.01F);
+            bars.low[i] = std::min(open, close) * (1.0F - unit(rng) * 0.01F);
+            bars.volume[i] = std::round(100000.0F * (0.5F + unit(rng)));
+            bars.amount[i] = bars.volume[i] * close;
+        }
+        view.firstBar = 1;
+        view.lastBar = n;
+    }
 };
 
 // The parameter defaults of the indicator table.

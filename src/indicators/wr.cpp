@@ -1,0 +1,34 @@
+#include "indicators/indicators.h"
+#include "indicators/kernels.h"
+#include "indicators/primitives.h"
+
+namespace wex {
+
+void CalcWr(IndicatorContext& cx, int first, int last, int n) {
+    kernels::ClipRange(first, last);
+    n = kernels::Period(n);
+    const float* close = cx.bars.close.Bar0();
+    float* line1 = cx.lines.line1.Bar0();
+    float* hh = cx.scratch.ext1.Bar0();
+    float* ll = cx.scratch.ext2.Bar0();
+    const int from = first + n - 1;
+    if (from <= last) {
+        kernels::SlidingMaxValues(cx.bars.high.Bar0(), first, last, n, hh);
+        kernels::SlidingMinValues(cx.bars.low.Bar0(), first, last, n, ll);
+        // A flat first window has no earlier value to repeat: it shows the middle, 50.
+        float carried = 50.0F;
+        for (int i = from; i <= last; ++i) {
+            const float range = hh[i] - ll[i];
+            if (static_cast<double>(range) > 0.001) carried = (close[i] - ll[i]) * 100.0F / range;
+            line1[i] = carried;
+        }
+        cx.view.winFirst = last - n + 1;
+        cx.view.winLast = last;
+        WindowMax(cx.view, cx.bars.high);
+        WindowMin(cx.view, cx.bars.low);
+    }
+    kernels::FillNoValue(cx.lines.line1, first, first + n - 2);
+    kernels::SetResult(cx.lines, cx.view, 1, first + n - 1, 1);
+}
+
+}  // namespace wex
