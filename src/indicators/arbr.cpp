@@ -16,9 +16,10 @@ void RatioLine(IndicatorContext& cx, int first, int last, int n, float* line) {
     float* ySum = cx.scratch.ext4.Bar0();
     kernels::WindowSums(cx.scratch.ext1.Bar0(), from, last, n, xSum);
     kernels::WindowSums(cx.scratch.ext2.Bar0(), from, last, n, ySum);
+    for (int j = from; j <= last; ++j) xSum[j] = xSum[j] * 100.0F / ySum[j];
     float carried = line[seed];
     for (int j = from; j <= last; ++j) {
-        if (static_cast<double>(ySum[j]) > 0.01) carried = xSum[j] * 100.0F / ySum[j];
+        carried = ySum[j] > kernels::kHundredth ? xSum[j] : carried;
         line[j] = carried;
     }
 }

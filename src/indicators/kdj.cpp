@@ -22,7 +22,9 @@ void CalcKdj(IndicatorContext& cx, int first, int last, int n, int m1, int m2) {
     kernels::SlidingMinValues(cx.bars.low.Bar0(), first, last, n, ll);
     for (int i = from; i <= last; ++i) {
         const float range = hh[i] - ll[i];
-        line1[i] = range != 0.0F ? (close[i] - ll[i]) * 100.0F / range : range;
+        const bool flat = range == 0.0F;
+        const float rsv = (close[i] - ll[i]) * 100.0F / (flat ? 1.0F : range);
+        line1[i] = kernels::Select(flat, range, rsv);
     }
 
     const int seed = first + n - 2;
@@ -35,16 +37,20 @@ void CalcKdj(IndicatorContext& cx, int first, int last, int n, int m1, int m2) {
         const auto k1n = static_cast<float>(m1);
         const auto d1 = static_cast<float>(m2 - 1);
         const auto d1n = static_cast<float>(m2);
+        // The RSV share of K does not depend on the previous K: computed ahead, side by side.
+        for (int j = from; j <= last; ++j) line1[j] = line1[j] / k1n;
         float k = line1[seed];
         float d = line2[seed];
         for (int j = from; j <= last; ++j) {
-            k = k * k1 / k1n + line1[j] / k1n;
+            k = k * k1 / k1n + line1[j];
             d = d * d1 / d1n + k / d1n;
-            float jv = 3.0F * k - 2.0F * d;
-            if (jv > 100.0F) jv = 100.0F;
-            if (!(jv >= 0.0F)) jv = 0.0F;
             line1[j] = k;
             line2[j] = d;
+        }
+        for (int j = from; j <= last; ++j) {
+            float jv = 3.0F * line1[j] - 2.0F * line2[j];
+            jv = jv > 100.0F ? 100.0F : jv;
+            jv = jv >= 0.0F ? jv : 0.0F;  // NaN too
             line3[j] = jv;
         }
         // The window fields as the last bar's window search leaves them.

@@ -10,12 +10,17 @@ void CalcObv(IndicatorContext& cx, int first, int last, int p1) {
     const float* close = cx.bars.close.Bar0();
     const float* volume = cx.bars.volume.Bar0();
     float* line1 = cx.lines.line1.Bar0();
+    float* step = cx.scratch.ext1.Bar0();
+    // Signed steps first (no branch in the running sum); x - y is x + (-y) in IEEE arithmetic.
+    // An unchanged close counts as a falling one.
+    for (int i = first + 1; i <= last; ++i) {
+        const float size = volume[i] / 10000.0F;
+        step[i] = close[i] > close[i - 1] ? size : -size;
+    }
     float obv = 0.0F;
     line1[first] = obv;
     for (int i = first + 1; i <= last; ++i) {
-        const float step = volume[i] / 10000.0F;
-        // An unchanged close counts as a falling one.
-        obv = close[i] > close[i - 1] ? obv + step : obv - step;
+        obv = obv + step[i];
         line1[i] = obv;
     }
     MovingAverage(cx.lines.line1, first, last, p1, cx.lines.line2);

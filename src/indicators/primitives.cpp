@@ -12,30 +12,10 @@ namespace wex {
 using kernels::kSeriesFirst;
 using kernels::kSeriesLast;
 
-void MovingAverage(const FloatSeries& srcSeries, int first, int last, int n,
-                   FloatSeries& dstSeries) {
-    if (n < 1) return;
-    first = std::max(first, kSeriesFirst);
-    last = std::min(last, kSeriesLast);
-    const float* src = srcSeries.Bar0();
-    float* dst = dstSeries.Bar0();
-    if (last - first + 1 >= n) {
-        float sum = 0.0F;
-        for (int k = last; k >= last - n + 1; --k) sum += src[k];
-        const auto count = static_cast<float>(n);
-        // dst may be src: keep the outgoing bar's value before its slot is overwritten.
-        float outgoing = src[last];
-        dst[last] = sum / count;
-        for (int j = last - 1; j >= first + n - 1; --j) {
-            const float current = src[j];
-            sum = sum - outgoing + src[j - n + 1];
-            dst[j] = sum / count;
-            outgoing = current;
-        }
-    }
-    const int64_t fillEnd = static_cast<int64_t>(first) + n - 2;
-    kernels::FillNoValue(dstSeries, first,
-                         static_cast<int>(std::min<int64_t>(fillEnd, kSeriesLast)));
+void MovingAverage(const FloatSeries& src, int first, int last, int n, FloatSeries& dst) {
+    kernels::RunningMean mean(src, first, last, n, dst);
+    for (int j = mean.top - 1; j >= mean.low; --j) mean.Step(j);
+    mean.FillLeading();
 }
 
 namespace {
@@ -236,7 +216,7 @@ void Standardize(float* array, int first, int last) {
         squares += array[i] * array[i];
     }
     const float meanSquare = squares / count;
-    if (static_cast<double>(meanSquare) > 0.0001) {
+    if (meanSquare > kernels::kTenThousandth) {
         const float deviation = std::sqrt(meanSquare);
         for (int i = first; i <= last; ++i) array[i] = array[i] / deviation;
     } else {

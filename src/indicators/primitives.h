@@ -4,8 +4,8 @@
 //
 // Arithmetic rule of every calculator: 32-bit floats, one rounding per operation, in the order
 // written (x * 100 / y is (x * 100) / y); sums start from 0 and add in the stated order. Decimal
-// constants used in arithmetic are 32-bit floats (0.1F); thresholds compare exactly against the
-// decimal (x > 0.001 is decided in double).
+// constants used in arithmetic are 32-bit floats (0.1F); thresholds are decided exactly against
+// the decimal (x > 0.001 holds for 0.001F, which lies above 0.001).
 #include "core/indicator_state.h"
 #include "core/view_state.h"
 

@@ -25,15 +25,16 @@ void RsiIntoLine1(IndicatorContext& cx, int first, int last, int n) {
         const float change = line[i];
         absChange[i] = std::fabs(change);
         // Adding +0 leaves a sum that started at +0 unchanged, so this equals skipping.
-        upChange[i] = static_cast<double>(change) > 0.001 ? change : 0.0F;
+        upChange[i] = change >= kernels::kThousandth ? change : 0.0F;
     }
     kernels::WindowSums(absChange, from, last, n, absSum);
     kernels::WindowSums(upChange, from, last, n, upSum);
+    for (int j = from; j <= last; ++j) upSum[j] = upSum[j] * 100.0F / absSum[j];
     // A flat first window has no earlier RSI to repeat: it shows the neutral 50 (as VR and
     // ARBR seed theirs), which keeps the line drawable and screening conditions meaningful.
     float carried = 50.0F;
     for (int j = from; j <= last; ++j) {
-        if (static_cast<double>(absSum[j]) > 0.001) carried = upSum[j] * 100.0F / absSum[j];
+        carried = absSum[j] >= kernels::kThousandth ? upSum[j] : carried;
         line[j] = carried;
     }
 }

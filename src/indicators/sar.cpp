@@ -43,7 +43,7 @@ void CalcSar(IndicatorContext& cx, int first, int last, int n, int restart, int 
     float prevLow = low[start];
     for (int i = start + 1; i <= last; ++i) {
         if (rising ? high[i] > prevHigh : low[i] < prevLow) factor = factor + stepSize;
-        if (!(static_cast<double>(factor) < 0.2)) factor = 0.2F;
+        if (!(factor < kernels::kFifth)) factor = 0.2F;
         // The extreme used is the previous bar's, not the trend's.
         sar = sar + factor * ((rising ? prevHigh : prevLow) - sar);
         if ((low[i] <= sar && sar <= high[i]) || (prevLow <= sar && sar <= prevHigh)) {

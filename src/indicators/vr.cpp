@@ -21,22 +21,19 @@ void CalcVr(IndicatorContext& cx, int first, int last, int n) {
         float* upSum = cx.scratch.ext3.Bar0();
         float* downSum = cx.scratch.ext4.Bar0();
         for (int j = first + 1; j <= last; ++j) {
-            if (close[j] > close[j - 1]) {
-                upTerm[j] = amount[j];
-                downTerm[j] = 0.0F;
-            } else if (close[j] < close[j - 1]) {
-                upTerm[j] = 0.0F;
-                downTerm[j] = amount[j];
-            } else {
-                upTerm[j] = amount[j] / 2.0F;
-                downTerm[j] = amount[j] / 2.0F;
-            }
+            const float a = amount[j];
+            const float half = a / 2.0F;  // an unchanged close feeds both sides
+            const bool up = close[j] > close[j - 1];
+            const bool down = close[j] < close[j - 1];
+            upTerm[j] = up ? a : (down ? 0.0F : half);
+            downTerm[j] = down ? a : (up ? 0.0F : half);
         }
         kernels::WindowSums(upTerm, from, last, n, upSum);
         kernels::WindowSums(downTerm, from, last, n, downSum);
+        for (int i = from; i <= last; ++i) upSum[i] = upSum[i] / downSum[i] * 100.0F;
         float carried = line1[seed];
         for (int i = from; i <= last; ++i) {
-            if (static_cast<double>(downSum[i]) >= 1.0) carried = upSum[i] / downSum[i] * 100.0F;
+            carried = downSum[i] >= 1.0F ? upSum[i] : carried;
             line1[i] = carried;
         }
     }

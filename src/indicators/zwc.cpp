@@ -23,7 +23,7 @@ void CalcZwc(IndicatorContext& cx, int first, int last, int n1, int n2, int n3) 
     float* line2 = cx.lines.line2.Bar0();
     for (int i = first + n1 + n3 - 2; i <= last; ++i) {
         float width = longHigh[i] - longLow[i];
-        if (static_cast<double>(width) <= 0.0001) width = 1.0F;  // a flat average
+        if (width <= kernels::kTenThousandth) width = 1.0F;  // a flat average
         line1[i] = (ma[i] - shortLow[i]) * 100.0F / width;
         line2[i] = (longHigh[i] - ma[i]) * 100.0F / width;
     }

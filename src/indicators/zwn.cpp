@@ -27,16 +27,16 @@ void CalcZwn(IndicatorContext& cx, int first, int last) {
         kernels::SlidingMaxValues(cx.bars.high.Bar0(), first, last, n, hh);
         for (int j = from; j <= last; ++j) {
             const float c = close[j];
+            const float v = volume[j];
             // Only a rising or unchanged bar. A bar without volume (suspended) or without a
             // positive close is no signal, instead of an infinite ratio.
-            if (!(c >= open[j]) || !(volume[j] > 0.0F) || !(c > 0.0F)) continue;
-            const float depth = (hh[j] - c) / c;
-            const float thinness = mav[j] / volume[j];
-            if (static_cast<double>(depth) >= 0.2 && thinness >= 2.0F) {
-                float value = thinness * depth * 100.0F;
-                if (value > 100.0F) value = 100.0F;
-                line1[j] = value;
-            }
+            const bool usable = c >= open[j] && v > 0.0F && c > 0.0F;
+            const float depth = (hh[j] - c) / (usable ? c : 1.0F);
+            const float thinness = mav[j] / (usable ? v : 1.0F);
+            float value = thinness * depth * 100.0F;
+            value = value > 100.0F ? 100.0F : value;
+            const bool signal = usable && depth >= kernels::kFifth && thinness >= 2.0F;
+            line1[j] = kernels::Select(signal, value, 0.0F);
         }
         cx.view.winFirst = last - n + 1;
         cx.view.winLast = last;

@@ -43,7 +43,7 @@ void RemainingVolume(const FloatSeries& volumeSeries, int first, int last, int k
     for (int i = start; i <= last; ++i) {
         const int from = std::max(first, i - kLookBack);
         const int nextFrom = std::max(first, i + 1 - kLookBack);
-        const float divisor = static_cast<double>(held) >= 1.0 ? held : 1.0F;
+        const float divisor = held >= 1.0F ? held : 1.0F;
         const float share = rv[i] / divisor;
         float nextHeld = 0.0F;
         for (int j = from; j <= i - 1; ++j) {

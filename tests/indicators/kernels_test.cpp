@@ -81,5 +81,35 @@ TEST(SlidingExtremesTest, SameValuesAsTheWindowSearch) {
     }
 }
 
+TEST(ThresholdTest, FloatFormsDecideLikeTheDecimals) {
+    // The floats around each threshold, where a wrong form would flip the decision.
+    auto around = [](float t, auto check) {
+        float x = t;
+        for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0F);
+        for (int i = 0; i < 9; ++i, x = std::nextafter(x, 1.0F)) check(static_cast<double>(x), x);
+    };
+    around(kernels::kThousandth, [](double d, float x) {
+        EXPECT_EQ(d > 0.001, x >= kernels::kThousandth) << x;
+        EXPECT_EQ(d <= 0.001, x < kernels::kThousandth) << x;
+    });
+    around(kernels::kHundredth,
+           [](double d, float x) { EXPECT_EQ(d > 0.01, x > kernels::kHundredth) << x; });
+    around(kernels::kTenThousandth, [](double d, float x) {
+        EXPECT_EQ(d > 0.0001, x > kernels::kTenThousandth) << x;
+        EXPECT_EQ(d <= 0.0001, x <= kernels::kTenThousandth) << x;
+    });
+    around(kernels::kFifth, [](double d, float x) {
+        EXPECT_EQ(d >= 0.2, x >= kernels::kFifth) << x;
+        EXPECT_EQ(d < 0.2, x < kernels::kFifth) << x;
+    });
+}
+
+TEST(SelectTest, KeepsTheBitsOfTheChosenSide) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(SameBits(kernels::Select(true, -0.0F, 1.0F), -0.0F));
+    EXPECT_TRUE(SameBits(kernels::Select(false, nan, 2.5F), 2.5F));
+    EXPECT_TRUE(std::isnan(kernels::Select(true, nan, 2.5F)));
+}
+
 }  // namespace
 }  // namespace wex
