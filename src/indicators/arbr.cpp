@@ -16,12 +16,9 @@ void RatioLine(IndicatorContext& cx, int first, int last, int n, float* line) {
     float* ySum = cx.scratch.ext4.Bar0();
     kernels::WindowSums(cx.scratch.ext1.Bar0(), from, last, n, xSum);
     kernels::WindowSums(cx.scratch.ext2.Bar0(), from, last, n, ySum);
-    for (int j = from; j <= last; ++j) xSum[j] = xSum[j] * 100.0F / ySum[j];
-    float carried = line[seed];
-    for (int j = from; j <= last; ++j) {
-        carried = ySum[j] > kernels::kHundredth ? xSum[j] : carried;
-        line[j] = carried;
-    }
+    kernels::RatioCarried(
+        line, from, last, line[seed], [&](int j) { return xSum[j] * 100.0F / ySum[j]; },
+        [&](int j) { return ySum[j] > kernels::kHundredth; });  // Y > 0.01
 }
 
 }  // namespace

@@ -77,26 +77,35 @@ struct Plus {
 // out[j] = op(...op(op(init, v[j-n+1]), v[j-n+2])..., v[j]); with kFromFirst the first term
 // is the start value instead of op(init, v[j-n+1]).
 template <int kBlock, bool kFromFirst, typename Op>
+[[gnu::always_inline]] inline void WindowBlock(const float* v, int j, int n, float* out, Op op) {
+    const float* base = v + j - n + 1;
+    float acc[kBlock];
+    int k = 0;
+    if constexpr (kFromFirst) {
+        for (int b = 0; b < kBlock; ++b) acc[b] = base[b];
+        k = 1;
+    } else {
+        for (int b = 0; b < kBlock; ++b) acc[b] = 0.0F;
+    }
+    for (; k < n; ++k) {
+        const float* row = base + k;
+        for (int b = 0; b < kBlock; ++b) acc[b] = op(acc[b], row[b]);
+    }
+    for (int b = 0; b < kBlock; ++b) out[j + b] = acc[b];
+}
+
+template <int kBlock, bool kFromFirst, typename Op>
 [[gnu::always_inline]] inline void Windows(const float* v, int from, int to, int n, float* out,
                                            Op op) {
-    int j = from;
-    for (; j + kBlock - 1 <= to; j += kBlock) {
-        const float* base = v + j - n + 1;
-        float acc[kBlock];
-        int k = 0;
-        if constexpr (kFromFirst) {
-            for (int b = 0; b < kBlock; ++b) acc[b] = base[b];
-            k = 1;
-        } else {
-            for (int b = 0; b < kBlock; ++b) acc[b] = 0.0F;
-        }
-        for (; k < n; ++k) {
-            const float* row = base + k;
-            for (int b = 0; b < kBlock; ++b) acc[b] = op(acc[b], row[b]);
-        }
-        for (int b = 0; b < kBlock; ++b) out[j + b] = acc[b];
+    if (to - from + 1 >= kBlock) {
+        int j = from;
+        for (; j + kBlock - 1 <= to; j += kBlock) WindowBlock<kBlock, kFromFirst>(v, j, n, out, op);
+        // The rest as one more block ending at `to`: windows it shares with the previous block
+        // come out the same again.
+        if (j <= to) WindowBlock<kBlock, kFromFirst>(v, to - kBlock + 1, n, out, op);
+        return;
     }
-    for (; j <= to; ++j) {
+    for (int j = from; j <= to; ++j) {
         int k = j - n + 1;
         float a = kFromFirst ? v[k++] : 0.0F;
         for (; k <= j; ++k) a = op(a, v[k]);

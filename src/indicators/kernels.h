@@ -118,6 +118,24 @@ void StepTogether(Means&... means) {
     (means.FillLeading(), ...);
 }
 
+// line[j] = ratio(j) for j = from..to, except where keep(j) fails: there line[j] repeats the
+// value before it (seed before `from`), as the calculators carry a value over a flat window.
+// The ratios go in one pass; the bars are only walked again when something was carried.
+template <typename Ratio, typename Keep>
+void RatioCarried(float* line, int from, int to, float seed, Ratio ratio, Keep keep) {
+    int carried = 0;
+    for (int j = from; j <= to; ++j) {
+        line[j] = ratio(j);
+        carried += keep(j) ? 0 : 1;
+    }
+    if (carried == 0) return;
+    float value = seed;
+    for (int j = from; j <= to; ++j) {
+        value = keep(j) ? line[j] : value;
+        line[j] = value;
+    }
+}
+
 // out[j] = 0 + v[j-n+1] + ... + v[j], added in that order, for j = from..to (from-n+1 >= the
 // first readable index). Windows are summed side by side, each in its own order.
 void WindowSums(const float* v, int from, int to, int n, float* out);

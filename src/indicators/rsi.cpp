@@ -29,14 +29,11 @@ void RsiIntoLine1(IndicatorContext& cx, int first, int last, int n) {
     }
     kernels::WindowSums(absChange, from, last, n, absSum);
     kernels::WindowSums(upChange, from, last, n, upSum);
-    for (int j = from; j <= last; ++j) upSum[j] = upSum[j] * 100.0F / absSum[j];
     // A flat first window has no earlier RSI to repeat: it shows the neutral 50 (as VR and
     // ARBR seed theirs), which keeps the line drawable and screening conditions meaningful.
-    float carried = 50.0F;
-    for (int j = from; j <= last; ++j) {
-        carried = absSum[j] >= kernels::kThousandth ? upSum[j] : carried;
-        line[j] = carried;
-    }
+    kernels::RatioCarried(
+        line, from, last, 50.0F, [&](int j) { return upSum[j] * 100.0F / absSum[j]; },
+        [&](int j) { return absSum[j] >= kernels::kThousandth; });  // A > 0.001
 }
 
 }  // namespace

@@ -42,11 +42,16 @@ void CalcSar(IndicatorContext& cx, int first, int last, int n, int restart, int 
     float prevHigh = high[start];
     float prevLow = low[start];
     for (int i = start + 1; i <= last; ++i) {
-        if (rising ? high[i] > prevHigh : low[i] < prevLow) factor = factor + stepSize;
-        if (!(factor < kernels::kFifth)) factor = 0.2F;
+        // A new extreme in the trend's direction speeds the factor up, to at most 0.2.
+        const bool extends = rising ? high[i] > prevHigh : low[i] < prevLow;
+        const float faster = factor + stepSize;
+        factor = extends ? faster : factor;
+        factor = factor < kernels::kFifth ? factor : 0.2F;
         // The extreme used is the previous bar's, not the trend's.
         sar = sar + factor * ((rising ? prevHigh : prevLow) - sar);
-        if ((low[i] <= sar && sar <= high[i]) || (prevLow <= sar && sar <= prevHigh)) {
+        const bool insideBar = (low[i] <= sar) & (sar <= high[i]);
+        const bool insidePrevious = (prevLow <= sar) & (sar <= prevHigh);
+        if (insideBar || insidePrevious) {
             factor = static_cast<float>(restart) * 0.01F;
             view.winFirst = std::max(first, i - n);
             view.winLast = i;

@@ -30,12 +30,9 @@ void CalcVr(IndicatorContext& cx, int first, int last, int n) {
         }
         kernels::WindowSums(upTerm, from, last, n, upSum);
         kernels::WindowSums(downTerm, from, last, n, downSum);
-        for (int i = from; i <= last; ++i) upSum[i] = upSum[i] / downSum[i] * 100.0F;
-        float carried = line1[seed];
-        for (int i = from; i <= last; ++i) {
-            carried = downSum[i] >= 1.0F ? upSum[i] : carried;
-            line1[i] = carried;
-        }
+        kernels::RatioCarried(
+            line1, from, last, line1[seed], [&](int i) { return upSum[i] / downSum[i] * 100.0F; },
+            [&](int i) { return downSum[i] >= 1.0F; });
     }
     kernels::FillNoValue(cx.lines.line1, first, first + n - 1);
     kernels::SetResult(cx.lines, cx.view, 1, first + n, 1);

@@ -15,17 +15,11 @@ void CalcWr(IndicatorContext& cx, int first, int last, int n) {
     if (from <= last) {
         kernels::SlidingMaxValues(cx.bars.high.Bar0(), first, last, n, hh);
         kernels::SlidingMinValues(cx.bars.low.Bar0(), first, last, n, ll);
-        float* ratio = cx.scratch.ext3.Bar0();
-        for (int i = from; i <= last; ++i) {
-            hh[i] = hh[i] - ll[i];  // the range
-            ratio[i] = (close[i] - ll[i]) * 100.0F / hh[i];
-        }
+        for (int i = from; i <= last; ++i) hh[i] = hh[i] - ll[i];  // the range
         // A flat first window has no earlier value to repeat: it shows the middle, 50.
-        float carried = 50.0F;
-        for (int i = from; i <= last; ++i) {
-            carried = hh[i] >= kernels::kThousandth ? ratio[i] : carried;
-            line1[i] = carried;
-        }
+        kernels::RatioCarried(
+            line1, from, last, 50.0F, [&](int i) { return (close[i] - ll[i]) * 100.0F / hh[i]; },
+            [&](int i) { return hh[i] >= kernels::kThousandth; });  // range > 0.001
         cx.view.winFirst = last - n + 1;
         cx.view.winLast = last;
         WindowMax(cx.view, cx.bars.high);
