@@ -25,11 +25,11 @@ void CalcDmi(IndicatorContext& cx, int first, int last, int n) {
     float down = 0.0F;
     for (int i = first + 1; i <= last; ++i) {
         // An inside bar keeps both previous values; the losing side keeps its own.
-        const bool moved = high[i] > high[i - 1] || low[i] < low[i - 1];
+        const bool moved = (high[i] > high[i - 1]) | (low[i] < low[i - 1]);
         const float rise = high[i] - high[i - 1];
         const float fall = low[i - 1] - low[i];
-        up = moved && rise > fall ? rise : up;
-        down = moved && fall >= rise ? fall : down;
+        up = moved & (rise > fall) ? rise : up;
+        down = moved & (fall >= rise) ? fall : down;
         plus[i] = up;
         minus[i] = down;
     }

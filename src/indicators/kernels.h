@@ -19,12 +19,12 @@ inline int Period(int p) {
     return std::clamp(p, 1, kMaxPeriod);
 }
 
-// Float forms of the decimal thresholds, exact for every float x (no float lies between the
-// decimal and its nearest float):
-//   0.001F lies just above 0.001:   x > 0.001   is  x >= kThousandth,  x <= 0.001 is x <
-//   kThousandth 0.01F lies just below 0.01:     x > 0.01    is  x > kHundredth 0.0001F lies just
-//   below 0.0001: x > 0.0001  is  x > kTenThousandth, x <= 0.0001 likewise 0.2F lies just above
-//   0.2:       x >= 0.2    is  x >= kFifth,       x < 0.2 is x < kFifth
+// Float forms of the decimal thresholds, exact for every float x, as no float lies between
+// the decimal and its nearest float:
+// - 0.001F lies just above 0.001: x > 0.001 is x >= kThousandth; x <= 0.001 is x < kThousandth.
+// - 0.01F lies just below 0.01: x > 0.01 is x > kHundredth.
+// - 0.0001F lies just below 0.0001: x > 0.0001 is x > kTenThousandth; the same for <=.
+// - 0.2F lies just above 0.2: x >= 0.2 is x >= kFifth; x < 0.2 is x < kFifth.
 inline constexpr float kThousandth = 0.001F;
 inline constexpr float kHundredth = 0.01F;
 inline constexpr float kTenThousandth = 0.0001F;
@@ -55,9 +55,9 @@ inline void FillNoValue(FloatSeries& a, int from, int to) {
 void SetResult(IndicatorLines& lines, ViewState& view, int lineCount, int firstValid,
                int styleCode);
 
-// One MovingAverage call taken apart (all inline, so that its state stays in registers), so that a
-// calculator can run several side by side and let their running sums overlap in time. Each gives
-// the bits of its own call:
+// One MovingAverage call taken apart, so that a calculator can run several side by side and
+// let their running sums overlap in time; each gives the bits of its own call. All inline, so
+// that the state stays in registers.
 //   RunningMean m(src, first, last, n, dst);
 //   for (int j = m.top - 1; j >= m.low; --j) m.Step(j);
 //   m.FillLeading();
