@@ -28,8 +28,8 @@ void CalcDmi(IndicatorContext& cx, int first, int last, int n) {
         const bool moved = (high[i] > high[i - 1]) | (low[i] < low[i - 1]);
         const float rise = high[i] - high[i - 1];
         const float fall = low[i - 1] - low[i];
-        up = moved & (rise > fall) ? rise : up;
-        down = moved & (fall >= rise) ? fall : down;
+        up = (moved & (rise > fall)) ? rise : up;
+        down = (moved & (fall >= rise)) ? fall : down;
         plus[i] = up;
         minus[i] = down;
     }
