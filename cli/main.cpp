@@ -20,6 +20,8 @@ const Command kCommands[] = {
     {"list", wex::cli::CmdList, "list"},
     {"bars", wex::cli::CmdBars,
      "bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD]"},
+    {"indicator", wex::cli::CmdIndicator,
+     "indicator CODE [--market M] --id N [--from YYYYMMDD] [--to YYYYMMDD] [--asof BAR]"},
 };
 
 int Usage() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_paths.h"
+#include "core/indicator_state.h"
 #include "core/settings.h"
 #include "core/text_tables.h"
 #include "core/user_interface.h"
@@ -26,6 +27,8 @@ struct Workspace {
     float lastClose = 100.0F;
     LoaderCache loaderCache;  // directory listings and read buffer kept between loads
     IndicatorParams indicatorParams;
+    IndicatorLines indicatorLines;      // the last indicator calculation
+    IndicatorScratch indicatorScratch;  // working series of the calculators
     SystemParameterTexts parameterTexts;
     ColorScheme colors;
     DisplaySettings display;

@@ -1,6 +1,7 @@
 #pragma once
 // The one loaded price series: seven parallel arrays over bar numbers -3..2288.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace wex {

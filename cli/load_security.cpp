@@ -1,0 +1,100 @@
+#include "cli/load_security.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iostream>
+#include <string>
+
+#include "data/bar_loader.h"
+#include "data/security_list.h"
+
+namespace wex::cli {
+
+bool ParseInteger(const std::string& text, int& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A YYYYMMDD option; keeps value when the option is absent.
+bool DateOption(const Args& args, const std::string& name, int32_t& value) {
+    std::string text;
+    if (!OptionValue(args, name, text)) return true;
+    int date = 0;
+    if (text.size() != 8 || !ParseInteger(text, date) || date < 0) {
+        std::cerr << name << ": expected YYYYMMDD, got \"" << text << "\"\n";
+        return false;
+    }
+    value = date;
+    return true;
+}
+
+// Position of the entry whose code is code in the given market, or -1.
+int FindEntry(const Workspace& ws, int market, const std::string& code) {
+    const Market& m = ws.markets[static_cast<size_t>(market - 1)];
+    if (m.firstIndex < 0) return -1;
+    const int last = std::min(m.lastIndex, ws.securities.Count() - 1);
+    for (int pos = m.firstIndex; pos <= last; ++pos) {
+        const std::string& entry = ws.securities.entries[static_cast<size_t>(pos)];
+        if (Upper(FileCodeOf(ws, entry, market)) == code) return pos;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
+    const std::vector<std::string> positionals = Positionals(args);
+    if (positionals.empty()) {
+        std::cerr << "missing security code\n";
+        return false;
+    }
+    const std::string code = Upper(positionals.front());
+
+    int onlyMarket = 0;
+    std::string marketText;
+    if (OptionValue(args, "--market", marketText) &&
+        (!ParseInteger(marketText, onlyMarket) || onlyMarket < 1 || onlyMarket > 4)) {
+        std::cerr << "--market: expected 1..4, got \"" << marketText << "\"\n";
+        return false;
+    }
+    ws.view.startDate = 0;
+    ws.view.endDate = 99999999;
+    if (!DateOption(args, "--from", ws.view.startDate) ||
+        !DateOption(args, "--to", ws.view.endDate)) {
+        return false;
+    }
+
+    int position = -1;
+    for (int m = 1; m <= 4 && position < 0; ++m) {
+        if (onlyMarket != 0 && m != onlyMarket) continue;
+        position = FindEntry(ws, m, code);
+        if (position >= 0) market = m;
+    }
+    if (position < 0) {
+        std::cerr << "no security " << code << " in "
+                  << (onlyMarket != 0 ? "market " + std::to_string(onlyMarket) : "any market")
+                  << '\n';
+        return false;
+    }
+
+    ws.securities.position = position;
+    std::string status;
+    LoadBarSeries(ws, -1, market, status, ws.securities.entries[static_cast<size_t>(position)]);
+    if (ws.view.loadingFlag > 0) {
+        std::cerr << status << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace wex::cli

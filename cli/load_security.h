@@ -1,0 +1,17 @@
+#pragma once
+// The "find a security by code, set the date range, load it" step that the bars and indicator
+// commands share.
+#include "cli/commands.h"
+
+namespace wex::cli {
+
+// Reads CODE (the first positional argument), --market M (1..4; default: the first market
+// holding the code), --from and --to (YYYYMMDD; default: every bar), makes the entry the current
+// security and loads its bars. On failure prints the reason to stderr and returns false; on
+// success market is the security's market.
+bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market);
+
+// A whole decimal integer ("12", "-3"); false for anything else.
+bool ParseInteger(const std::string& text, int& value);
+
+}  // namespace wex::cli

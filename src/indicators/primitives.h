@@ -1,0 +1,53 @@
+#pragma once
+// Numeric primitives shared by the whole program: moving average, window and rolling extremes,
+// sorting, standardization and correlation.
+//
+// Arithmetic rule of every calculator: 32-bit floats, one rounding per operation, in the order
+// written (x * 100 / y is (x * 100) / y); sums start from 0 and add in the stated order. Decimal
+// constants used in arithmetic are 32-bit floats (0.1F); thresholds are decided exactly against
+// the decimal (x > 0.001 holds for 0.001F, which lies above 0.001).
+#include "core/indicator_state.h"
+#include "core/view_state.h"
+
+namespace wex {
+
+// dst[i] = mean of src[i-n+1..i] for i = first+n-1..last; dst[first..first+n-2] = NoValue.
+// A range shorter than n computes nothing but still gets the NoValue fill. dst may be src.
+// The running sum goes from last downwards, as the program always did, so results match to
+// the bit. n below 1 does nothing; fills stop at the end of the series.
+void MovingAverage(const FloatSeries& src, int first, int last, int n, FloatSeries& dst);
+
+// Earliest bar of the largest value in view.winFirst..winLast -> view.winMaxIndex. Values of
+// 1e32 or more never win, except the window's first bar, which is the unchecked start value.
+// An empty window sets winEmpty = 1 and leaves winMaxIndex as it was. series is indexed by bar
+// number (series[k] is bar k); the caller keeps the window inside it.
+void WindowMax(ViewState& view, const float* series);
+// Earliest bar of the smallest value -> view.winMinIndex. No NoValue test.
+void WindowMin(ViewState& view, const float* series);
+// The same on a bar series; a window reaching outside the series is cut to it.
+void WindowMax(ViewState& view, const FloatSeries& series);
+void WindowMin(ViewState& view, const FloatSeries& series);
+
+// dst[i] = largest src value of the n bars ending at i, for i = first+n-1..last; the leading
+// bars first..first+n-2 get the largest value of the first full window (cut to last). Reuses
+// the previous window's maximum, rescanning only when it leaves. dst must not be src. The
+// window fields are left as the last window search left them.
+void RollingMax(ViewState& view, int first, int last, int n, const FloatSeries& src,
+                FloatSeries& dst);
+// The same with the smallest value.
+void RollingMin(ViewState& view, int first, int last, int n, const FloatSeries& src,
+                FloatSeries& dst);
+
+// Sorts array[first..last] ascending in place, with the exact result of the program's exchange
+// sort (which decides where equal values of different bits, -0 and +0, and NaNs end up).
+void SortAscending(float* array, int first, int last);
+
+// Replaces array[first..last] by its z-scores (population deviation); a range whose mean
+// square deviation is at most 0.0001 becomes all zeros. An empty range is left alone.
+void Standardize(float* array, int first, int last);
+
+// Standardizes x and y over first..last in place and returns the mean of x[i] * y[i]: the
+// correlation coefficient, 0 when either series is flat or the range is empty.
+float Correlation(float* x, float* y, int first, int last);
+
+}  // namespace wex
