@@ -64,6 +64,23 @@ struct DisplaySettings {
     std::string backgroundPicture;  // the picture shown behind the chart; empty for none
 };
 
+// Screen measures read once at start-up: twips per pixel and the size of "A" at size 9.
+struct ScreenMetrics {
+    int32_t twipsPerPixelX = 15;
+    int32_t twipsPerPixelY = 15;
+    int32_t charWidth = 105;
+    int32_t charHeight = 180;
+};
+
+// Check marks of the main window's menus that the engine's drawing depends on.
+struct MenuChecks {
+    bool priceLevels = false;  // tlishi: historical price levels
+    bool cumulative = false;   // tleiji: cumulative volume
+    bool leftHalf = false;     // hfscreen
+    bool upperHalf = false;    // hfscreen1
+    bool customSize = false;   // dx400
+};
+
 // "index.dat".
 struct ViewSettings {
     std::array<int32_t, 3> panelIndicators{15, 17, 0};

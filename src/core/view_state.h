@@ -5,6 +5,24 @@
 
 namespace wex {
 
+// Pane geometry of the chart, in twips (slots 9, 11..22, 145, 146 of the original record).
+struct ChartLayout {
+    int32_t plotLeft = 0;         // left edge of the bar area
+    int32_t axisX = 0;            // the vertical price axis line
+    int32_t plotRight = 0;        // right edge of the bar area
+    int32_t cumulativeRight = 0;  // between the price-level and cumulative-volume columns
+    int32_t dateStripBottom = 0;
+    int32_t paneBottom = 0;  // bottom of the lowest pane, top of the date strip
+    int32_t priceTop = 0;
+    int32_t priceBottom = 0;
+    int32_t volumeTop = 0;
+    int32_t volumeBottom = 0;
+    int32_t panelsTop = 0;
+    int32_t panelsBottom = 0;
+    int32_t priceDivisions = 10;  // grid divisions: 10 and 4, or 8 and 2 in the upper half
+    int32_t volumeDivisions = 4;
+};
+
 struct ViewState {
     // 0..3: the chart frame of the whole main window, twips.
     int32_t frameBottom = 0;
@@ -75,6 +93,7 @@ struct ViewState {
     std::array<int32_t, 20> barWidths{1,  2,  3,  4,  5,  6,  8,  10, 12, 14,
                                       16, 20, 24, 28, 32, 38, 44, 50, 56, 62};  // 125..144
     std::array<int32_t, 6> maChoices{5, 10, 30, 40, 60, 120};  // 176..181
+    ChartLayout layout;
 };
 
 }  // namespace wex

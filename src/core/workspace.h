@@ -33,6 +33,8 @@ struct Workspace {
     ColorScheme colors;
     DisplaySettings display;
     StatParams stat;
+    ScreenMetrics screen;
+    MenuChecks menu;
     UserInterface* ui = nullptr;  // not owned; may be null (messages are then dropped)
 
     std::string programTitle = "Wexchart";

@@ -1,0 +1,31 @@
+#pragma once
+// What every chart draws on, in twips. The GUI paints with QPainter on the window or a QImage;
+// tests record the calls.
+#include <string>
+#include <string_view>
+
+#include "core/settings.h"
+
+namespace wex {
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual int TwipsPerPixelX() const = 0;
+    virtual int TwipsPerPixelY() const = 0;
+
+    virtual void Clear(Rgb background) = 0;
+    virtual void Line(int x1, int y1, int x2, int y2, Rgb color) = 0;
+    virtual void DottedLine(int x1, int y1, int x2, int y2, Rgb color) = 0;
+    // Outline and filled box between two corners (either order).
+    virtual void Rectangle(int x1, int y1, int x2, int y2, Rgb color) = 0;
+    virtual void FillRectangle(int x1, int y1, int x2, int y2, Rgb color) = 0;
+    virtual void Circle(int cx, int cy, int radius, Rgb color) = 0;
+    virtual void FillCircle(int cx, int cy, int radius, Rgb color) = 0;
+    // Text with its top-left corner at (x, y), in the chart font at size 9.
+    virtual void Text(int x, int y, std::string_view utf8, Rgb color) = 0;
+    virtual int TextWidth(std::string_view utf8) const = 0;
+    virtual int TextHeight(std::string_view utf8) const = 0;
+};
+
+}  // namespace wex

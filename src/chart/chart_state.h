@@ -1,0 +1,82 @@
+#pragma once
+// State of the chart layer, kept between draws.
+#include <array>
+#include <string>
+
+#include "chart/canvas.h"
+#include "chart/overlay.h"
+#include "core/indicator_state.h"
+#include "core/workspace.h"
+
+namespace wex {
+
+// Per-draw values of the candlestick renderer, recomputed at every draw.
+struct DrawState {
+    int lastDrawn = 0;  // min(lastVisible, lastBar)
+    float priceHigh = 0.0F;
+    float priceLow = 0.0F;
+    float priceRange = 1.0F;
+    float volumeMax = 0.0F;
+    int slotWidth = 0;  // twips
+    int bodyGap = 0;    // twips
+};
+
+// Columns 1-3 price averages, 4-6 volume averages, per bar.
+struct MaTable {
+    std::array<FloatSeries, 6> column;
+};
+
+// The composite index of a market, cached as a reference series.
+struct ReferenceIndex {
+    FloatSeries refClose;
+    BarSeries::Array<int32_t> refDates;
+    int refFirst = 0;
+    int refLast = -1;  // -1: nothing cached
+    int refPeriod = 0;
+    int refMarket = 0;
+    std::array<int, 3> refMaPeriods{};
+    std::array<FloatSeries, 3> refMaTable;
+};
+
+// One panel's copy of the indicator lines.
+struct PanelLines {
+    IndicatorLines lines;
+};
+
+// Per indicator id: scale low (or mode), scale high, three reference levels (-9999 none).
+struct PanelScale {
+    float low = -9999.0F;
+    float high = 0.0F;
+    std::array<float, 3> levels{-9999.0F, -9999.0F, -9999.0F};
+};
+
+struct PanelState {
+    static constexpr int kCapacity = 3;
+    std::array<int, kCapacity + 1> list{};       // slots 1..3: indicator ids, 0 = none
+    std::array<PanelLines, kCapacity + 1> lines;  // slots 1..3
+    std::array<PanelScale, 19> scales;            // ids 1..18
+    std::array<std::string, 19> titles;           // ids 1..18
+};
+
+struct ChartState {
+    DrawState draw;
+    MaTable maTable;
+    std::array<FloatSeries, 2> gapSeries;  // gap bounds kept between draws
+    FloatSeries forecastSeries;             // cycle forecast line, when shown
+    ReferenceIndex reference;
+    PanelState panels;
+    Overlay overlay;
+    bool showNewestPending = true;  // a freshly loaded security opens at its last bar
+};
+
+// Everything a chart operation works on.
+struct ChartContext {
+    Workspace& ws;
+    ChartState& state;
+    Canvas& canvas;
+};
+
+// What a step asks the window to repaint.
+enum class RedrawNeed { Nothing, Header, Full };
+
+}  // namespace wex

@@ -1,0 +1,19 @@
+#pragma once
+// Header, legend, crosshair, user-drawn and marking lines, window caption.
+#include "chart/chart_state.h"
+
+namespace wex {
+
+void UpdateHeader(ChartContext& cx);
+void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard);
+void SetWindowCaption(ChartContext& cx, int mode);
+void ClearOverlayLines(ChartContext& cx);
+void DrawMarkLines(ChartContext& cx);
+
+// Mouse on the chart area (twips); button 1 left, 2 right.
+void MouseDown(ChartContext& cx, int button, int x, int y);
+void MouseMove(ChartContext& cx, int buttons, int x, int y);
+void MouseUp(ChartContext& cx, int button, int x, int y);
+void DragUserLine(ChartContext& cx, int x, int y);
+
+}  // namespace wex
