@@ -24,10 +24,30 @@ bool Unusable(float price) {
     return !(static_cast<double>(price) >= 0.01);  // also NaN
 }
 
-// Where a period starts again: the key falls at the first bar of the next week or month.
-int32_t PeriodKey(int32_t date, int32_t period) {
-    return period == 2 ? Weekday(date) : date % 100;
-}
+// Where a period starts again: the key (day of week Sunday 1 .. Saturday 7, or day of month)
+// falls at the first bar of the next week or month.
+class PeriodKey {
+  public:
+    explicit PeriodKey(int32_t period) : weeks_(period == 2) {}
+
+    int32_t operator()(int32_t date) {
+        if (!weeks_) return date % 100;
+        if (date < 0) return Weekday(date);
+        // The calendar is worked out once a month; the days of a month only count on from
+        // its first (also past its end, as the date helpers roll over).
+        if (date / 100 != month_) {
+            month_ = date / 100;
+            firstOfMonth_ = DayNumber(month_ * 100 + 1);
+        }
+        const int64_t n = firstOfMonth_ + date % 100 - 1;
+        return static_cast<int32_t>(((n + 4) % 7 + 7) % 7) + 1;  // 1 January 1970: Thursday
+    }
+
+  private:
+    bool weeks_;
+    int32_t month_ = -1;
+    int64_t firstOfMonth_ = 0;
+};
 
 }  // namespace
 
@@ -78,7 +98,8 @@ void AggregatePeriods(Workspace& ws) {
     float pl = b.low[first];
     float pa = b.amount[first];
     float pv = b.volume[first];
-    int32_t prevKey = PeriodKey(b.date[first], period);
+    PeriodKey keyOf(period);
+    int32_t prevKey = keyOf(b.date[first]);
     // Period j is written only after its last bar was read, and j never passes k - 1, so the
     // bars still to be read are never overwritten.
     int j = first;
@@ -92,7 +113,7 @@ void AggregatePeriods(Workspace& ws) {
         b.date[j] = date;
     };
     for (int k = first + 1; k <= last; ++k) {
-        const int32_t key = PeriodKey(b.date[k], period);
+        const int32_t key = keyOf(b.date[k]);
         if (key < prevKey) {
             write(b.date[k - 1]);
             ++j;

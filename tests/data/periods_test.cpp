@@ -234,6 +234,18 @@ TEST(AggregatePeriodsTest, ThreeFullWeeksGiveThreeBarsDatedOnTheFridays) {
     EXPECT_EQ(ws.bars.date[3], 20240126);
 }
 
+TEST(AggregatePeriodsTest, WeeksAndMonthsFollowTheCalendarOverYearEndsAndLeapDays) {
+    for (const int period : {2, 3}) {
+        SCOPED_TRACE(period);
+        Workspace ws;
+        const std::vector<Day> days = Weekdays(20231120, 20240412);  // 29 February on a Thursday
+        Put(ws, days);
+        ws.view.dataPeriod = period;
+        AggregatePeriods(ws);
+        ExpectSeries(ws, ByCalendar(days, period));
+    }
+}
+
 TEST(AggregatePeriodsTest, AWeekOfOneWednesdayIsThatDayWithATenthOfItsVolume) {
     Workspace ws;
     std::vector<Day> days = Weekdays(20240108, 20240112);
