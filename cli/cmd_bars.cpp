@@ -10,7 +10,8 @@ namespace wex::cli {
 
 int CmdBars(Workspace& ws, const Args& args) {
     if (Positionals(args).size() != 1) {
-        std::cerr << "usage: bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD]\n";
+        std::cerr << "usage: bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD]"
+                     " [--period day|week|month] [--adjusted]\n";
         return 2;
     }
     int market = -1;

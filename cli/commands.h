@@ -16,6 +16,8 @@ int CmdIndicator(Workspace& ws, const Args& args);
 
 // Looks up "--name value" in args; true when present (value may then be empty).
 bool OptionValue(const Args& args, const std::string& name, std::string& value);
+// True when the value-less option `name` (such as "--adjusted") is present.
+bool HasFlag(const Args& args, const std::string& name);
 // The arguments that are not options or option values.
 std::vector<std::string> Positionals(const Args& args);
 

@@ -38,6 +38,21 @@ bool DateOption(const Args& args, const std::string& name, int32_t& value) {
     return true;
 }
 
+// --period day|week|month into dataPeriod 1..3; keeps value when the option is absent.
+bool PeriodOption(const Args& args, int32_t& value) {
+    std::string text;
+    if (!OptionValue(args, "--period", text)) return true;
+    static constexpr const char* kNames[] = {"day", "week", "month"};
+    for (int32_t period = 1; period <= 3; ++period) {
+        if (text == kNames[period - 1]) {
+            value = period;
+            return true;
+        }
+    }
+    std::cerr << "--period: expected day, week or month, got \"" << text << "\"\n";
+    return false;
+}
+
 // Position of the entry whose code is code in the given market, or -1.
 int FindEntry(const Workspace& ws, int market, const std::string& code) {
     const Market& m = ws.markets[static_cast<size_t>(market - 1)];
@@ -69,9 +84,18 @@ bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
     }
     ws.view.startDate = 0;
     ws.view.endDate = 99999999;
+    ws.view.dataPeriod = 1;
+    ws.view.adjustMode = 0;
     if (!DateOption(args, "--from", ws.view.startDate) ||
-        !DateOption(args, "--to", ws.view.endDate)) {
+        !DateOption(args, "--to", ws.view.endDate) || !PeriodOption(args, ws.view.dataPeriod)) {
         return false;
+    }
+    if (HasFlag(args, "--adjusted")) {
+        ws.view.adjustMode = 1;
+        // The adjustment tells ex-rights falls from limit-down days by the daily limit.
+        if (ws.view.limitPercent <= 0)
+            std::cerr << "--adjusted: the daily price limit of the system parameters is "
+                      << ws.view.limitPercent << "; prices stay as loaded\n";
     }
 
     int position = -1;

@@ -6,9 +6,10 @@
 namespace wex::cli {
 
 // Reads CODE (the first positional argument), --market M (1..4; default: the first market
-// holding the code), --from and --to (YYYYMMDD; default: every bar), makes the entry the current
-// security and loads its bars. On failure prints the reason to stderr and returns false; on
-// success market is the security's market.
+// holding the code), --from and --to (YYYYMMDD; default: every bar), --period day|week|month
+// (default: day) and the flag --adjusted (ex-rights-adjusted prices), makes the entry the
+// current security and loads its bars. On failure prints the reason to stderr and returns false;
+// on success market is the security's market.
 bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market);
 
 // A whole decimal integer ("12", "-3"); false for anything else.

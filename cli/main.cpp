@@ -19,9 +19,11 @@ struct Command {
 const Command kCommands[] = {
     {"list", wex::cli::CmdList, "list"},
     {"bars", wex::cli::CmdBars,
-     "bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD]"},
+     "bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--period day|week|month]"
+     " [--adjusted]"},
     {"indicator", wex::cli::CmdIndicator,
-     "indicator CODE [--market M] --id N [--from YYYYMMDD] [--to YYYYMMDD] [--asof BAR]"},
+     "indicator CODE [--market M] --id N [--from YYYYMMDD] [--to YYYYMMDD]"
+     " [--period day|week|month] [--adjusted] [--asof BAR]"},
 };
 
 int Usage() {

@@ -13,6 +13,7 @@
 #include "core/numeric.h"
 #include "core/workspace.h"
 #include "data/day_file.h"
+#include "data/periods.h"
 
 namespace wex {
 
@@ -214,8 +215,11 @@ void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
     }
 
     if (v.lastBar > 0) ws.lastClose = bars.close[v.lastBar];
-    // Loads by code: the ex-rights adjustment (adjustMode 1), then week/month bars built from
-    // day bars (autoPeriods 1, dataPeriod > 1), belong here; the day bars stay as read for now.
+    // Loads by code only: a template's series file is already what it should be.
+    if (slot < 0) {
+        if (v.adjustMode == 1) AdjustExRights(ws);
+        if (v.autoPeriods == 1 && v.dataPeriod > 1) AggregatePeriods(ws);
+    }
     CleanBarSeries(ws);
     if (v.lastBar == 0) v.firstBar = 0;
     v.lastDisplayBar = v.lastBar;

@@ -284,8 +284,9 @@ TEST_F(BarLoaderTest, DirectoryFollowsThePeriodUnlessBuiltFromDays) {
     Load();
     EXPECT_EQ(ws.view.lastBar, 6);
     ws.view.autoPeriods = 1;
-    Load();
-    EXPECT_EQ(ws.view.lastBar, 30);
+    Load();  // weeks built from 1..30 January 2000, a Saturday to a Sunday
+    EXPECT_EQ(ws.view.lastBar, 6);
+    EXPECT_EQ(ws.bars.date[2], 20000108);
     ws.view.autoPeriods = 0;
     ws.view.dataPeriod = 3;  // month directory exists nowhere
     Load();
