@@ -7,6 +7,8 @@
 #include "data/security_list.h"
 #include "screening/list_titles.h"
 #include "screening/result_list_file.h"
+#include "screening/selection_dialog.h"
+#include "screening/shown_list.h"
 
 namespace wex {
 
@@ -172,6 +174,18 @@ bool StoreRunResults(Workspace& ws, int slot, const std::vector<RunResultRow>& s
     list.spareText.clear();
     list.dirty = 1;
     return SaveDirtyResultLists(ws);
+}
+
+void InitialiseResultLists(Workspace& ws) {
+    LoadAllResultLists(ws);
+    ws.selection.candidates = {};
+    ws.selection.candidates[kAllSecuritiesSlot] = true;
+    ws.selection.periodOption = 0;
+    ws.selection.adjustChecked = false;
+    FillSelectionDialog(ws, SelectionFill::Reselect);
+    UpdatePeriodControls(ws);
+    ws.view.shownList = kAllSecuritiesSlot;
+    ShowListInMainWindow(ws);
 }
 
 }  // namespace wex

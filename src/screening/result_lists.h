@@ -64,4 +64,8 @@ struct RunResultRow {
 bool StoreRunResults(Workspace& ws, int slot, const std::vector<RunResultRow>& source,
                      const std::string& endDateText);
 
+// The start-up of the lists: loads them, makes all securities the first selection (candidate
+// row 0, day data, actual prices) and shows all securities in the side list.
+void InitialiseResultLists(Workspace& ws);
+
 }  // namespace wex

@@ -185,5 +185,17 @@ TEST_F(ListsTest, StoreRunResultsParsesRowsOfTheRunLists) {
     EXPECT_FALSE(ws.resultLists.slotEnabled[kScreeningSlot]);
 }
 
+TEST_F(ListsTest, InitialisationSelectsAllSecuritiesOnDayData) {
+    ws.selection.periodOption = 2;
+    ws.selection.adjustChecked = true;
+    InitialiseResultLists(ws);
+    EXPECT_EQ(ws.selection.flags, std::vector<char>(7, '1'));
+    EXPECT_EQ(ws.selection.listTexts, ws.securities.entries);
+    EXPECT_EQ(ws.selection.periodStatusText[0], "M12M15");
+    EXPECT_EQ(ws.selection.periodStatusText[1], "M16");
+    EXPECT_EQ(ws.sideList.rows, ws.securities.entries);
+    EXPECT_EQ(ws.sideList.shownSlot, 0);
+}
+
 }  // namespace
 }  // namespace wex
