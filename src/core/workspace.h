@@ -4,6 +4,7 @@
 
 #include "core/app_paths.h"
 #include "core/indicator_state.h"
+#include "core/list_records.h"
 #include "core/settings.h"
 #include "core/text_tables.h"
 #include "core/user_interface.h"
@@ -35,6 +36,10 @@ struct Workspace {
     StatParams stat;
     ScreenMetrics screen;
     MenuChecks menu;
+    ResultListTable resultLists;
+    SelectionSet selection;
+    SideList sideList;
+    SavedView savedView;
     UserInterface* ui = nullptr;  // not owned; may be null (messages are then dropped)
 
     std::string programTitle = "Wexchart";

@@ -1,0 +1,237 @@
+#include "screening/result_list_file.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "core/encoding.h"
+#include "core/file_util.h"
+#include "core/text_file.h"
+#include "core/workspace.h"
+#include "data/security_list.h"
+#include "screening/result_lists.h"
+
+namespace wex {
+
+namespace {
+
+bool IsLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+
+void PutInt(std::string& out, int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void PutFloat(std::string& out, float value) {
+    PutInt(out, std::bit_cast<int32_t>(value));
+}
+
+// A counted text: the number of GBK characters, then their bytes.
+void PutText(std::string& out, const std::string& utf8) {
+    const std::string gbk = Utf8ToGbk(utf8);
+    int32_t characters = 0;
+    for (size_t i = 0; i < gbk.size(); ++characters) {
+        i += IsLeadByte(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size() ? 2 : 1;
+    }
+    PutInt(out, characters);
+    out += gbk;
+}
+
+// Reads the file front to back; any read past the end marks the whole file as malformed.
+class Cursor {
+  public:
+    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+    bool ok() const { return ok_; }
+
+    int32_t Int() {
+        if (!ok_ || bytes_.size() - pos_ < 4) return Fail();
+        const auto* u = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+        pos_ += 4;
+        return static_cast<int32_t>(
+            static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
+            (static_cast<uint32_t>(u[2]) << 16) | (static_cast<uint32_t>(u[3]) << 24));
+    }
+
+    float Float() { return std::bit_cast<float>(Int()); }
+
+    // `characters` GBK characters: a lead byte takes its trail byte with it.
+    std::string Text(int32_t characters) {
+        if (characters < 0) {
+            Fail();
+            return {};
+        }
+        const size_t start = pos_;
+        for (int32_t c = 0; c < characters && ok_; ++c) {
+            if (pos_ >= bytes_.size()) {
+                Fail();
+                break;
+            }
+            pos_ += IsLeadByte(static_cast<unsigned char>(bytes_[pos_])) ? 2 : 1;
+            if (pos_ > bytes_.size()) Fail();
+        }
+        if (!ok_) return {};
+        return GbkToUtf8(bytes_.substr(start, pos_ - start));
+    }
+
+    std::string Text() { return Text(Int()); }
+
+  private:
+    int32_t Fail() {
+        ok_ = false;
+        return 0;
+    }
+
+    std::string_view bytes_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+std::string TwoDigits(int slot) {
+    const int n = ((slot % 100) + 100) % 100;
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
+bool ValidSlot(const Workspace& ws, int slot) {
+    return slot >= 1 && slot <= LastListSlot(ws);
+}
+
+// The stored row's security found again: its code, looked up from 10 entries before where it
+// was (securities may have been added or removed since) to the end of its market.
+int32_t RelocateRow(const Workspace& ws, const StoredListRow& row) {
+    if (row.market < 1 || row.market > 4) return -1;
+    const Market& market = ws.markets[static_cast<size_t>(row.market - 1)];
+    const std::string code = FileCodeOf(ws, row.text, row.market);
+    if (code.empty() || market.firstIndex < 0) return -1;
+    const int64_t from = std::max<int64_t>(int64_t{row.securityIndex} - 10, market.firstIndex);
+    const int64_t to = std::min<int64_t>(market.lastIndex, ws.securities.Count() - 1);
+    for (int64_t i = from; i <= to; ++i) {
+        if (ws.securities.entries[static_cast<size_t>(i)].starts_with(code)) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string EncodeListFile(const StoredList& list) {
+    std::string out;
+    for (const StoredListRow& row : list.rows) {
+        PutText(out, row.text);
+        PutInt(out, row.market);
+        PutInt(out, row.securityIndex);
+    }
+    PutInt(out, -1);
+    for (size_t r = 0; r < kListRowCount; ++r) {
+        PutFloat(out, list.key1[r]);
+        PutFloat(out, list.key2[r]);
+        PutFloat(out, list.key3[r]);
+        PutInt(out, list.tag[r]);
+    }
+    for (const std::string& text : list.texts) PutText(out, text);
+    for (const int32_t p : list.params) PutInt(out, p);
+    return out;
+}
+
+std::optional<StoredList> DecodeListFile(std::string_view bytes) {
+    Cursor in(bytes);
+    StoredList list;
+    while (in.ok()) {
+        const int32_t length = in.Int();
+        if (length == -1) break;
+        StoredListRow row;
+        row.text = in.Text(length);
+        row.market = in.Int();
+        row.securityIndex = in.Int();
+        if (in.ok()) list.rows.push_back(std::move(row));
+    }
+    for (size_t r = 0; r < kListRowCount; ++r) {
+        list.key1[r] = in.Float();
+        list.key2[r] = in.Float();
+        list.key3[r] = in.Float();
+        list.tag[r] = in.Int();
+    }
+    for (std::string& text : list.texts) text = in.Text();
+    for (int32_t& p : list.params) p = in.Int();
+    if (!in.ok()) return std::nullopt;
+    return list;
+}
+
+std::string ListFilePath(const AppPaths& paths, int slot) {
+    return paths.generalDir + "Genl" + TwoDigits(slot) + ".dat";
+}
+
+std::string ListTextFilePath(const AppPaths& paths, int slot) {
+    return paths.txtDir + "Txt" + TwoDigits(slot) + ".txt";
+}
+
+bool ReadListFile(Workspace& ws, int slot) {
+    if (!ValidSlot(ws, slot)) return false;
+    ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+    list.dateText.clear();
+    list.fromText.clear();
+    list.toText.clear();
+    const std::string path = ListFilePath(ws.paths, slot);
+    if (!FileExists(path)) return false;
+    const auto bytes = ReadWholeFile(path);
+    const auto stored = bytes ? DecodeListFile(*bytes) : std::nullopt;
+    if (!stored) {
+        ClearResultList(list);
+        list.params = {};
+        return false;
+    }
+
+    list.rows.clear();
+    list.securityIndex = ResultList::EmptyRows();
+    for (const StoredListRow& row : stored->rows) {
+        if (list.rows.size() >= static_cast<size_t>(kListRowCount)) break;
+        const int32_t index = RelocateRow(ws, row);
+        if (index < 0) continue;
+        list.securityIndex[list.rows.size()] = index;
+        list.rows.push_back(ws.securities.entries[static_cast<size_t>(index)]);
+    }
+    // Keys and tags stay where the file had them, even when rows above were dropped.
+    list.key1 = stored->key1;
+    list.key2 = stored->key2;
+    list.key3 = stored->key3;
+    list.tag = stored->tag;
+    list.dateText = stored->texts[0];
+    list.fromText = stored->texts[1];
+    list.toText = stored->texts[2];
+    list.spareText = stored->texts[3];
+    list.params = stored->params;
+    return true;
+}
+
+bool WriteListFile(const Workspace& ws, int slot) {
+    if (!ValidSlot(ws, slot)) return false;
+    const ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+    StoredList stored;
+    const size_t rows = std::min(list.rows.size(), static_cast<size_t>(kListRowCount));
+    for (size_t r = 0; r < rows; ++r) {
+        const int32_t index = list.securityIndex[r];
+        stored.rows.push_back({list.rows[r], FindMarketOfIndex(ws, index), index});
+    }
+    stored.key1 = list.key1;
+    stored.key2 = list.key2;
+    stored.key3 = list.key3;
+    stored.tag = list.tag;
+    stored.texts = {list.dateText, list.fromText, list.toText, std::string()};
+    stored.params = list.params;
+    return WriteFileAtomic(ListFilePath(ws.paths, slot), EncodeListFile(stored));
+}
+
+bool WriteListTextFile(const Workspace& ws, int slot) {
+    if (!ValidSlot(ws, slot)) return false;
+    const ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+    std::vector<std::string> lines;
+    lines.reserve(list.rows.size() + 2);
+    lines.push_back(ws.resultLists.titles[static_cast<size_t>(slot)]);
+    lines.insert(lines.end(), list.rows.begin(), list.rows.end());
+    lines.emplace_back("NNNN");
+    return WriteTextLines(ListTextFilePath(ws.paths, slot), lines);
+}
+
+}  // namespace wex

@@ -1,0 +1,90 @@
+#include "screening/shown_list.h"
+
+#include <algorithm>
+
+#include "core/workspace.h"
+#include "screening/chart_host.h"
+#include "screening/result_lists.h"
+
+namespace wex {
+
+namespace {
+
+const std::vector<std::string>& RowsOf(const Workspace& ws, int slot) {
+    return slot == kAllSecuritiesSlot ? ws.securities.entries
+                                      : ws.resultLists.slots[static_cast<size_t>(slot)].rows;
+}
+
+// The side list's selected row makes its security current, as a click in the list does.
+void SelectRowSecurity(Workspace& ws) {
+    const SideList& side = ws.sideList;
+    if (side.selectedRow < 0 || static_cast<size_t>(side.selectedRow) >= side.rows.size()) return;
+    const std::string& text = side.rows[static_cast<size_t>(side.selectedRow)];
+    const auto& entries = ws.securities.entries;
+    const auto it = std::find(entries.begin(), entries.end(), text);
+    if (it != entries.end()) ws.securities.position = static_cast<int32_t>(it - entries.begin());
+}
+
+}  // namespace
+
+void ShowListInMainWindow(Workspace& ws) {
+    const int slot = std::clamp(ws.view.shownList, 0, LastListSlot(ws));
+    const std::vector<std::string>& rows = RowsOf(ws, slot);
+    SideList& side = ws.sideList;
+    if (side.shownSlot == slot && side.rows.size() == rows.size()) return;
+    side.rows = rows;
+    side.shownSlot = slot;
+    if (slot == kAllSecuritiesSlot) {
+        const int32_t position = ws.securities.position;
+        side.selectedRow =
+            position >= 0 && static_cast<size_t>(position) < side.rows.size() ? position : -1;
+    } else {
+        side.selectedRow = side.rows.empty() ? -1 : 0;
+    }
+}
+
+bool ChooseShownList(Workspace& ws, int slot, ChartHost& chart) {
+    if (slot < 0 || slot > LastListSlot(ws)) return false;
+    const bool empty = slot == kAllSecuritiesSlot ? !HasSecurities(ws) : RowsOf(ws, slot).empty();
+    if (empty) {
+        if (ws.ui != nullptr) {
+            ws.ui->ShowMessage(ws.texts.Message(42), ws.texts.Message(2), MessageKind::Warning);
+        }
+        return false;
+    }
+    ws.view.shownList = slot;
+    ShowListInMainWindow(ws);
+    SelectRowSecurity(ws);
+    ws.view.dataPeriod = 1;
+    ws.view.redrawFlag = 1;
+    ws.view.selectedScore = -1;
+    chart.ReloadAndRedraw(ws);
+    return true;
+}
+
+void SaveViewBeforeDialog(Workspace& ws) {
+    const SideList& side = ws.sideList;
+    SavedView& saved = ws.savedView;
+    saved.shownList = ws.view.shownList;
+    saved.securityIndex = ws.securities.position;
+    saved.selectedRow = side.selectedRow;
+    saved.selectedText =
+        side.selectedRow >= 0 && static_cast<size_t>(side.selectedRow) < side.rows.size()
+            ? side.rows[static_cast<size_t>(side.selectedRow)]
+            : std::string();
+}
+
+void RestoreViewAfterDialog(Workspace& ws, ChartHost& chart) {
+    ws.view.shownList = kAllSecuritiesSlot;
+    ShowListInMainWindow(ws);
+    int32_t index = ws.savedView.securityIndex;
+    if (index < 0 || static_cast<size_t>(index) >= ws.sideList.rows.size()) index = 0;
+    ws.sideList.selectedRow = ws.sideList.rows.empty() ? -1 : index;
+    ws.securities.position = index;
+    ws.view.dataPeriod = 1;
+    ws.view.redrawFlag = 1;
+    ws.view.selectedScore = -1;
+    chart.ReloadAndRedraw(ws);
+}
+
+}  // namespace wex
