@@ -10,7 +10,7 @@ namespace wex {
 namespace {
 
 ResultList& Favourites(Workspace& ws) {
-    return ws.resultLists.slots[kFavouritesSlot];
+    return ws.resultLists.lists[kFavouritesSlot];
 }
 
 template <typename Column>
@@ -29,7 +29,7 @@ bool ShowsFavourites(const Workspace& ws) {
 int FindFavourite(const Workspace& ws) {
     if (!HasSecurities(ws)) return -1;
     const std::string& entry = ws.securities.Current();
-    const auto& rows = ws.resultLists.slots[kFavouritesSlot].rows;
+    const auto& rows = ws.resultLists.lists[kFavouritesSlot].rows;
     for (size_t r = 0; r < rows.size(); ++r) {
         // An empty row would be contained in every entry.
         if (!rows[r].empty() && entry.find(rows[r]) != std::string::npos) {

@@ -40,7 +40,7 @@ std::array<std::string, kListSlotCount> BuildListTitles(
     const auto T = [&t](int n) -> const std::string& { return t.Caption(n); };
     std::array<std::string, kListSlotCount> titles;
     for (int slot = 0; slot < kListSlotCount; ++slot) {
-        const ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+        const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
         const auto& params = which == TitleParams::Stored ? list.params : list.editedParams;
         const auto p = [&params](int i) { return std::to_string(params[static_cast<size_t>(i)]); };
         const std::string D = list.dateText.empty() ? std::string() : "(" + list.dateText + ")";
@@ -128,7 +128,7 @@ void RefreshListTitles(Workspace& ws) {
         if (slot == kAllSecuritiesSlot) {
             enabled = HasSecurities(ws);
         } else {
-            enabled = slot <= last && !table.slots[static_cast<size_t>(slot)].rows.empty();
+            enabled = slot <= last && !table.lists[static_cast<size_t>(slot)].rows.empty();
         }
     }
 }

@@ -169,7 +169,7 @@ std::string ListTextFilePath(const AppPaths& paths, int slot) {
 
 bool ReadListFile(Workspace& ws, int slot) {
     if (!ValidSlot(ws, slot)) return false;
-    ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+    ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
     list.dateText.clear();
     list.fromText.clear();
     list.toText.clear();
@@ -207,7 +207,7 @@ bool ReadListFile(Workspace& ws, int slot) {
 
 bool WriteListFile(const Workspace& ws, int slot) {
     if (!ValidSlot(ws, slot)) return false;
-    const ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+    const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
     StoredList stored;
     const size_t rows = std::min(list.rows.size(), static_cast<size_t>(kListRowCount));
     for (size_t r = 0; r < rows; ++r) {
@@ -225,7 +225,7 @@ bool WriteListFile(const Workspace& ws, int slot) {
 
 bool WriteListTextFile(const Workspace& ws, int slot) {
     if (!ValidSlot(ws, slot)) return false;
-    const ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+    const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
     std::vector<std::string> lines;
     lines.reserve(list.rows.size() + 2);
     lines.push_back(ws.resultLists.titles[static_cast<size_t>(slot)]);

@@ -85,9 +85,9 @@ void InsertRanked(ResultList& list, int32_t index, float k1, float k2, float k3,
 }
 
 void ApplyListParamDefaults(ResultListTable& table) {
-    for (size_t slot = 0; slot < kListSlotCount; ++slot) table.slots[slot].params[0] = 0;
+    for (size_t slot = 0; slot < kListSlotCount; ++slot) table.lists[slot].params[0] = 0;
     for (const ParamDefaults& d : kParamDefaults) {
-        auto& params = table.slots[static_cast<size_t>(d.slot)].params;
+        auto& params = table.lists[static_cast<size_t>(d.slot)].params;
         params[0] = d.count;
         for (int32_t i = 1; i <= d.count; ++i) {
             int32_t& p = params[static_cast<size_t>(i)];
@@ -121,11 +121,11 @@ int32_t FindSecurityByCode(const Workspace& ws, std::string_view text, int marke
 void LoadAllResultLists(Workspace& ws) {
     const int last = LastListSlot(ws);
     for (int slot = 1; slot <= last; ++slot) {
-        ws.resultLists.slots[static_cast<size_t>(slot)].rows.clear();
+        ws.resultLists.lists[static_cast<size_t>(slot)].rows.clear();
         ReadListFile(ws, slot);
     }
     ApplyListParamDefaults(ws.resultLists);
-    for (ResultList& list : ws.resultLists.slots) list.editedParams = list.params;
+    for (ResultList& list : ws.resultLists.lists) list.editedParams = list.params;
     RefreshListTitles(ws);
 }
 
@@ -134,7 +134,7 @@ bool SaveDirtyResultLists(Workspace& ws) {
     std::vector<int> written;
     bool ok = true;
     for (int slot = 1; slot <= last; ++slot) {
-        if (ws.resultLists.slots[static_cast<size_t>(slot)].dirty != 1) continue;
+        if (ws.resultLists.lists[static_cast<size_t>(slot)].dirty != 1) continue;
         if (WriteListFile(ws, slot)) {
             written.push_back(slot);
         } else {
@@ -143,7 +143,7 @@ bool SaveDirtyResultLists(Workspace& ws) {
     }
     RefreshListTitles(ws);
     for (const int slot : written) {
-        ws.resultLists.slots[static_cast<size_t>(slot)].dirty = 0;
+        ws.resultLists.lists[static_cast<size_t>(slot)].dirty = 0;
         ok = WriteListTextFile(ws, slot) && ok;
     }
     return ok;
@@ -152,7 +152,7 @@ bool SaveDirtyResultLists(Workspace& ws) {
 bool StoreRunResults(Workspace& ws, int slot, const std::vector<RunResultRow>& source,
                      const std::string& endDateText) {
     if (slot < 1 || slot > LastListSlot(ws)) return false;
-    ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+    ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
     list.rows.clear();
     const bool takesRows = slot == kGeneralBufferSlot || slot == kScreeningSlot;
     const size_t count =

@@ -23,7 +23,7 @@ void MarkCandidates(Workspace& ws) {
     const int last = LastListSlot(ws);
     for (int slot = 1; slot <= last; ++slot) {
         if (!s.candidates[static_cast<size_t>(slot)]) continue;
-        const ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+        const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
         const size_t rows = std::min(list.rows.size(), static_cast<size_t>(kListRowCount));
         for (size_t r = 0; r < rows; ++r) {
             const int32_t index = list.securityIndex[r];
@@ -59,7 +59,7 @@ void FillSelectionDialog(Workspace& ws, SelectionFill mode) {
             break;
         case SelectionFill::GeneralBuffer: {
             std::fill(s.flags.begin(), s.flags.end(), '0');
-            const ResultList& buffer = ws.resultLists.slots[kGeneralBufferSlot];
+            const ResultList& buffer = ws.resultLists.lists[kGeneralBufferSlot];
             const size_t rows = std::min(buffer.rows.size(), static_cast<size_t>(kListRowCount));
             for (size_t r = 0; r < rows; ++r) {
                 const int32_t index = buffer.securityIndex[r];

@@ -12,7 +12,7 @@ namespace {
 
 const std::vector<std::string>& RowsOf(const Workspace& ws, int slot) {
     return slot == kAllSecuritiesSlot ? ws.securities.entries
-                                      : ws.resultLists.slots[static_cast<size_t>(slot)].rows;
+                                      : ws.resultLists.lists[static_cast<size_t>(slot)].rows;
 }
 
 // The side list's selected row makes its security current, as a click in the list does.

@@ -15,7 +15,7 @@ using test::ListsTest;
 
 TEST_F(ListsTest, FavouriteMatchesWhenTheEntryContainsARow) {
     // Rows written by hand or by an older list may hold only the code.
-    ws.resultLists.slots[kFavouritesSlot].rows = {"", "600004", "000001平安银行"};
+    ws.resultLists.lists[kFavouritesSlot].rows = {"", "600004", "000001平安银行"};
     struct Case {
         int32_t position;
         int row;
@@ -29,14 +29,14 @@ TEST_F(ListsTest, FavouriteMatchesWhenTheEntryContainsARow) {
 TEST_F(ListsTest, ToggleFavouriteAddsRemovesAndSaves) {
     ws.resultLists.titles[kFavouritesSlot] = "自选品种";
     ws.view.shownList = kFavouritesSlot;
-    ws.resultLists.slots[kFavouritesSlot].rows = {"600000"};
-    ws.resultLists.slots[kFavouritesSlot].securityIndex[0] = 0;
+    ws.resultLists.lists[kFavouritesSlot].rows = {"600000"};
+    ws.resultLists.lists[kFavouritesSlot].securityIndex[0] = 0;
     ShowListInMainWindow(ws);
 
     ws.securities.position = 5;
     EXPECT_EQ(ToggleFavourite(ws), FavouriteChange::Added);
     EXPECT_TRUE(IsFavourite(ws));
-    const ResultList& list = ws.resultLists.slots[kFavouritesSlot];
+    const ResultList& list = ws.resultLists.lists[kFavouritesSlot];
     EXPECT_EQ(list.rows, (std::vector<std::string>{"600000", "000002万科Ａ"}));
     EXPECT_EQ(list.securityIndex[1], 5);
     EXPECT_EQ(ws.sideList.rows, list.rows);
@@ -60,11 +60,11 @@ TEST_F(ListsTest, ToggleFavouriteAddsRemovesAndSaves) {
     fresh.markets = ws.markets;
     fresh.securities = ws.securities;
     LoadAllResultLists(fresh);
-    EXPECT_EQ(fresh.resultLists.slots[kFavouritesSlot].rows, list.rows);
+    EXPECT_EQ(fresh.resultLists.lists[kFavouritesSlot].rows, list.rows);
 }
 
 TEST_F(ListsTest, FullFavouritesWarnAndStayUnchanged) {
-    ResultList& list = ws.resultLists.slots[kFavouritesSlot];
+    ResultList& list = ws.resultLists.lists[kFavouritesSlot];
     list.rows.assign(kListRowCount, "9");
     ws.securities.position = 1;
     EXPECT_EQ(ToggleFavourite(ws), FavouriteChange::Full);

@@ -11,8 +11,8 @@ namespace {
 using test::ListsTest;
 
 TEST_F(ListsTest, TitlesFollowTheirSlotsRules) {
-    for (ResultList& list : ws.resultLists.slots) list.dateText = "01-05-2001";
-    auto& slots = ws.resultLists.slots;
+    for (ResultList& list : ws.resultLists.lists) list.dateText = "01-05-2001";
+    auto& slots = ws.resultLists.lists;
     slots[3].params = {1, 40, 0, 0, 0};
     slots[10].params = {2, 20, 120, 0, 0};
     slots[12].params = {4, 120, 20, 40, 60};

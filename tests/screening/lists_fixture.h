@@ -55,7 +55,7 @@ class ListsTest : public ::testing::Test {
 
     // Rows of a slot as a search would leave them: index, key1 and the visible list.
     void FillSlot(int slot, const std::vector<int32_t>& indexes) {
-        ResultList& list = ws.resultLists.slots[static_cast<size_t>(slot)];
+        ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
         for (size_t r = 0; r < indexes.size(); ++r) {
             list.securityIndex[r] = indexes[r];
             list.key1[r] = static_cast<float>(r) + 0.5F;

@@ -87,12 +87,12 @@ TEST_F(ListsTest, RowsAreFoundAgainAfterTheSecurityListChanged) {
     };
     stored.key1[5] = 6.0F;
     stored.texts[0] = "12-29-2000";
-    ws.resultLists.slots[7].dateText = "old";
-    ws.resultLists.slots[7].rows = {"stale"};
+    ws.resultLists.lists[7].dateText = "old";
+    ws.resultLists.lists[7].rows = {"stale"};
     ASSERT_TRUE(WriteFileAtomic(ListFilePath(ws.paths, 7), EncodeListFile(stored)));
 
     ASSERT_TRUE(ReadListFile(ws, 7));
-    const ResultList& list = ws.resultLists.slots[7];
+    const ResultList& list = ws.resultLists.lists[7];
     EXPECT_EQ(list.rows, (std::vector<std::string>{"600023N", "600011N", "000002B"}));
     EXPECT_EQ(list.securityIndex[0], 13);
     EXPECT_EQ(list.securityIndex[1], 1);
@@ -104,7 +104,7 @@ TEST_F(ListsTest, RowsAreFoundAgainAfterTheSecurityListChanged) {
 
 TEST_F(ListsTest, BrokenListFileGivesAnEmptySlot) {
     FillSlot(9, {1, 2});
-    ResultList& list = ws.resultLists.slots[9];
+    ResultList& list = ws.resultLists.lists[9];
     list.dateText = "01-05-2001";
     list.params = {0, 7, 0, 0, 0};
     list.dirty = 1;
@@ -122,10 +122,10 @@ TEST_F(ListsTest, BrokenListFileGivesAnEmptySlot) {
 
     // A missing file only empties the texts.
     FillSlot(10, {3});
-    ws.resultLists.slots[10].dateText = "x";
+    ws.resultLists.lists[10].dateText = "x";
     EXPECT_FALSE(ReadListFile(ws, 10));
-    EXPECT_EQ(ws.resultLists.slots[10].rows.size(), 1U);
-    EXPECT_EQ(ws.resultLists.slots[10].dateText, "");
+    EXPECT_EQ(ws.resultLists.lists[10].rows.size(), 1U);
+    EXPECT_EQ(ws.resultLists.lists[10].dateText, "");
 }
 
 TEST_F(ListsTest, TextExportIsGbkWithCrLf) {

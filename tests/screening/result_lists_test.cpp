@@ -95,15 +95,15 @@ TEST(ApplyListParamDefaultsTest, ForcesCountsAndReplacesOutOfRangeValues) {
     };
     for (const Case& c : cases) {
         ResultListTable table;
-        table.slots[static_cast<size_t>(c.slot)].params = c.stored;
+        table.lists[static_cast<size_t>(c.slot)].params = c.stored;
         ApplyListParamDefaults(table);
-        EXPECT_EQ(table.slots[static_cast<size_t>(c.slot)].params, c.expected) << "slot " << c.slot;
+        EXPECT_EQ(table.lists[static_cast<size_t>(c.slot)].params, c.expected) << "slot " << c.slot;
     }
 }
 
 TEST_F(ListsTest, SavedListsLoadAgainIntoAFreshWorkspace) {
     FillSlot(3, {5, 1, 2});
-    ResultList& list = ws.resultLists.slots[3];
+    ResultList& list = ws.resultLists.lists[3];
     list.key2[1] = 1.25F;
     list.key3[2] = -3.5F;
     list.tag[0] = 20010105;
@@ -112,7 +112,7 @@ TEST_F(ListsTest, SavedListsLoadAgainIntoAFreshWorkspace) {
     list.toText = "12-31-2000";
     list.params = {1, 33, 0, 0, 0};
     list.dirty = 1;
-    ws.resultLists.slots[18].dirty = 0;  // a clean slot is not written
+    ws.resultLists.lists[18].dirty = 0;  // a clean slot is not written
     ASSERT_TRUE(SaveDirtyResultLists(ws));
     EXPECT_EQ(list.dirty, 0);
     EXPECT_FALSE(FileExists(ListFilePath(ws.paths, 18)));
@@ -128,7 +128,7 @@ TEST_F(ListsTest, SavedListsLoadAgainIntoAFreshWorkspace) {
     fresh.markets = ws.markets;
     fresh.securities = ws.securities;
     LoadAllResultLists(fresh);
-    const ResultList& loaded = fresh.resultLists.slots[3];
+    const ResultList& loaded = fresh.resultLists.lists[3];
     EXPECT_EQ(loaded.rows, list.rows);
     EXPECT_EQ(loaded.securityIndex, list.securityIndex);
     EXPECT_EQ(loaded.key1, list.key1);
@@ -143,8 +143,8 @@ TEST_F(ListsTest, SavedListsLoadAgainIntoAFreshWorkspace) {
     EXPECT_EQ(fresh.resultLists.titles[3], "33T112(01-05-2001)");
     EXPECT_TRUE(fresh.resultLists.slotEnabled[3]);
     // A slot without a file starts empty with its defaults.
-    EXPECT_TRUE(fresh.resultLists.slots[4].rows.empty());
-    EXPECT_EQ(fresh.resultLists.slots[4].params, (std::array<int32_t, 5>{1, 20, 0, 0, 0}));
+    EXPECT_TRUE(fresh.resultLists.lists[4].rows.empty());
+    EXPECT_EQ(fresh.resultLists.lists[4].params, (std::array<int32_t, 5>{1, 20, 0, 0, 0}));
     EXPECT_FALSE(fresh.resultLists.slotEnabled[4]);
 }
 
@@ -155,7 +155,7 @@ TEST_F(ListsTest, StoreRunResultsParsesRowsOfTheRunLists) {
         {"999999GONE..20000101", 3},  // not listed any more: index 0, as the lookup gives
     };
     ASSERT_TRUE(StoreRunResults(ws, kScreeningSlot, rows, "02-01-2001"));
-    const ResultList& list = ws.resultLists.slots[kScreeningSlot];
+    const ResultList& list = ws.resultLists.lists[kScreeningSlot];
     EXPECT_EQ(list.rows,
               (std::vector<std::string>{"600004白云机场", "000002万科Ａ", "600000浦发银行"}));
     EXPECT_EQ(list.securityIndex[0], 2);
@@ -173,7 +173,7 @@ TEST_F(ListsTest, StoreRunResultsParsesRowsOfTheRunLists) {
     // can no longer be chosen. Other slots never take rows.
     ASSERT_TRUE(StoreRunResults(ws, kScreeningSlot, {}, "02-02-2001"));
     ASSERT_TRUE(StoreRunResults(ws, 5, rows, "02-02-2001"));
-    EXPECT_TRUE(ws.resultLists.slots[5].rows.empty());
+    EXPECT_TRUE(ws.resultLists.lists[5].rows.empty());
     const auto bytes = ReadWholeFile(ListFilePath(ws.paths, kScreeningSlot));
     ASSERT_TRUE(bytes);
     const auto stored = DecodeListFile(*bytes);

@@ -15,7 +15,7 @@ TEST_F(ListsTest, ChoosingASlotShowsItAndLoadsItsFirstRow) {
     ws.view.selectedScore = 12;
     ASSERT_TRUE(ChooseShownList(ws, 4, chart));
     EXPECT_EQ(ws.view.shownList, 4);
-    EXPECT_EQ(ws.sideList.rows, ws.resultLists.slots[4].rows);
+    EXPECT_EQ(ws.sideList.rows, ws.resultLists.lists[4].rows);
     EXPECT_EQ(ws.sideList.selectedRow, 0);
     EXPECT_EQ(ws.securities.position, 6);
     EXPECT_EQ(ws.view.dataPeriod, 1);
