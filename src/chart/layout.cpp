@@ -15,13 +15,13 @@ int FloorTo(int value, int step) {
 }
 
 // A pane's top, moved down from top until the pane's height is a whole number of pixels that
-// the grid divisions divide: every grid line then falls on an exact pixel. Cut to whole
-// pixels. An inverted pane (a tiny window) becomes empty.
+// the grid divisions divide: every grid line then falls on a pixel, evenly spaced, also below
+// a half-window bottom that is not on a whole pixel. An inverted pane (a tiny window) becomes
+// empty.
 int AlignPaneTop(int top, int bottom, int divisions, int twipsPerPixelY) {
-    int pixels = (bottom - top) / twipsPerPixelY;
-    pixels = std::max(pixels, 0);
+    int pixels = std::max((bottom - top) / twipsPerPixelY, 0);
     pixels -= pixels % divisions;
-    return FloorTo(bottom - pixels * twipsPerPixelY, twipsPerPixelY);
+    return bottom - pixels * twipsPerPixelY;
 }
 
 }  // namespace
