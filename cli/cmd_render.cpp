@@ -127,10 +127,17 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
     return true;
 }
 
+// Qt's notes about the session (no runtime directory, no display) are not the user's business
+// here; its errors still go to stderr.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
+}
+
 // Text needs a GUI application; without a display it runs on the offscreen platform.
 std::unique_ptr<QGuiApplication> GuiApplication() {
     if (QCoreApplication::instance() != nullptr) return nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietQtNotes);
     static int argc = 1;
     static char name[] = "wexcli";
     static char* argv[] = {name, nullptr};
