@@ -201,9 +201,12 @@ void DrawPriceLevels(ChartContext& cx) {
         const int y = l.priceTop + k * step;
         canvas.Line(l.plotRight, y, l.plotRight + 3 * tx, y, axis);
         const float p = d.priceHigh - static_cast<float>(k) * d.priceRange / n;
-        const float percent = (p - low) / range * 100.0F;
-        CentredText(canvas, l.plotRight + 3 * tx, y, std::to_string(RoundHalfEven(percent)),
-                    colors[ColorScheme::textColor]);
+        const std::string label = std::to_string(RoundHalfEven((p - low) / range * 100.0F));
+        // Three letters fill the column: "100" moves left rather than over its right edge.
+        const int x =
+            std::max(l.plotRight + tx,
+                     std::min(l.plotRight + 3 * tx, l.cumulativeRight - canvas.TextWidth(label)));
+        CentredText(canvas, x, y, label, colors[ColorScheme::textColor]);
     }
 }
 

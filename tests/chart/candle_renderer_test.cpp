@@ -276,6 +276,19 @@ TEST_F(CandleRendererTest, PriceLevelColumnShowsPercentOfTheWholeHistory) {
     // L = 9.8, H = 20: the visible high 10.8 lies at 9.8 %.
     EXPECT_EQ(labels.front(), std::to_string(RoundHalfEven((d.priceHigh - 9.8F) / 10.2F * 100)));
     EXPECT_EQ(labels.back(), "0");
+
+    // The whole history visible: "100" stays inside the three-letter column.
+    ws.view.zoomLevel = 1;
+    canvas.calls.clear();
+    RedrawChart(cx);
+    bool hundred = false;
+    for (const Call& c : canvas.Of(Op::Text)) {
+        if (c.text != "100") continue;
+        hundred = true;
+        EXPECT_GT(c.x1, l.plotRight);
+        EXPECT_LE(c.x1 + canvas.TextWidth(c.text) - 15, l.cumulativeRight);  // its last pixel
+    }
+    EXPECT_TRUE(hundred);
 }
 
 TEST_F(CandleRendererTest, VolumeColumnsScaleToTheVisibleMaximum) {
