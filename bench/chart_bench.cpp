@@ -145,4 +145,21 @@ void BM_ChartCursorMove(benchmark::State& s) {
 }
 BENCHMARK(BM_ChartCursorMove)->Unit(benchmark::kMicrosecond);
 
+// The same with the cumulative-volume column, which follows the cursor bar.
+void BM_ChartCursorMoveCumulative(benchmark::State& s) {
+    ChartRig& rig = Rig();
+    rig.ws.menu.cumulative = true;
+    wex::DrawCandleChart(rig.cx, 1);
+    bool left = true;
+    for (auto _ : s) {
+        wex::HandleNavigationKey(rig.cx, left ? wex::kKeyLeft : wex::kKeyRight, 0);
+        rig.PaintOverlay();
+        left = !left;
+        benchmark::ClobberMemory();
+    }
+    rig.ws.menu.cumulative = false;
+    wex::DrawCandleChart(rig.cx, 1);
+}
+BENCHMARK(BM_ChartCursorMoveCumulative)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
