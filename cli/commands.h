@@ -13,6 +13,8 @@ using Args = std::vector<std::string>;
 int CmdList(Workspace& ws, const Args& args);
 int CmdBars(Workspace& ws, const Args& args);
 int CmdIndicator(Workspace& ws, const Args& args);
+// Only in builds with the Qt programs (WEX_WITH_RENDER).
+int CmdRender(Workspace& ws, const Args& args);
 
 // Looks up "--name value" in args; true when present (value may then be empty).
 bool OptionValue(const Args& args, const std::string& name, std::string& value);

@@ -24,6 +24,12 @@ const Command kCommands[] = {
     {"indicator", wex::cli::CmdIndicator,
      "indicator CODE [--market M] --id N [--from YYYYMMDD] [--to YYYYMMDD]"
      " [--period day|week|month] [--adjusted] [--asof BAR]"},
+#ifdef WEX_WITH_RENDER
+    {"render", wex::cli::CmdRender,
+     "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"
+     "        [--panels ID,ID,ID] [--ma 0|1|2] [--style K|B|P] [--gaps] [--levels] [--cumulative]\n"
+     "        [--novolume] [--scheme 0..3] [--cursor BAR]"},
+#endif
 };
 
 int Usage() {

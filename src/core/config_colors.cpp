@@ -47,9 +47,12 @@ void LoadColourScheme(Workspace& ws, int scheme, int picture) {
     ws.display.scheme = scheme;
     ws.display.picture = picture;
     ChooseBackground(ws);
+    ReadColourSchemeFile(ws, scheme);
+}
 
-    const auto lines = ReadTextLines(dir + ColorSchemeFileName(scheme));
-    if (!lines) return;
+bool ReadColourSchemeFile(Workspace& ws, int scheme) {
+    const auto lines = ReadTextLines(ws.paths.programDir + ColorSchemeFileName(scheme));
+    if (!lines) return false;
     for (size_t i = 0; i < ws.colors.colors.size() && i < lines->size(); ++i) {
         std::string text = (*lines)[i];
         Rgb& c = ws.colors.colors[i];
@@ -57,6 +60,7 @@ void LoadColourScheme(Workspace& ws, int scheme, int picture) {
         c.g = Component(text);
         c.b = Component(text);
     }
+    return true;
 }
 
 void ReadBackgroundList(Workspace& ws) {

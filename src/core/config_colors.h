@@ -21,6 +21,10 @@ std::string ColorSchemeFileName(int scheme);
 // lacks, leave the colours as they were.
 void LoadColourScheme(Workspace& ws, int scheme, int picture);
 
+// Reads the scheme file of scheme 0..3 into ws.colors as LoadColourScheme does, without
+// touching "color.ini" or the picture. False when the file is missing.
+bool ReadColourSchemeFile(Workspace& ws, int scheme);
+
 // Up to four picture files, relative to the program directory.
 void ReadBackgroundList(Workspace& ws);
 

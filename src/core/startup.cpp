@@ -36,6 +36,8 @@ bool InitialiseEngine(Workspace& ws, const std::string& programDir) {
     const int32_t today = TodayDate();
     ws.view.startDate = AddDays(today, -2867);
     ws.view.endDate = today;
+    ws.startDateText = FormatDateText(today, -2867);
+    ws.endDateText = FormatDateText(today, 0);
     ws.view.redrawFlag = 1;
     ws.view.adjustMode = 0;
     ws.view.dataPeriod = 1;

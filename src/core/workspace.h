@@ -40,6 +40,10 @@ struct Workspace {
     SelectionSet selection;
     SideList sideList;
     SavedView savedView;
+    // The main window's date boxes Text3 and Text4 ("mm-dd-yyyy"): the range the next reload
+    // reads.
+    std::string startDateText;
+    std::string endDateText;
     UserInterface* ui = nullptr;  // not owned; may be null (messages are then dropped)
 
     std::string programTitle = "Wexchart";

@@ -1,0 +1,63 @@
+#include "app/common/overlay_painter.h"
+
+#include <QFontMetrics>
+#include <QString>
+
+#include "app/common/qt_canvas.h"
+
+namespace wex {
+
+namespace {
+
+struct Scale {
+    int tx;
+    int ty;
+    int X(int twips) const { return TwipsToPixels(twips, tx); }
+    int Y(int twips) const { return TwipsToPixels(twips, ty); }
+};
+
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+void PaintLine(QPainter& painter, const OverlayLine& line, const Scale& s) {
+    if (!line.visible) return;
+    painter.setPen(QPen(ToQColor(line.color), 0));
+    painter.drawLine(s.X(line.x1), s.Y(line.y1), s.X(line.x2), s.Y(line.y2));
+}
+
+void PaintLabel(QPainter& painter, const QFontMetrics& metrics, const OverlayLabel& label,
+                const Scale& s) {
+    if (!label.visible || label.text.empty()) return;
+    const QString text = QString::fromStdString(label.text);
+    const int x = s.X(label.left);
+    const int y = s.Y(label.top);
+    if (label.opaque) {
+        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                         ToQColor(label.backColor));
+    }
+    painter.setPen(ToQColor(label.color));
+    painter.drawText(x, y + metrics.ascent(), text);
+}
+
+}  // namespace
+
+void PaintOverlay(QPainter& painter, const Overlay& overlay, int twipsPerPixelX,
+                  int twipsPerPixelY) {
+    const Scale s{std::max(1, twipsPerPixelX), std::max(1, twipsPerPixelY)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QFont font = ChartFont(s.ty);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, painter.device());
+
+    for (const OverlayLine& line : overlay.line5) PaintLine(painter, line, s);
+    for (const OverlayLine& line : overlay.line1) PaintLine(painter, line, s);
+    for (const OverlayLine& line : overlay.line4) PaintLine(painter, line, s);
+    for (const OverlayLabel& label : overlay.label6) PaintLabel(painter, metrics, label, s);
+    PaintLabel(painter, metrics, overlay.label4, s);
+    for (const OverlayLabel& label : overlay.label2) PaintLabel(painter, metrics, label, s);
+    painter.restore();
+}
+
+}  // namespace wex

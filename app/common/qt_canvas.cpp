@@ -1,0 +1,135 @@
+#include "app/common/qt_canvas.h"
+
+#include <QPaintDevice>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+namespace wex {
+
+namespace {
+
+constexpr int kFontTwips = 180;  // 9 points
+
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QString ToQString(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+int TwipsToPixels(int twips, int twipsPerPixel) {
+    const int twice = 2 * twips + twipsPerPixel;
+    const int den = 2 * twipsPerPixel;
+    return twice >= 0 ? twice / den : -((-twice + den - 1) / den);
+}
+
+QFont ChartFont(int twipsPerPixelY) {
+    QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(std::max(
+        1, static_cast<int>(std::lround(static_cast<double>(kFontTwips) / twipsPerPixelY))));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QtCanvas::QtCanvas(QPainter& painter, int twipsPerPixelX, int twipsPerPixelY)
+    : painter_(painter),
+      tx_(std::max(1, twipsPerPixelX)),
+      ty_(std::max(1, twipsPerPixelY)),
+      metrics_(ChartFont(ty_), painter.device()) {
+    painter_.setFont(ChartFont(ty_));
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    pen_ = QPen(Qt::black, 0);
+    pen_.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen_);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+int QtCanvas::PixelX(int twips) const {
+    return TwipsToPixels(twips, tx_);
+}
+int QtCanvas::PixelY(int twips) const {
+    return TwipsToPixels(twips, ty_);
+}
+
+void QtCanvas::UsePen(Rgb color, bool dotted) {
+    const QColor c = ToQColor(color);
+    const bool wasDotted = pen_.style() != Qt::SolidLine;
+    if (pen_.color() == c && wasDotted == dotted) return;
+    pen_.setColor(c);
+    if (dotted)
+        pen_.setDashPattern({1.0, 2.0});  // one pixel on, two off
+    else
+        pen_.setStyle(Qt::SolidLine);
+    painter_.setPen(pen_);
+}
+
+void QtCanvas::Clear(Rgb background) {
+    const QPaintDevice* device = painter_.device();
+    painter_.fillRect(QRect(0, 0, device->width(), device->height()), ToQColor(background));
+}
+
+void QtCanvas::Line(int x1, int y1, int x2, int y2, Rgb color) {
+    UsePen(color, false);
+    painter_.drawLine(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2));
+}
+
+void QtCanvas::DottedLine(int x1, int y1, int x2, int y2, Rgb color) {
+    UsePen(color, true);
+    painter_.drawLine(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2));
+}
+
+void QtCanvas::Rectangle(int x1, int y1, int x2, int y2, Rgb color) {
+    UsePen(color, false);
+    const int left = PixelX(std::min(x1, x2));
+    const int right = PixelX(std::max(x1, x2));
+    const int top = PixelY(std::min(y1, y2));
+    const int bottom = PixelY(std::max(y1, y2));
+    // An outline covers both corners; a box of no width or height is a line.
+    if (left == right || top == bottom)
+        painter_.drawLine(left, top, right, bottom);
+    else
+        painter_.drawRect(QRect(left, top, right - left, bottom - top));
+}
+
+void QtCanvas::FillRectangle(int x1, int y1, int x2, int y2, Rgb color) {
+    const int left = PixelX(std::min(x1, x2));
+    const int right = PixelX(std::max(x1, x2));
+    const int top = PixelY(std::min(y1, y2));
+    const int bottom = PixelY(std::max(y1, y2));
+    painter_.fillRect(QRect(left, top, right - left + 1, bottom - top + 1), ToQColor(color));
+}
+
+void QtCanvas::Circle(int cx, int cy, int radius, Rgb color) {
+    UsePen(color, false);
+    const int r = std::max(0, PixelX(radius));
+    painter_.drawEllipse(QPoint(PixelX(cx), PixelY(cy)), r, r);
+}
+
+void QtCanvas::FillCircle(int cx, int cy, int radius, Rgb color) {
+    UsePen(color, false);
+    const int r = std::max(0, PixelX(radius));
+    painter_.setBrush(ToQColor(color));
+    painter_.drawEllipse(QPoint(PixelX(cx), PixelY(cy)), r, r);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void QtCanvas::Text(int x, int y, std::string_view utf8, Rgb color) {
+    UsePen(color, false);
+    painter_.drawText(PixelX(x), PixelY(y) + metrics_.ascent(), ToQString(utf8));
+}
+
+int QtCanvas::TextWidth(std::string_view utf8) const {
+    return metrics_.horizontalAdvance(ToQString(utf8)) * tx_;
+}
+
+int QtCanvas::TextHeight(std::string_view /*utf8*/) const {
+    return metrics_.height() * ty_;
+}
+
+}  // namespace wex

@@ -1,0 +1,52 @@
+#pragma once
+// The chart canvas on a QPainter: a window or a QImage. Twips become pixels with the canvas's
+// twips per pixel; lines are drawn without antialiasing so that grids stay one pixel sharp.
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "chart/canvas.h"
+
+namespace wex {
+
+// The chart font: a CJK font with half-width Latin letters, so that labels padded with blanks
+// line up, at size 9 (180 twips).
+QFont ChartFont(int twipsPerPixelY);
+
+// Twips to the nearest pixel (halves up), for every piece painted over the chart.
+int TwipsToPixels(int twips, int twipsPerPixel);
+
+class QtCanvas : public Canvas {
+  public:
+    // The painter must be active on its device for the canvas's lifetime.
+    QtCanvas(QPainter& painter, int twipsPerPixelX, int twipsPerPixelY);
+
+    int TwipsPerPixelX() const override { return tx_; }
+    int TwipsPerPixelY() const override { return ty_; }
+
+    void Clear(Rgb background) override;
+    void Line(int x1, int y1, int x2, int y2, Rgb color) override;
+    void DottedLine(int x1, int y1, int x2, int y2, Rgb color) override;
+    void Rectangle(int x1, int y1, int x2, int y2, Rgb color) override;
+    void FillRectangle(int x1, int y1, int x2, int y2, Rgb color) override;
+    void Circle(int cx, int cy, int radius, Rgb color) override;
+    void FillCircle(int cx, int cy, int radius, Rgb color) override;
+    void Text(int x, int y, std::string_view utf8, Rgb color) override;
+    int TextWidth(std::string_view utf8) const override;
+    int TextHeight(std::string_view utf8) const override;
+
+    // Twips to the nearest pixel.
+    int PixelX(int twips) const;
+    int PixelY(int twips) const;
+
+  private:
+    void UsePen(Rgb color, bool dotted);
+
+    QPainter& painter_;
+    int tx_;
+    int ty_;
+    QFontMetrics metrics_;
+    QPen pen_;
+};
+
+}  // namespace wex

@@ -1,0 +1,77 @@
+#include "chart/redraw.h"
+
+#include <cctype>
+#include <string>
+
+#include "chart/candle_renderer.h"
+#include "chart/header.h"
+#include "data/bar_loader.h"
+#include "data/date_text.h"
+#include "data/security_list.h"
+
+namespace wex {
+
+namespace {
+
+std::string Capitals(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Loads the current security for the range of the date boxes.
+void LoadCurrentSecurity(ChartContext& cx) {
+    Workspace& ws = cx.ws;
+    ViewState& v = ws.view;
+    const int32_t today = TodayDate();
+    v.startDate = ParseDateText(ws.startDateText, today);
+    v.endDate = ParseDateText(ws.endDateText, today);
+    std::string status;
+    LoadBarSeries(ws, -1, FindMarketOfSelection(ws), status);
+    if (v.loadingFlag > 0 && ws.ui != nullptr)
+        ws.ui->ShowMessage(Capitals(status), ws.texts.Message(1), MessageKind::Error);
+    // A freshly loaded security opens at its last bar.
+    cx.state.showNewestPending = true;
+}
+
+}  // namespace
+
+void RedrawChart(ChartContext& cx) {
+    ViewState& v = cx.ws.view;
+    ClearOverlayLines(cx);
+    if (cx.state.showNewestPending) {
+        v.lastVisible = v.lastDisplayBar = v.cursorBar = v.lastBar;
+        cx.state.showNewestPending = false;
+    }
+    v.cycleForecastShown = 0;
+    if (v.drawSuppressed == 1) return;
+
+    switch (v.chartType) {
+        case 10:
+            DrawCandleChart(cx, 0);
+            break;
+        default:
+            // The alternative charts (1, 2, 3 with their own renderers; 11..14 as derived bars
+            // drawn by the candlestick renderer) join this dispatch with their builders.
+            break;
+    }
+}
+
+void ReloadAndRedraw(ChartContext& cx) {
+    ViewState& v = cx.ws.view;
+    auto& records = cx.state.overlay.paneRecords;
+    for (size_t r = 1; r < records.size(); ++r) records[r].bottom = -1;
+
+    // A template's view (selectedScore >= 0) and the template information of a template-search
+    // row come with the templates; until then every reload is the plain load of the current
+    // security.
+    if (v.chartType == 3 && v.dataPeriod != 1) v.chartType = 10;
+
+    v.selectedScore = -1;
+    if (v.redrawFlag == 1) {
+        LoadCurrentSecurity(cx);
+        v.redrawFlag = 0;
+    }
+    RedrawChart(cx);
+}
+
+}  // namespace wex
