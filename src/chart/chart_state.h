@@ -41,6 +41,7 @@ struct ReferenceIndex {
 // One panel's copy of the indicator lines.
 struct PanelLines {
     IndicatorLines lines;
+    int id = 0;  // the indicator the copy belongs to; 0 none yet
 };
 
 // Per indicator id: scale low (or mode), scale high, three reference levels (-9999 none).

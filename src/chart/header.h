@@ -15,5 +15,7 @@ void MouseDown(ChartContext& cx, int button, int x, int y);
 void MouseMove(ChartContext& cx, int buttons, int x, int y);
 void MouseUp(ChartContext& cx, int button, int x, int y);
 void DragUserLine(ChartContext& cx, int x, int y);
+// Whether a double click toggles the marking line (key 1170): not after the right button.
+bool DoubleClickMarksBar(const ChartContext& cx);
 
 }  // namespace wex

@@ -41,6 +41,7 @@ struct LineSlots {
     int inWork = -1;
     int areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
     int startX = 0, startY = 0;
+    int lastButton = 0;  // button of the last release, for the double click
 };
 
 struct Overlay {

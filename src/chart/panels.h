@@ -6,6 +6,9 @@ namespace wex {
 
 // Scales, reference levels and titles of the 18 indicators (start-up, after saving parameters).
 void BuildPanelTables(ChartContext& cx);
+// Takes the panel list of the view settings (index.dat), compacted, with panelCount recounted.
+void LoadPanelList(ChartContext& cx);
+// Both keep ws.view.panelCount and ws.viewSettings.panelIndicators in step with the list.
 void AddPanelIndicator(ChartContext& cx, int id);
 void RemovePanelIndicator(ChartContext& cx, int id);
 void ComputePanelLines(ChartContext& cx, int slot, int id, int reuse);

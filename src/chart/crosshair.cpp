@@ -1,0 +1,204 @@
+// The crosshair and the lines the user draws with the mouse.
+#include <algorithm>
+#include <string>
+
+#include "chart/candle_renderer.h"
+#include "chart/header.h"
+#include "core/numeric.h"
+
+namespace wex {
+
+namespace {
+
+constexpr int kRightButton = 2;
+constexpr int kInDrawing = 2;
+constexpr int kFinished = 1;
+
+void SetCrosshairVisibility(ChartContext& cx) {
+    const Workspace& ws = cx.ws;
+    Overlay& overlay = cx.state.overlay;
+    const ColorScheme& colors = ws.colors;
+    const bool on = ws.viewSettings.crosshairOn;
+    const int type = ws.view.chartType;
+
+    for (auto& line : overlay.line4) {
+        line.visible = on;
+        line.color = colors[ColorScheme::overlayColor];
+    }
+    for (auto& label : overlay.label2) {
+        label.color = colors[ColorScheme::labelColor];
+        label.backColor = colors[ColorScheme::labelBackColor];
+        label.opaque = true;
+    }
+    overlay.label4.color = colors[ColorScheme::priceTitleColor];
+
+    OverlayLabel& value = overlay.label2[0];
+    OverlayLabel& date = overlay.label2[1];
+    if (!on) {
+        // The date and distance labels keep following the cursor bar.
+        value.visible = false;
+    } else if (type >= 10) {
+        value.visible = date.visible = overlay.label4.visible = true;
+    } else if (type == 3) {
+        value.visible = true;
+    } else if (type == 1) {
+        value.visible = overlay.label4.visible = true;
+        date.visible = false;
+    }
+    if (type == 2) value.visible = false;
+}
+
+int SlotWidthOf(const Workspace& ws) {
+    const ViewState& view = ws.view;
+    const int w = view.barWidths[static_cast<size_t>(std::clamp(view.zoomLevel, 1, 20) - 1)];
+    return w * ws.screen.twipsPerPixelX;
+}
+
+}  // namespace
+
+void ClearOverlayLines(ChartContext& cx) {
+    for (auto& line : cx.state.overlay.line1) line.visible = false;
+    cx.state.overlay.lineSlots.state.fill(0);
+}
+
+void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
+    Workspace& ws = cx.ws;
+    ViewState& view = ws.view;
+    Overlay& overlay = cx.state.overlay;
+    const PaneRecord& extent = overlay.paneRecords[0];
+    const int px = ws.screen.twipsPerPixelX;
+
+    if (x == -1) {
+        SetCrosshairVisibility(cx);
+        x = extent.right;
+        y = extent.top;
+        overlay.label4.top = y;
+    }
+    const int slotWidth = SlotWidthOf(ws);
+    if (fromKeyboard) {
+        const int bodyGap = slotWidth >= 4 * px ? 2 * px : px;
+        x = view.layout.plotLeft + slotWidth * (view.cursorBar - view.firstVisible) +
+            (slotWidth - bodyGap) / 2;
+        y = overlay.crossY;
+    }
+
+    if (extent.bottom != -1) {
+        if (y <= extent.top) y = extent.top;
+        if (y >= extent.bottom) y = extent.bottom;
+        if (x < extent.left) x = extent.left;
+        if (x > extent.right) x = extent.right;
+    }
+    overlay.crossX = x;
+    overlay.crossY = y;
+
+    overlay.line4[0].y1 = overlay.line4[0].y2 = y;
+    overlay.line4[1].x1 = overlay.line4[1].x2 = x;
+
+    OverlayLabel& value = overlay.label2[0];
+    value.text = "      " + ws.texts.Message(51);
+    for (size_t r = 1; r < overlay.paneRecords.size(); ++r) {
+        const PaneRecord& pane = overlay.paneRecords[r];
+        if (pane.bottom == -1 || y < pane.top || y > pane.bottom) continue;
+        float v = pane.high;
+        if (pane.bottom != pane.top) {
+            v = pane.high - static_cast<float>(y - pane.top) /
+                                static_cast<float>(pane.bottom - pane.top) * (pane.high - pane.low);
+        }
+        value.text = pane.kind == 1 ? FormatPrice(ws, v) : FormatVolume(ws, v);
+        break;
+    }
+    value.left = view.chartLeft + px;
+    value.top = y - cx.canvas.TextHeight(value.text) / 2;
+
+    if (view.chartType < 10) return;
+
+    const int k = slotWidth > 0 ? std::max((x - view.layout.plotLeft) / slotWidth, 0) : 0;
+    view.cursorBar = view.firstVisible + k;
+    if (view.cursorBar < view.firstVisible || view.cursorBar > view.lastVisible)
+        view.cursorBar = view.lastVisible;
+
+    OverlayLabel& distance = overlay.label4;
+    distance.text = std::to_string(view.cursorBar - view.lastBar);
+    distance.left = x - 2 * px - cx.canvas.TextWidth(distance.text);
+    OverlayLabel& date = overlay.label2[1];
+    const int bar = view.cursorBar;
+    date.text = std::to_string(
+        bar >= BarSeries::kFirstSlot && bar <= BarSeries::kLastSlot ? ws.bars.date[bar] : 0);
+    date.left = x + px - cx.canvas.TextWidth(date.text);
+    date.top = view.layout.paneBottom;
+
+    UpdateHeader(cx);
+}
+
+void MouseMove(ChartContext& cx, int buttons, int x, int y) {
+    if (buttons != 0 && buttons != 1) return;
+    UpdateCrosshair(cx, x, y, false);
+    const LineSlots& slots = cx.state.overlay.lineSlots;
+    if (slots.inWork >= 0 && slots.state[static_cast<size_t>(slots.inWork)] == kInDrawing)
+        DragUserLine(cx, x, y);
+}
+
+void MouseDown(ChartContext& cx, int button, int x, int y) {
+    LineSlots& slots = cx.state.overlay.lineSlots;
+    if (button == kRightButton) return;
+    if (!(x > slots.areaLeft && x < slots.areaRight && y > slots.areaTop && y < slots.areaBottom))
+        return;
+    for (size_t i = 0; i < slots.state.size(); ++i) {
+        if (slots.state[i] == 0) {
+            slots.state[i] = kInDrawing;
+            slots.inWork = static_cast<int>(i);
+            break;
+        }
+    }
+    slots.startX = x;
+    slots.startY = y;
+}
+
+void MouseUp(ChartContext& cx, int button, int x, int y) {
+    LineSlots& slots = cx.state.overlay.lineSlots;
+    slots.lastButton = button;
+    if (button == kRightButton) return;
+    if (slots.inWork >= 0 && slots.state[static_cast<size_t>(slots.inWork)] == kInDrawing)
+        slots.state[static_cast<size_t>(slots.inWork)] = kFinished;
+    if (x == slots.startX && y == slots.startY) ClearOverlayLines(cx);
+}
+
+bool DoubleClickMarksBar(const ChartContext& cx) {
+    return cx.state.overlay.lineSlots.lastButton != kRightButton;
+}
+
+void DragUserLine(ChartContext& cx, int x, int y) {
+    LineSlots& slots = cx.state.overlay.lineSlots;
+    if (slots.inWork < 0 || x == slots.startX || y == slots.startY) return;
+    const double x0 = slots.startX;
+    const double y0 = slots.startY;
+    const double s = (y0 - y) / (x0 - x);
+    const double top = slots.areaTop;
+    const double bottom = slots.areaBottom;
+
+    // The line across the area, each end pulled back along the line into top..bottom.
+    auto clip = [&](double edgeX, double& outX, double& outY) {
+        outX = edgeX;
+        outY = y0 + s * (edgeX - x0);
+        if (outY < top) {
+            outY = top;
+            outX = x0 + (top - y0) / s;
+        } else if (outY > bottom) {
+            outY = bottom;
+            outX = x0 + (bottom - y0) / s;
+        }
+    };
+    double lx = 0, ly = 0, rx = 0, ry = 0;
+    clip(slots.areaLeft, lx, ly);
+    clip(slots.areaRight, rx, ry);
+
+    OverlayLine& line = cx.state.overlay.line1[static_cast<size_t>(slots.inWork)];
+    line.x1 = RoundHalfEven(lx);
+    line.y1 = RoundHalfEven(ly);
+    line.x2 = RoundHalfEven(rx);
+    line.y2 = RoundHalfEven(ry);
+    line.color = cx.ws.colors[ColorScheme::overlayColor];
+    line.visible = true;
+}
+
+}  // namespace wex

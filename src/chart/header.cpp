@@ -1,0 +1,219 @@
+#include "chart/header.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "chart/candle_renderer.h"
+#include "chart/panels.h"
+#include "core/numeric.h"
+
+namespace wex {
+
+namespace {
+
+constexpr int kZwoId = 18;
+constexpr int kCumulativeFactor = 46;
+
+bool InSeries(int bar) {
+    return bar >= BarSeries::kFirstSlot && bar <= BarSeries::kLastSlot;
+}
+
+float At(const FloatSeries& series, int bar) {
+    return InSeries(bar) ? series[bar] : 0.0F;
+}
+
+std::string DateOf(const Workspace& ws, int bar) {
+    return std::to_string(InSeries(bar) ? ws.bars.date[bar] : 0);
+}
+
+// (later - earlier) * 100 / earlier, in 32-bit floats; false when there is no base.
+bool ChangePercent(float earlier, float later, float& percent) {
+    if (earlier == 0.0F) return false;
+    percent = (later - earlier) * 100.0F / earlier;
+    return true;
+}
+
+// Places one marking line at bar b, or hides it when b is not drawn.
+void PlaceMarkLine(ChartContext& cx, OverlayLine& line, int bar, Rgb color) {
+    const ViewState& view = cx.ws.view;
+    const int lastDrawn = std::min(view.lastVisible, view.lastBar);
+    line.color = color;
+    if (bar < view.firstVisible || bar > lastDrawn || bar < 1) {
+        line.visible = false;
+        return;
+    }
+    const int px = cx.ws.screen.twipsPerPixelX;
+    const int w = view.barWidths[static_cast<size_t>(std::clamp(view.zoomLevel, 1, 20) - 1)];
+    const double x = view.layout.plotLeft +
+                     static_cast<double>(px) * (bar - view.firstVisible) * w + px * w / 2.0 - px;
+    line.x1 = line.x2 = RoundHalfEven(x);
+    line.y1 = view.layout.priceTop;
+    line.y2 = view.chartBottom;
+    line.visible = true;
+}
+
+}  // namespace
+
+void DrawMarkLines(ChartContext& cx) {
+    const ViewState& view = cx.ws.view;
+    const ColorScheme& colors = cx.ws.colors;
+    auto& lines = cx.state.overlay.line5;
+    for (size_t k = 0; k < 4; ++k)
+        PlaceMarkLine(cx, lines[k], view.markBars[k], colors[ColorScheme::markLineColor]);
+    // The selected result row's bar (4) and the two ends of a matched template window (5, 6)
+    // come from the result lists and the template search, which the chart does not hold yet:
+    // until they do, those lines stay hidden as for a list without such rows.
+    lines[4].color = colors[ColorScheme::rowMarkColor];
+    lines[5].color = lines[6].color = colors[ColorScheme::windowMarkColor];
+    lines[4].visible = lines[5].visible = lines[6].visible = false;
+}
+
+void UpdateHeader(ChartContext& cx) {
+    Workspace& ws = cx.ws;
+    const ViewState& view = ws.view;
+    if (view.lastBar < 1) return;
+    Overlay& overlay = cx.state.overlay;
+    const PanelState& panels = cx.state.panels;
+    const BarSeries& bars = ws.bars;
+    const TextTables& texts = ws.texts;
+    const int bar = view.cursorBar;
+
+    if (ws.menu.cumulative) DrawCumulativeVolume(cx, bar, kCumulativeFactor);
+    // The Zwo columns are seen from the cursor bar; the cumulative column has just computed
+    // that remaining volume when it is shown.
+    for (int slot = 1; slot <= PanelState::kCapacity; ++slot) {
+        if (panels.list[static_cast<size_t>(slot)] == kZwoId) {
+            DrawPanel(cx, slot, kZwoId, cx.state.draw.priceHigh, cx.state.draw.priceLow,
+                      ws.menu.cumulative ? 1 : 0);
+        }
+    }
+
+    auto& values = overlay.label8;
+    for (auto& v : values) v.clear();
+    const std::string date = DateOf(ws, bar);
+    values[12] = date;
+
+    const float close = At(bars.close, bar);
+    float change = 0.0F;
+    const bool hasChange =
+        bar > view.firstBar && ChangePercent(At(bars.close, bar - 1), close, change);
+
+    std::string title;
+    if (view.chartType == 10 || view.chartType == 12 || view.chartType == 13) {
+        values[0] = FormatPrice(ws, At(bars.open, bar));
+        values[2] = FormatPrice(ws, At(bars.high, bar));
+        values[3] = FormatPrice(ws, At(bars.low, bar));
+        values[1] = FormatPrice(ws, close);
+        title = date + " " + texts.Caption(191) + values[0] + " " + texts.Caption(192) + values[2] +
+                " " + texts.Caption(193) + values[3] + " " + texts.Caption(194) + values[1];
+        // The first loaded bar has no previous close to compare with.
+        if (hasChange) title += "(" + FormatPrice(ws, change) + ")";
+    } else if (view.chartType == 11 || view.chartType == 14) {
+        values[1] = FormatPrice(ws, close);
+        title = date + " " + texts.Caption(194) + values[1];
+    }
+
+    const ColorScheme& colors = ws.colors;
+    auto& labels = overlay.label6;
+    labels[0].color = colors[ColorScheme::priceTitleColor];
+    labels[1].color = colors[ColorScheme::volumeTitleColor];
+    for (size_t k = 2; k < labels.size(); ++k)
+        labels[k].color = colors[ColorScheme::panelTitleColor];
+
+    values[5] = FormatVolume(ws, At(bars.volume, bar));
+    values[4] = FormatVolume(ws, At(bars.amount, bar));
+    std::string volumeTitle = texts.Caption(195) + values[5] + " " + texts.Caption(196);
+
+    if (view.maMode > 0) {
+        const std::array<int, 3> periods = {view.maPeriod1, view.maPeriod2, view.maPeriod3};
+        const MaTable& ma = cx.state.maTable;
+        for (size_t k = 0; k < 3; ++k) {
+            const std::string period = std::to_string(periods[k]);
+            values[6 + k] = FormatPrice(ws, At(ma.column[k], bar));
+            title += " MA" + period + ":" + values[6 + k];
+        }
+        values[13] = std::to_string(periods[0]) + "/" + std::to_string(periods[1]) + "/" +
+                     std::to_string(periods[2]);
+        if (view.maMode == 2) {
+            for (size_t k = 0; k < 3; ++k) {
+                values[9 + k] = FormatVolume(ws, At(ma.column[3 + k], bar));
+                volumeTitle += " MA" + std::to_string(periods[k]) + ":" + values[9 + k];
+            }
+            // Only over a volume pane: without it the title would float over the panels.
+            if (view.volumePane == 1) labels[1].visible = true;
+        }
+    }
+    labels[0].text = title;
+    labels[1].text = volumeTitle;
+
+    for (int k = 1; k <= std::min(view.panelCount, PanelState::kCapacity); ++k) {
+        const int id = panels.list[static_cast<size_t>(k)];
+        const std::string& name = panels.titles[static_cast<size_t>(std::clamp(id, 0, 18))];
+        const IndicatorLines& lines = panels.lines[static_cast<size_t>(k)].lines;
+        values[static_cast<size_t>(4 * k + 10)] = name;
+        std::string joined;
+        for (int n = 1; n <= std::clamp(lines.lineCount, 0, 3); ++n) {
+            const FloatSeries& line = n == 1 ? lines.line1 : n == 2 ? lines.line2 : lines.line3;
+            const std::string v = FormatPrice(ws, At(line, bar));
+            values[static_cast<size_t>(4 * k + 10 + n)] = v;
+            if (n > 1) joined += "/";
+            joined += v;
+        }
+        labels[static_cast<size_t>(k + 1)].text = name + " " + joined;
+    }
+
+    if (hasChange) values[26] = FormatPrice(ws, change);
+    if (view.markCount >= 1) {
+        // The latest marked bar: the one furthest right in the series.
+        int marked = 0;
+        for (const int m : view.markBars) marked = std::max(marked, m);
+        float percent = 0.0F;
+        const int earlier = std::min(marked, bar);
+        const int later = std::max(marked, bar);
+        if (marked > 0 && ChangePercent(At(bars.close, earlier), At(bars.close, later), percent))
+            values[27] = FormatPrice(ws, percent);
+    } else {
+        values[27] = FormatPrice(ws, 0.0F);
+    }
+
+    DrawMarkLines(cx);
+}
+
+void SetWindowCaption(ChartContext& cx, int mode) {
+    const Workspace& ws = cx.ws;
+    const ViewState& view = ws.view;
+    const TextTables& texts = ws.texts;
+    const std::string& s = texts.Message(55);
+
+    std::string chartName;
+    if (mode == 2) {
+        chartName = texts.Caption(31);
+    } else if (mode == 3) {
+        chartName = texts.Caption(30);
+    } else if (mode == 4) {
+        chartName = texts.Message(58);
+    } else if (view.chartType == 10 && view.barStyle >= 1 && view.barStyle <= 3) {
+        chartName = texts.Caption(26 + view.barStyle);
+    } else if (view.chartType == 11 && view.breakCount >= 3 && view.breakCount <= 5) {
+        chartName = texts.Caption(29 + view.breakCount);  // three-, four-, five-price lines
+    } else if (view.chartType >= 12 && view.chartType <= 14) {
+        chartName = texts.Caption(23 + view.chartType);
+    }
+
+    std::string range;
+    if (view.lastBar >= 1) {
+        const bool window = mode == 2 || mode == 3;
+        range = texts.Message(56) + DateOf(ws, window ? view.winFirst : view.firstBar) +
+                texts.Message(57) + DateOf(ws, window ? view.winLast : view.lastBar);
+        std::erase(range, ' ');
+    }
+    const std::string period =
+        view.dataPeriod >= 1 && view.dataPeriod <= 3 ? texts.Message(51 + view.dataPeriod) : "";
+
+    // A shown template will carry its own label here once templates can be shown.
+    cx.state.overlay.caption =
+        ws.programTitle + s + ws.securities.Current() + s + chartName + s + period + s + range;
+}
+
+}  // namespace wex
