@@ -104,6 +104,9 @@ TEST_F(ReferenceIndexTest, CachedUntilThePeriodMarketOrCacheChanges) {
     GetReferenceIndex(ws, ref, 1, 0, 0, 0);  // no averages wanted: nothing changes
     EXPECT_EQ(ref.refMaPeriods[0], 3);
 
+    // Week series read from the market's week files, so the reload shows in the bar count.
+    ws.view.autoPeriods = 0;
+    ws.markets[0].weekDir = ws.markets[0].dayDir;
     ws.view.dataPeriod = 2;
     GetReferenceIndex(ws, ref, 1, 3, 10, 20);
     EXPECT_EQ(ref.refLast, 40);  // reloaded for the new period
