@@ -2,6 +2,12 @@
 // Everything the main window does, without Qt: start-up after the engine is initialised, the
 // menu commands, keys, mouse, the side lists, and what the window must repaint. The Qt window
 // only forwards events here and paints the chart image and the overlay.
+//
+// Drawing: commands draw at once on the canvas set with SetCanvas. Redraw() runs only what is
+// still pending: the first draw after Start, a draw after SetFrame or SetCanvas, and anything
+// asked for while no canvas was set. A window may call it after every Full; it costs nothing
+// when the command has drawn already.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +20,8 @@
 
 namespace wex {
 
+class MaDialogModel;
+
 // Dialogs and programs the window opens; the model names them, the window shows them.
 enum class DialogRequest {
     None,
@@ -25,28 +33,62 @@ enum class DialogRequest {
     Calculator,        // the system calculator
 };
 
+// Top-left corner of a dialog placed on the screen (twips).
+struct DialogPosition {
+    int left = 0;
+    int top = 0;
+};
+
+// A dialog centred on the screen, the docked side panel's width left out when it is visible.
+// Every dialog uses divisor 2.
+DialogPosition PlaceDialog(int screenWidth, int screenHeight, int formWidth, int formHeight,
+                           int sidePanelWidth, bool sidePanelVisible, int divisor = 2);
+
+// The side panel Frame4 (twips). Hidden means moved above the window (top negative).
+struct SidePanelGeometry {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool visible = false;
+};
+
+// Menu items present but disabled until the issue that brings their dialog or chart; every
+// command for them is refused. Later issues remove their keys.
+const std::vector<std::string>& NotYetAvailableItems();
+
 class MainWindowModel : public ChartHost {
-public:
+  public:
     explicit MainWindowModel(Workspace& ws);
+    ~MainWindowModel() override;
 
     // The canvas the chart draws on (the window's image); set again after every resize.
-    void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
-    // The chart frame in twips: the window's client area between tool bar and status bar, the
-    // side panel excluded.
+    void SetCanvas(Canvas* canvas);
+    // The screen (the window's client area, which fills the screen) in twips: dialogs are
+    // placed on it and the docked side panel sits at its right edge.
+    void SetScreenSize(int widthTwips, int heightTwips);
+    // The width of the side panel Frame4 in twips (its designed width).
+    void SetSidePanelWidth(int widthTwips);
+    // The chart frame in twips: top = bottom of the tool bar, bottom = top of the status bar
+    // + 5 pixels, right = the client area's right edge. The docked side panel then takes its
+    // part of the right (DockSidePanel sets frameRight). Called at start and on every resize.
     void SetFrame(int left, int top, int right, int bottom);
 
     // The rest of the start-up once the window exists: panels, lists, check marks, date boxes.
     void Start();
-    // Closing: stops a running job and saves the view settings.
+    // Closing: stops a running job and saves the view settings (once).
     void Close();
+    // True once tfile10 ("退出") asked the window to close.
+    bool QuitRequested() const { return quitRequested_; }
 
     // A menu item or tool-bar button by its key ("graph1", "tzhb(3)"); tfile(4) is "tfile(4)".
+    // A disabled item does nothing.
     RedrawNeed RunCommand(const std::string& key);
     // Key down (code as the classic key codes: 33 PageUp .. 40 Down, 113 F2, 119 F8, 121 F10) and
-    // key press (a character).
+    // key press (a character: '\r' Enter, '\b' Backspace, 27 Esc).
     RedrawNeed KeyDown(int keyCode, int shift);
     RedrawNeed KeyPress(char key);
-    // Mouse on the chart area, in twips; button 1 left, 2 right.
+    // Mouse on the chart area, in twips; button 1 left, 2 right (MouseMove: 0 none, 1 left).
     RedrawNeed MouseDown(int button, int x, int y);
     RedrawNeed MouseMove(int buttons, int x, int y);
     RedrawNeed MouseUp(int button, int x, int y);
@@ -56,12 +98,36 @@ public:
     // (Enter or double click runs fff).
     RedrawNeed ChooseList(int slot);
     RedrawNeed SelectSecurityRow(int row);
+    // A single click or arrow key in List8: only moves its selection.
+    void HighlightSecurityRow(int row);
+    // A key press while List8 has the focus: Esc, Enter with an empty wizard buffer (fff on the
+    // selected row), anything else as KeyPress.
+    RedrawNeed SideListKeyPress(char key);
+    // List8 lost the focus: the side panel hides unless jldk is checked.
+    void SideListFocusLost();
     // Labels of the side panel: Label9(0..3) and Label3(0..17).
     RedrawNeed ClickOption(int index);
     RedrawNeed ClickIndicator(int index);
+    // Mouse over Label9(i) / Label3(i): that label red, the others of its group black (only for
+    // the candlestick family). Over SSTab1 while tab 1 is selected: all black again.
+    void HoverOption(int index);
+    void HoverIndicator(int index);
+    void HoverTabs();
+    // The user chose a tab of SSTab1.
+    void SetSideTab(int tab) { sideTab_ = tab; }
+    // Text3 and Text4 edited by the user; read by the next reload.
+    void SetStartDateText(const std::string& text);
+    void SetEndDateText(const std::string& text);
 
     // Runs the pending reload and redraw (after a command returned Full).
     void Redraw();
+
+    // Dialogs closing. gform3: copies changed dates to the date boxes and reloads. wexForm4:
+    // forgets the reference index, reloads the lists and restores the view.
+    RedrawNeed MovingAveragesClosed(MaDialogModel& dialog);
+    RedrawNeed SystemParametersClosed();
+    // For SystemParamsModel::SaveAndApply: the indicator titles follow the new parameters.
+    void RebuildIndicatorTables();
 
     // What the window shows.
     const MenuState& Menu() const { return menu_; }
@@ -70,28 +136,86 @@ public:
     ChartState& Chart() { return state_; }
     const std::string& StatusWizardText() const { return wizard_.Buffer(); }
     // Text3 and Text4 are ws.startDateText and ws.endDateText.
+    const std::string& StartDateText() const;
+    const std::string& EndDateText() const;
+    // The window caption.
+    std::string Caption() const;
     std::string MenuCaption(const std::string& key) const;
+    // "programTitle" + two blanks + the caption of the item that opens the dialog.
+    std::string DialogCaption(DialogRequest dialog) const;
     std::string OptionLabel(int index) const;     // Label9(0..3)
     std::string IndicatorLabel(int index) const;  // Label3(0..17)
-    bool SidePanelVisible() const { return sidePanelVisible_; }
+    Rgb OptionLabelColor(int index) const;
+    Rgb IndicatorLabelColor(int index) const;
+    // Label5(0..3): the group headings of the side panel.
+    std::string GroupLabel(int index) const;
+    bool SidePanelVisible() const { return side_.visible; }
+    const SidePanelGeometry& SidePanel() const { return side_; }
     int SideTab() const { return sideTab_; }
     DialogRequest TakeDialogRequest();  // the dialog a command asked for, once
+    // Where a dialog of this size goes on the screen.
+    DialogPosition PlaceDialog(int formWidth, int formHeight) const;
+    // True once after a command moved the focus to List8 (the wizard found several entries).
+    bool TakeSideListFocus();
+
+    // The list chooser List1: one row per slot 0..34 with its title; rows of empty slots are
+    // disabled. The chosen row is the shown list.
+    int ListSlotCount() const;
+    const std::string& ListTitle(int slot) const;
+    bool ListEnabled(int slot) const;
+    int ChosenList() const;
+    // The security list List8 and its selected row; the revision changes whenever its rows do.
+    const std::vector<std::string>& SideRows() const;
+    int SideRow() const;
+    uint64_t SideListRevision() const { return sideRevision_; }
 
     // ChartHost
     void ReloadAndRedraw(Workspace& ws) override;
 
-private:
+    // The view commands of the main window.
+    RedrawNeed fff(int row);  // load the side list's row
+    void ticu27();            // room for a forecast right of the last bar
+    RedrawNeed Wex3_key27();  // Esc
+    RedrawNeed Text1text();   // run the keyboard wizard on its buffer
+
+  private:
     ChartContext Context();
     RedrawNeed Sync(RedrawNeed need);
+    RedrawNeed Reload();
+    RedrawNeed Navigate(int key, int shift);
+    RedrawNeed MoveSideRow(int step);
+    RedrawNeed Favourite();
+    RedrawNeed ToggleOption(int index);
+    RedrawNeed ToggleIndicator(int index);
+    RedrawNeed ChooseScheme(int item);
+    RedrawNeed FullWindowLayout();
+    void ResetFullWindowLayout();
+    void DockSidePanel();
+    void ShowSidePanel(bool show);
+    void Finish();
+    void RequestDialog(DialogRequest dialog, int section);
 
     Workspace& ws_;
     Canvas* canvas_ = nullptr;
+    std::unique_ptr<Canvas> nullCanvas_;
     ChartState state_;
     MenuState menu_;
     KeyboardWizard wizard_;
-    bool sidePanelVisible_ = true;
+    SidePanelGeometry side_;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
     int sideTab_ = 0;
+    int optionHover_ = -1;
+    int indicatorHover_ = -1;
+    int lastButton_ = 0;
+    bool started_ = false;
+    bool closed_ = false;
+    bool quitRequested_ = false;
+    bool drawPending_ = false;
+    bool sideListFocus_ = false;
     DialogRequest dialog_ = DialogRequest::None;
+    std::vector<std::string> sideSnapshot_;
+    uint64_t sideRevision_ = 0;
 };
 
 }  // namespace wex
