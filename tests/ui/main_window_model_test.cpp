@@ -18,6 +18,7 @@
 #include "data/day_file.h"
 #include "screening/result_list_file.h"
 #include "support/temp_dir.h"
+#include "ui/ma_dialog_model.h"
 
 namespace wex {
 namespace {
@@ -255,6 +256,17 @@ TEST_F(MainWindowModelTest, SystemParametersDialogRestoresTheView) {
     EXPECT_EQ(model->SideRow(), 1);
     EXPECT_EQ(ws.view.lastBar, kBars);
     EXPECT_FLOAT_EQ(ws.bars.close[1], 20.0F);
+}
+
+TEST_F(MainWindowModelTest, MovingAveragesDialogCopiesAChangedRangeAndReloads) {
+    model->RunCommand("tgao");
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::MovingAverages);
+    EXPECT_EQ(model->DialogCaption(DialogRequest::MovingAverages), ws.programTitle + "  C149");
+    MaDialogModel dialog(ws, model->StartDateText(), model->EndDateText());
+    dialog.SetEndText("06-30-2020");
+    EXPECT_EQ(model->MovingAveragesClosed(dialog), RedrawNeed::Full);
+    EXPECT_EQ(model->EndDateText(), "06-30-2020");
+    EXPECT_EQ(ws.view.lastBar, 181);  // 2 January .. 30 June 2020
 }
 
 TEST_F(MainWindowModelTest, SchemeChoiceWritesColorIni) {
