@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -59,6 +60,15 @@ class LookTest : public QObject {
                     QCoreApplication::processEvents();
                     QVERIFY(
                         w.sidePanel()->grab().save(Out(QStringLiteral("side_tab%1.png").arg(tab))));
+                }
+                for (const char* name : {"tfile(6)", "tfile(7)"}) {
+                    auto* menu = w.findChild<QMenu*>(QString::fromLatin1(name));
+                    QVERIFY(menu != nullptr);
+                    menu->popup(w.mapToGlobal(QPoint(0, 0)));
+                    QCoreApplication::processEvents();
+                    QVERIFY(menu->grab().save(Out(
+                        QStringLiteral("menu_%1.png").arg(QString::fromLatin1(name).mid(6, 1)))));
+                    menu->hide();
                 }
                 const QImage bar =
                     w.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->grab().toImage();
