@@ -133,6 +133,7 @@ MainWindow::MainWindow(Workspace& ws, QWidget* parent)
     chart_ = new ChartWidget(*model_, apply, nullptr, client_);
     side_ = new SidePanel(*model_, ws_, apply, client_);
     side_->hide();
+    connect(side_, &SidePanel::chartFocusWanted, this, [this] { chart_->setFocus(); });
     setCentralWidget(client_);
     client_->installEventFilter(this);
 

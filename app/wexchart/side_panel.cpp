@@ -164,6 +164,7 @@ QWidget* SidePanel::BuildListsPage() {
     });
     connect(securities_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         apply_(model_.SelectSecurityRow(securities_->row(item)));
+        emit chartFocusWanted();
     });
 
     auto* layout = new QVBoxLayout(page);
@@ -370,7 +371,9 @@ bool SidePanel::SecurityListKey(QKeyEvent* event) {
         }
     }
     if (key == 0) return false;  // arrows and pages move in the list
+    const bool leaves = key == 27 || (key == '\r' && model_.StatusWizardText().empty());
     apply_(model_.SideListKeyPress(key));
+    if (leaves) emit chartFocusWanted();
     return true;
 }
 

@@ -50,6 +50,10 @@ class SidePanel : public QFrame {
     QTabWidget* tabs() const { return tabs_; }
     QListWidget* securityList() const { return securities_; }
 
+  signals:
+    // Esc in the list, or a security chosen there: the keyboard goes back to the chart.
+    void chartFocusWanted();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

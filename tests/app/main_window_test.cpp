@@ -99,6 +99,23 @@ class MainWindowTest : public QObject {
         QVERIFY(Window().windowTitle().contains(chosen.mid(6)));
     }
 
+    void wizardPanelComesAndGoesWhenNotKeptOpen() {
+        QWidget* panel = Window().sidePanel();
+        Window().Action("jldk")->trigger();
+        QVERIFY(!Checked("jldk"));
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(app_->ws.view.frameRight, (Window().centralWidget()->width() - 1) * 15);
+        QTest::keyClicks(Chart(), QStringLiteral("6000"));
+        QTest::keyClick(Chart(), Qt::Key_Return);
+        QVERIFY(panel->isVisible());
+        auto* list = Window().findChild<QListWidget*>(QStringLiteral("List8"));
+        QTRY_VERIFY(list->hasFocus());
+        // Esc in the list goes back to the chart, and the panel goes away.
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!panel->isVisible());
+        QVERIFY(Chart()->hasFocus());
+    }
+
     void f2StepsTheMovingAverages() {
         QVERIFY(Checked("tjiajunline"));
         for (const char* expected : {"tliangjunline", "tnoline", "tjiajunline"}) {
