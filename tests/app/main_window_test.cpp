@@ -148,6 +148,17 @@ class MainWindowTest : public QObject {
         QVERIFY(!Checked("tzxuan"));
     }
 
+    void sideLabelsRunTheirItems() {
+        auto* tabs = Window().findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(1);
+        QTest::mouseClick(Window().findChild<QLabel*>(QStringLiteral("Label3(1)")), Qt::LeftButton);
+        QVERIFY(Checked("tzhb(1)"));
+        tabs->setCurrentIndex(2);
+        QTest::mouseClick(Window().findChild<QLabel*>(QStringLiteral("Label9(0)")), Qt::LeftButton);
+        QVERIFY(Checked("toption6"));
+        QVERIFY(Text("Label9(0)").startsWith(Q(app_->ws.texts.Caption(199))));
+    }
+
     void rightClickPicksTheSideTab() {
         const ViewState& v = app_->ws.view;
         auto* tabs = Window().findChild<QTabWidget*>(QStringLiteral("SSTab1"));
