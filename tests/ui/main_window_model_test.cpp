@@ -1,0 +1,397 @@
+#include "ui/main_window_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/recording_canvas.h"
+#include "core/app_paths.h"
+#include "core/file_util.h"
+#include "core/numeric.h"
+#include "core/text_file.h"
+#include "core/view_settings.h"
+#include "data/date_text.h"
+#include "data/day_file.h"
+#include "screening/result_list_file.h"
+#include "support/temp_dir.h"
+#include "ui/ma_dialog_model.h"
+
+namespace wex {
+namespace {
+
+constexpr int kPx = 15;
+constexpr int kScreenWidth = 1000 * kPx;
+constexpr int kPanelWidth = 200 * kPx;
+constexpr int kBars = 300;
+
+// n daily records from 2 January 2020, closes rising from base (prices x 1000).
+std::string DayFile(int n, int32_t base) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        DayRecord r;
+        r.date = AddDays(20200102, i);
+        r.close = base + 10 * i + (i % 7) * 40;
+        r.open = r.close - 20;
+        r.high = r.close + 50;
+        r.low = r.close - 60;
+        r.amount = 90000;
+        r.volume = 1000 + 13 * (i % 11);
+        EncodeDayRecord(r, out);
+    }
+    return out;
+}
+
+// A program directory with one market of five securities, 300 day bars each, and the main
+// window started on a 1000 x 700 pixel screen with the side panel docked.
+class MainWindowModelTest : public ::testing::Test {
+  protected:
+    MainWindowModelTest() {
+        ws.paths = MakeAppPaths(dir.path());
+        EnsureWorkingDirectories(ws.paths);
+        ws.ui = &ui;
+        for (int n = 0; n <= 300; ++n) ws.texts.captionTexts[n] = "C" + std::to_string(n);
+        for (int n = 0; n < 100; ++n) ws.texts.messageTexts[n] = "M" + std::to_string(n);
+        ws.texts.captionTexts[140] = "..";
+        ws.texts.captionTexts[199] = "*";
+        const std::vector<std::string> shortNames = {"RSI", "OBV", "KDJ", "MACD", "W%R",  "BIAS",
+                                                     "DMI", "MTM", "SAR", "VR",   "ARBR", "BOLL"};
+        for (int k = 1; k <= 12; ++k) ws.texts.captionTexts[210 + k] = shortNames[k - 1];
+        for (int k = 13; k <= 18; ++k) ws.texts.captionTexts[213 + k] = "Zw" + std::to_string(k);
+
+        Market& m = ws.markets[0];
+        m.enabled = 1;
+        m.codeLength = 6;
+        m.dayDir = dir.path() + "day\\";
+        m.firstIndex = 0;
+        m.lastIndex = 4;
+        ws.securities.entries = {"000001上证指数", "600000浦发银行", "600004白云机场",
+                                 "600005武钢股份", "600007RSI科技"};
+        ws.securities.initials = {"SZZS", "PFYH", "BYJC", "WGGF", "KJ"};
+        ws.securities.position = 1;
+        for (int i = 0; i < 5; ++i) {
+            const std::string code = ws.securities.entries[static_cast<size_t>(i)].substr(0, 6);
+            dir.Write("day/" + code + ".DAY", DayFile(kBars, 10000 * (i + 1)));
+        }
+        ws.startDateText = "01-01-2019";
+        ws.endDateText = "12-31-2021";
+        ws.indicatorParams.p[0] = {6, 12, 24};
+        ws.view.maPeriod1 = 5;
+        ws.view.maPeriod2 = 10;
+        ws.view.maPeriod3 = 30;
+
+        model = std::make_unique<MainWindowModel>(ws);
+        model->SetCanvas(&canvas);
+        model->SetScreenSize(kScreenWidth, 700 * kPx);
+        model->SetSidePanelWidth(kPanelWidth);
+        model->SetFrame(0, 0, kScreenWidth - kPx, 650 * kPx);
+        model->Start();
+    }
+
+    void Type(const std::string& keys) {
+        for (const char c : keys) model->KeyPress(c);
+    }
+    bool PanelShows(int id) const {
+        const auto& list = model->Chart().panels.list;
+        return std::find(list.begin() + 1, list.end(), id) != list.end();
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<Workspace> wsOwner = std::make_unique<Workspace>();
+    Workspace& ws = *wsOwner;
+    RecordingUserInterface ui;
+    RecordingCanvas canvas;
+    std::unique_ptr<MainWindowModel> model;
+};
+
+TEST_F(MainWindowModelTest, StartLoadsTheCurrentSecurityWithAllSecuritiesListed) {
+    EXPECT_EQ(ws.view.lastBar, kBars);
+    EXPECT_EQ(ws.view.lastVisible, kBars);
+    EXPECT_EQ(model->SideRows(), ws.securities.entries);
+    EXPECT_EQ(model->SideRow(), 1);
+    EXPECT_EQ(model->ListSlotCount(), 35);
+    EXPECT_TRUE(model->ListEnabled(0));
+    EXPECT_FALSE(model->ListEnabled(1));  // no favourites yet
+    EXPECT_TRUE(model->Menu().Checked("graph1"));
+    EXPECT_TRUE(model->Menu().Checked("jggs"));
+    EXPECT_NE(model->Caption().find("600000"), std::string::npos);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MainWindowModelTest, KeyboardWizard) {
+    // R S I Space: the indicator RSI joins the panels; the side list stays as it was.
+    Type("rsi ");
+    EXPECT_TRUE(PanelShows(1));
+    EXPECT_TRUE(model->Menu().Checked("tzhb(0)"));
+    EXPECT_EQ(model->IndicatorLabel(0).substr(0, 1), "*");
+    EXPECT_EQ(model->SideRows().size(), 5U);
+
+    // R S I Enter searches the securities instead; its one hit is loaded at once.
+    Type("RSI\r");
+    EXPECT_TRUE(PanelShows(1));
+    EXPECT_EQ(ws.securities.position, 4);
+    EXPECT_EQ(model->SideRows(), std::vector<std::string>{"600007RSI科技"});
+
+    // Seven characters keep six; Backspace takes the last.
+    Type("6000041");
+    EXPECT_EQ(model->StatusWizardText(), "600004");
+    const uint64_t revision = model->SideListRevision();
+    Type("\b\r");
+    EXPECT_TRUE(model->StatusWizardText().empty());
+    // Several hits replace the side list and stay there; nothing is loaded yet.
+    const std::vector<std::string> hits = {"600000浦发银行", "600004白云机场", "600005武钢股份",
+                                           "600007RSI科技"};
+    EXPECT_EQ(model->SideRows(), hits);
+    EXPECT_NE(model->SideListRevision(), revision);
+    EXPECT_EQ(model->ChosenList(), 0);
+    EXPECT_EQ(ws.securities.position, 4);
+    EXPECT_TRUE(model->TakeSideListFocus());
+    // PageDown walks the hits.
+    EXPECT_EQ(model->KeyDown(34, 0), RedrawNeed::Full);
+    EXPECT_EQ(ws.securities.position, 2);
+    EXPECT_EQ(model->SideRows(), hits);
+    model->SelectSecurityRow(2);
+    EXPECT_EQ(ws.securities.position, 3);
+
+    // Nothing found: "<NONE>", and nothing is loaded from it.
+    Type("XYZ\r");
+    EXPECT_EQ(model->SideRows(), std::vector<std::string>{"<NONE>"});
+    EXPECT_EQ(model->SelectSecurityRow(0), RedrawNeed::Nothing);
+    EXPECT_EQ(ws.securities.position, 3);
+}
+
+TEST_F(MainWindowModelTest, MovingAverageItemsAndF2) {
+    const struct {
+        const char* key;
+        int maMode;
+        const char* checked;
+    } cases[] = {{"tnoline", 0, "tnoline"},
+                 {"tjiajunline", 1, "tjiajunline"},
+                 {"tliangjunline", 2, "tliangjunline"}};
+    for (const auto& c : cases) {
+        model->RunCommand(c.key);
+        EXPECT_EQ(ws.view.maMode, c.maMode) << c.key;
+        EXPECT_TRUE(model->Menu().Checked(c.checked)) << c.key;
+    }
+    for (const int expected : {0, 1, 2, 0}) {
+        EXPECT_EQ(model->KeyDown(113, 0), RedrawNeed::Full);
+        EXPECT_EQ(ws.view.maMode, expected);
+    }
+}
+
+TEST_F(MainWindowModelTest, ScrollItemsFollowTheVisibleRange) {
+    EXPECT_FALSE(model->Menu().Enabled("bend"));
+    model->RunCommand("bhome");
+    EXPECT_EQ(ws.view.firstVisible, ws.view.firstBar);
+    for (const char* key : {"tmoveb", "kmoveb", "bhome"}) {
+        EXPECT_FALSE(model->Menu().Enabled(key)) << key;
+        EXPECT_EQ(model->RunCommand(key), RedrawNeed::Nothing) << key;
+    }
+    for (const char* key : {"tmoven", "kmoven", "bend"}) EXPECT_TRUE(model->Menu().Enabled(key));
+    model->RunCommand("bend");
+    EXPECT_EQ(ws.view.lastVisible, kBars);
+    EXPECT_TRUE(model->Menu().Enabled("tmoveb"));
+}
+
+TEST_F(MainWindowModelTest, Ticu27MakesRoomForAForecast) {
+    ViewState& v = ws.view;
+    v.firstBar = 1;
+    v.lastBar = 500;
+    v.zoomLevel = 6;
+    v.visibleBars[5] = 100;
+    v.scrollStepPercent = 60;
+    v.chartType = 1;
+    model->ticu27();
+    EXPECT_EQ(v.lastVisible, 560);
+    EXPECT_EQ(v.firstVisible, 461);
+    EXPECT_EQ(v.lastDisplayBar, 740);
+    EXPECT_EQ(v.cursorBar, 500);
+    EXPECT_EQ(v.chartType, 10);
+}
+
+TEST_F(MainWindowModelTest, FavouritesAddAndRemove) {
+    model->RunCommand("tzxuan");
+    const ResultList& favourites = ws.resultLists.lists[1];
+    EXPECT_EQ(favourites.rows, std::vector<std::string>{"600000浦发银行"});
+    EXPECT_TRUE(model->Menu().Checked("tzxuan"));
+    EXPECT_TRUE(FileExists(ListFilePath(ws.paths, 1)));
+    EXPECT_TRUE(model->Menu().Enabled("txz0(1)"));
+
+    // Shown in the side list, the favourites follow the command.
+    EXPECT_EQ(model->RunCommand("txz0(1)"), RedrawNeed::Full);
+    EXPECT_EQ(model->ChosenList(), 1);
+    EXPECT_TRUE(model->Menu().Checked("txz0(1)"));
+    EXPECT_EQ(model->SideRows(), favourites.rows);
+    model->RunCommand("tzxuan");
+    EXPECT_TRUE(favourites.rows.empty());
+    EXPECT_TRUE(model->SideRows().empty());
+    EXPECT_FALSE(model->Menu().Checked("tzxuan"));
+
+    // An empty slot cannot be chosen.
+    ui.messages.clear();
+    EXPECT_EQ(model->ChooseList(2), RedrawNeed::Nothing);
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].text, "M42");
+    EXPECT_EQ(model->ChosenList(), 1);
+}
+
+TEST_F(MainWindowModelTest, SystemParametersDialogRestoresTheView) {
+    model->RunCommand("csshezhi");
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::SystemParameters);
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::None);
+    EXPECT_EQ(model->DialogCaption(DialogRequest::SystemParameters), ws.programTitle + "  C150");
+
+    // What a run inside a dialog leaves behind.
+    Type("6000\r");
+    ws.securities.position = 3;
+    ws.view.dataPeriod = 2;
+    model->SystemParametersClosed();
+    EXPECT_EQ(ws.securities.position, 1);
+    EXPECT_EQ(ws.view.dataPeriod, 1);
+    EXPECT_EQ(ws.view.shownList, 0);
+    EXPECT_EQ(model->SideRows(), ws.securities.entries);
+    EXPECT_EQ(model->SideRow(), 1);
+    EXPECT_EQ(ws.view.lastBar, kBars);
+    EXPECT_FLOAT_EQ(ws.bars.close[1], 20.0F);
+}
+
+TEST_F(MainWindowModelTest, MovingAveragesDialogCopiesAChangedRangeAndReloads) {
+    model->RunCommand("tgao");
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::MovingAverages);
+    EXPECT_EQ(model->DialogCaption(DialogRequest::MovingAverages), ws.programTitle + "  C149");
+    MaDialogModel dialog(ws, model->StartDateText(), model->EndDateText());
+    dialog.SetEndText("06-30-2020");
+    EXPECT_EQ(model->MovingAveragesClosed(dialog), RedrawNeed::Full);
+    EXPECT_EQ(model->EndDateText(), "06-30-2020");
+    EXPECT_EQ(ws.view.lastBar, 181);  // 2 January .. 30 June 2020
+}
+
+TEST_F(MainWindowModelTest, SchemeChoiceWritesColorIni) {
+    for (int scheme = 0; scheme < 4; ++scheme) {
+        const std::string c = std::to_string(scheme + 1);
+        dir.Write("color" + c + ".ini", c + " " + c + " " + c + "\r\n");
+    }
+    EXPECT_EQ(model->RunCommand("ps001(2)"), RedrawNeed::Full);
+    const auto lines = ReadTextLines(dir.path() + "color.ini");
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 3U);
+    EXPECT_EQ(ValInt((*lines)[0]), 2);
+    EXPECT_EQ(ValInt((*lines)[1]), 0);
+    EXPECT_EQ(ws.colors.colors[0], (Rgb{3, 3, 3}));
+    EXPECT_TRUE(model->Menu().Checked("ps001(2)"));
+    EXPECT_FALSE(model->Menu().Checked("ps001(0)"));
+    // No background list: the pictures cannot be chosen.
+    EXPECT_FALSE(model->Menu().Enabled("ps001(4)"));
+    model->RunCommand("ps001(4)");
+    EXPECT_EQ(ws.display.picture, 0);
+}
+
+TEST_F(MainWindowModelTest, ItemsOfLaterDialogsStayDisabled) {
+    for (const std::string& key : NotYetAvailableItems()) {
+        EXPECT_FALSE(model->Menu().Enabled(key)) << key;
+        EXPECT_EQ(model->RunCommand(key), RedrawNeed::Nothing) << key;
+    }
+    EXPECT_EQ(ws.view.chartType, 10);
+    EXPECT_EQ(model->KeyDown(121, 0), RedrawNeed::Nothing);  // F10: the fundamentals
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::None);
+    EXPECT_FALSE(model->Menu().Enabled("tzhb0(14)"));
+}
+
+TEST_F(MainWindowModelTest, ChartOptionsDataItemsAndEsc) {
+    model->ClickOption(0);  // Label9(0) = toption6
+    EXPECT_EQ(ws.view.gapsOn, 1);
+    EXPECT_TRUE(model->Menu().Checked("toption6"));
+    EXPECT_EQ(model->OptionLabel(0), "* C142");
+    model->RunCommand("tvolume");
+    EXPECT_EQ(ws.view.volumePane, 0);
+    EXPECT_EQ(model->OptionLabel(3), "  C145");
+
+    model->RunCommand("toption4");  // week data, built from the day file
+    EXPECT_EQ(ws.view.dataPeriod, 2);
+    EXPECT_TRUE(model->Menu().Checked("toption4"));
+    EXPECT_LT(ws.view.lastBar, kBars / 4);
+    model->RunCommand("toption2");
+    EXPECT_EQ(ws.view.adjustMode, 1);
+
+    model->RunCommand("graph4");
+    EXPECT_EQ(ws.view.barStyle, 2);
+    EXPECT_TRUE(model->Menu().Checked("graph4"));
+    model->KeyPress(27);  // Esc
+    EXPECT_EQ(ws.view.barStyle, 1);
+    EXPECT_EQ(ws.view.abortFlag, 2);
+    EXPECT_TRUE(model->Menu().Checked("graph1"));
+}
+
+TEST_F(MainWindowModelTest, SidePanelDockingAndRightClickTabs) {
+    EXPECT_TRUE(model->SidePanelVisible());
+    EXPECT_EQ(model->SidePanel().left, kScreenWidth - kPanelWidth);
+    EXPECT_EQ(ws.view.frameRight, kScreenWidth - kPanelWidth - kPx);
+
+    // Right clicks choose the tab of the pane they hit.
+    const ChartLayout& l = ws.view.layout;
+    ASSERT_LT(l.priceBottom, l.panelsBottom);
+    const struct {
+        int y;
+        int tab;
+    } clicks[] = {{l.priceTop + kPx, 2}, {l.panelsBottom - kPx, 1}, {l.paneBottom - kPx, 0}};
+    for (const auto& c : clicks) {
+        model->MouseDown(2, 3000, c.y);
+        model->MouseUp(2, 3000, c.y);
+        model->Click(3000, c.y);
+        EXPECT_EQ(model->SideTab(), c.tab) << c.y;
+    }
+
+    // Undocked: the chart takes the whole width and the panel shows only for the wizard.
+    model->RunCommand("jldk");
+    EXPECT_FALSE(model->SidePanelVisible());
+    EXPECT_EQ(ws.view.frameRight, kScreenWidth - kPx);
+    EXPECT_LT(model->SidePanel().top, 0);
+    Type("6000\r");
+    EXPECT_TRUE(model->SidePanelVisible());
+    model->SelectSecurityRow(1);
+    EXPECT_FALSE(model->SidePanelVisible());
+}
+
+TEST_F(MainWindowModelTest, DoubleClickTogglesAMarkingLineUnlessRightButton) {
+    const int y = ws.view.layout.priceTop + 10 * kPx;
+    model->MouseDown(1, 5000, y);
+    model->MouseUp(1, 5000, y);
+    EXPECT_EQ(model->DoubleClick(), RedrawNeed::Header);
+    EXPECT_EQ(ws.view.markCount, 1);
+    model->MouseDown(2, 5000, y);
+    model->MouseUp(2, 5000, y);
+    EXPECT_EQ(model->DoubleClick(), RedrawNeed::Nothing);
+    EXPECT_EQ(ws.view.markCount, 1);
+}
+
+TEST_F(MainWindowModelTest, ExitSavesTheViewSettings) {
+    model->RunCommand("tzhb(3)");  // MACD joins the panels
+    model->RunCommand("jggs");
+    EXPECT_FALSE(model->Menu().Checked("jggs"));
+    model->RunCommand("tfile10");
+    EXPECT_TRUE(model->QuitRequested());
+    const auto again = std::make_unique<Workspace>();
+    again->paths = ws.paths;
+    LoadViewSettings(*again);
+    EXPECT_EQ(again->viewSettings.panelIndicators, (std::array<int32_t, 3>{15, 17, 4}));
+    EXPECT_FALSE(again->viewSettings.crosshairOn);
+    EXPECT_TRUE(again->viewSettings.wizardStaysOpen);
+}
+
+TEST(PlaceDialogTest, CentresLeavingTheDockedPanelOut) {
+    const struct {
+        bool panel;
+        int left, top;
+    } cases[] = {{false, 4000, 3000}, {true, 2500, 3000}};
+    for (const auto& c : cases) {
+        const DialogPosition p = PlaceDialog(15000, 10000, 7000, 4000, 3000, c.panel, 2);
+        EXPECT_EQ(p.left, c.left);
+        EXPECT_EQ(p.top, c.top);
+    }
+}
+
+}  // namespace
+}  // namespace wex
