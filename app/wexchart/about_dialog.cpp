@@ -54,7 +54,9 @@ AboutDialog::AboutDialog(const Workspace& ws, QWidget* parent) : QDialog(parent)
 
     auto* description = new QLabel(Q(t.Dialog(2)), this);
     description->setObjectName(QStringLiteral("Label2"));
-    description->setWordWrap(true);
+    // One line where it fits a reasonable box, wrapped otherwise.
+    const int oneLine = description->fontMetrics().horizontalAdvance(description->text());
+    description->setWordWrap(oneLine > 520);
 
     auto* version = new QLabel(Q(t.Dialog(1)) + QLatin1Char(' ') + Version(), this);
     version->setObjectName(QStringLiteral("Label3"));
@@ -100,8 +102,7 @@ AboutDialog::AboutDialog(const Workspace& ws, QWidget* parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addWidget(line);
     layout->addLayout(buttons);
-    description->setMinimumWidth(
-        description->fontMetrics().horizontalAdvance(description->text()) / 2 + 40);
+    if (oneLine > 520) description->setMinimumWidth(420);
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 }
 

@@ -302,7 +302,11 @@ void SidePanel::SyncLists() {
         const QSignalBlocker block(chooser_);
         if (titles != chooserTitles_) {
             chooser_->clear();
-            for (const std::string& title : titles) chooser_->addItem(Q(title));
+            for (const std::string& title : titles) {
+                chooser_->addItem(Q(title));
+                // Long titles are cut at the panel's edge; the tip shows them whole.
+                chooser_->item(chooser_->count() - 1)->setToolTip(Q(title));
+            }
             chooserTitles_ = titles;
         }
         const QColor disabled = palette().color(QPalette::Disabled, QPalette::Text);
