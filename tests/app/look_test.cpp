@@ -70,6 +70,14 @@ class LookTest : public QObject {
                         QStringLiteral("menu_%1.png").arg(QString::fromLatin1(name).mid(6, 1)))));
                     menu->hide();
                 }
+                // The wizard's panel over the chart when it is not kept open.
+                w.Action("jldk")->trigger();
+                QTest::keyClicks(w.chart(), QStringLiteral("6000"));
+                QTest::keyClick(w.chart(), Qt::Key_Return);
+                QVERIFY(w.sidePanel()->isVisible());
+                QVERIFY(w.grab().save(Out(QStringLiteral("main_wizard_panel.png"))));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                w.Action("jldk")->trigger();
                 const QImage bar =
                     w.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->grab().toImage();
                 for (int part = 0; part < 2; ++part) {
