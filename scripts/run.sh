@@ -5,14 +5,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh build
 home="$PWD/build/wexchart"
-if [ -x "$home/wexchart" ]; then
-    exec "$home/wexchart"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Wexchart is a desktop program and needs a desktop session (DISPLAY is not set)." >&2
+    echo "Without one it still runs on a virtual screen:" >&2
+    echo "  xvfb-run -s '-screen 0 1920x1080x24' $home/wexchart" >&2
+    exit 1
 fi
-# Until the main window lands, show the demo market through the headless tool.
-echo "The main window is not built yet; showing the demo market with wexcli instead."
-"$home/wexcli" list > /tmp/wexchart-list.txt; head -n 12 /tmp/wexchart-list.txt
-echo "..."
-echo "--- Shanghai composite index 000001, last ten days:"
-"$home/wexcli" bars 000001 --market 1 --from "$(date -d '30 days ago' +%Y%m%d)" > /tmp/wexchart-bars.csv; tail -n 10 /tmp/wexchart-bars.csv
-echo "--- Shenzhen stock 000001, last ten days:"
-"$home/wexcli" bars 000001 --market 2 --from "$(date -d '30 days ago' +%Y%m%d)" > /tmp/wexchart-bars.csv; tail -n 10 /tmp/wexchart-bars.csv
+exec "$home/wexchart"

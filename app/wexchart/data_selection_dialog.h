@@ -1,0 +1,49 @@
+#pragma once
+// gform1, "选择资料": which securities a run visits, on which data period. Created once and
+// only hidden, so its choices last between runs.
+#include <QDialog>
+#include <array>
+
+#include "screening/selection_dialog.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace wex {
+
+class DataSelectionDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // The dialog's texts (section 201) must be loaded.
+    DataSelectionDialog(Workspace& ws, QWidget* parent);
+
+    // Opening (modal) from a run dialog: the lists and options follow the workspace.
+    int Open();
+    // The same without waiting: fills the lists and options.
+    void Prepare();
+
+    SelectionDialog& model() { return model_; }
+    void done(int result) override;
+
+  private:
+    void FillCandidates();
+    void FillListed();
+    void Refresh();
+
+    Workspace& ws_;
+    SelectionDialog model_;
+    QListWidget* candidates_ = nullptr;  // List6
+    QListWidget* listed_ = nullptr;      // List5
+    QLabel* listedLabel_ = nullptr;
+    QPushButton* reselect_ = nullptr;         // Command2
+    QPushButton* remove_ = nullptr;           // Command1
+    QPushButton* confirm_ = nullptr;          // Command14
+    std::array<QRadioButton*, 3> periods_{};  // Option2
+    QCheckBox* adjust_ = nullptr;             // Check7
+    bool filling_ = false;
+};
+
+}  // namespace wex

@@ -1,0 +1,85 @@
+#pragma once
+// wexForm3, the main window: menus, tool bar, chart area, side panel, date boxes and status bar.
+// It forwards every event to the MainWindowModel and shows what the model says.
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "ui/main_window_model.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+
+namespace wex {
+
+class ChartWidget;
+class DataSelectionDialog;
+class SidePanel;
+struct Workspace;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The engine must be initialised (InitialiseEngine). The window sizes itself to the
+    // screen's work area and starts the model.
+    explicit MainWindow(Workspace& ws, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    MainWindowModel& model() { return *model_; }
+    ChartWidget* chart() const { return chart_; }
+    SidePanel* sidePanel() const { return side_; }
+    // The action of a menu item by its key ("graph1", "tzhb(3)"), or null.
+    QAction* Action(const std::string& key) const;
+
+    // Status-bar panel 1 and the progress of a long run.
+    void SetStatusText(const QString& text);
+    void SetProgress(int done, int total);
+
+    // After every model call: draw what is pending, repaint, bring the controls in line and
+    // open a dialog the call asked for.
+    void Apply(RedrawNeed need);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void RunCommand(const std::string& key);
+    bool HandleKey(QKeyEvent* event);
+    void LayoutClient();
+    void SyncUi();
+    void OpenRequestedDialog();
+    void ShowDialog(QDialog& dialog, const std::string& caption);
+    void StartCalculator();
+
+    Workspace& ws_;
+    std::unique_ptr<MainWindowModel> model_;
+    QWidget* client_ = nullptr;
+    ChartWidget* chart_ = nullptr;
+    SidePanel* side_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLineEdit* startDate_ = nullptr;  // Text3
+    QLineEdit* endDate_ = nullptr;    // Text4
+    QLabel* statusText_ = nullptr;    // panel 1
+    QLabel* wizardText_ = nullptr;    // panel 2: the keyboard wizard's buffer
+    QProgressBar* progress_ = nullptr;
+    std::map<std::string, QAction*> actions_;                // menu items, by key
+    std::map<std::string, QMenu*> subMenus_;                 // sub-menus and top menus, by key
+    std::vector<std::pair<std::string, QAction*>> buttons_;  // tool bar: item key, button
+    std::unique_ptr<DataSelectionDialog> selection_;         // created once, only hidden
+    bool applying_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace wex

@@ -1,0 +1,61 @@
+#include "app/wexchart/qt_user_interface.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace wex {
+
+namespace {
+
+QMessageBox::Icon IconOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
+}  // namespace
+
+void QtUserInterface::ShowMessage(const std::string& text, const std::string& title,
+                                  MessageKind kind) {
+    // A box during a wait cursor would show the hourglass over its button.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QMessageBox box(IconOf(kind), QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Ok, parent_);
+    box.exec();
+    if (busy) QApplication::restoreOverrideCursor();
+}
+
+bool QtUserInterface::AskOkCancel(const std::string& text, const std::string& title,
+                                  bool defaultCancel) {
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(defaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    const bool ok = box.exec() == QMessageBox::Ok;
+    if (busy) QApplication::restoreOverrideCursor();
+    return ok;
+}
+
+void QtUserInterface::SetStatus(const std::string& text) {
+    if (statusSink_) statusSink_(text);
+}
+
+void QtUserInterface::Progress(int done, int total) {
+    if (progressSink_) progressSink_(done, total);
+    ProcessEvents();
+}
+
+void QtUserInterface::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
+
+}  // namespace wex

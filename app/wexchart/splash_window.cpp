@@ -1,0 +1,48 @@
+#include "app/wexchart/splash_window.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPainter>
+#include <QScreen>
+
+namespace wex {
+
+SplashWindow::SplashWindow(SplashTexts texts) : texts_(std::move(texts)) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::PointingHandCursor);
+    setWindowTitle(texts_.title);
+}
+
+void SplashWindow::ShowAndWait() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) setGeometry(screen->geometry());
+    showFullScreen();
+    raise();
+    activateWindow();
+    setFocus();
+    while (!done_ && isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    done_ = true;
+}
+
+void SplashWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    PaintSplash(painter, rect(), texts_);
+}
+
+void SplashWindow::mousePressEvent(QMouseEvent* /*event*/) {
+    Finish();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* /*event*/) {
+    Finish();
+}
+
+void SplashWindow::Finish() {
+    if (done_) return;
+    done_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+}  // namespace wex

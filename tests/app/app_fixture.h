@@ -1,0 +1,61 @@
+#pragma once
+// The shipped program directory copied into a temporary directory (the market data linked, not
+// copied), an initialised engine on it and the main window over it.
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/wexchart/main_window.h"
+#include "core/startup.h"
+#include "core/workspace.h"
+#include "support/temp_dir.h"
+
+namespace wex::test {
+
+// The shipped program directory, laid out by the build.
+inline const char* ShippedProgramDir() {
+    return WEX_SHIPPED_HOME;
+}
+
+// Copies the runtime files; the market data stays where it is, linked.
+inline void CopyProgramDir(const std::string& to) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(ShippedProgramDir())) {
+        const fs::path target = fs::path(to) / entry.path().filename();
+        if (entry.is_directory()) {
+            fs::create_directory_symlink(entry.path(), target);
+        } else if (entry.is_regular_file() &&
+                   (entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none) {
+            fs::copy_file(entry.path(), target);
+        }
+    }
+}
+
+// The look of the real program: its style and font.
+inline void UseProgramLook() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+}
+
+struct AppFixture {
+    TempDir dir;
+    Workspace ws;
+    RecordingUserInterface ui;
+    std::unique_ptr<MainWindow> window;
+
+    // False when the engine could not start on the copy.
+    bool Start() {
+        CopyProgramDir(dir.path());
+        ws.ui = &ui;
+        if (!InitialiseEngine(ws, dir.path())) return false;
+        window = std::make_unique<MainWindow>(ws);
+        return true;
+    }
+};
+
+}  // namespace wex::test

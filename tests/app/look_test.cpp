@@ -1,0 +1,145 @@
+// Pictures of the main window at two screen sizes in each colour scheme, of the splash and of
+// the dialogs, for looking at; the checks are the layout rules a picture would show broken.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/wexchart/about_dialog.h"
+#include "app/wexchart/chart_widget.h"
+#include "app/wexchart/data_selection_dialog.h"
+#include "app/wexchart/dialog_frame.h"
+#include "app/wexchart/ma_dialog.h"
+#include "app/wexchart/side_panel.h"
+#include "app/wexchart/splash_window.h"
+#include "app/wexchart/system_params_dialog.h"
+#include "app_fixture.h"
+#include "core/text_tables.h"
+
+namespace wex::test {
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QString Out(const QString& name) const {
+        QDir().mkpath(QStringLiteral(WEX_LOOK_DIR));
+        return QStringLiteral(WEX_LOOK_DIR "/") + name;
+    }
+
+  private slots:
+    void initTestCase() { UseProgramLook(); }
+
+    void mainWindowInEachSchemeAndSize() {
+        for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+            AppFixture app;
+            QVERIFY(app.Start());
+            MainWindow& w = *app.window;
+            w.resize(size);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            for (int scheme = 0; scheme < 4; ++scheme) {
+                QAction* item = w.Action("ps001(" + std::to_string(scheme) + ")");
+                QVERIFY(item != nullptr);
+                item->trigger();
+                QCoreApplication::processEvents();
+                const QImage picture = w.grab().toImage();
+                QCOMPARE(picture.size(), size);
+                QVERIFY(picture.save(Out(QStringLiteral("main_%1x%2_scheme%3.png")
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(scheme))));
+            }
+            if (size.width() == 1366) {
+                for (int tab = 0; tab < 3; ++tab) {
+                    w.sidePanel()->tabs()->setCurrentIndex(tab);
+                    QCoreApplication::processEvents();
+                    QVERIFY(
+                        w.sidePanel()->grab().save(Out(QStringLiteral("side_tab%1.png").arg(tab))));
+                }
+                for (const char* name : {"tfile(6)", "tfile(7)"}) {
+                    auto* menu = w.findChild<QMenu*>(QString::fromLatin1(name));
+                    QVERIFY(menu != nullptr);
+                    menu->popup(w.mapToGlobal(QPoint(0, 0)));
+                    QCoreApplication::processEvents();
+                    QVERIFY(menu->grab().save(Out(
+                        QStringLiteral("menu_%1.png").arg(QString::fromLatin1(name).mid(6, 1)))));
+                    menu->hide();
+                }
+                // The wizard's panel over the chart when it is not kept open.
+                w.Action("jldk")->trigger();
+                QTest::keyClicks(w.chart(), QStringLiteral("6000"));
+                QTest::keyClick(w.chart(), Qt::Key_Return);
+                QVERIFY(w.sidePanel()->isVisible());
+                QVERIFY(w.grab().save(Out(QStringLiteral("main_wizard_panel.png"))));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                w.Action("jldk")->trigger();
+                const QImage bar =
+                    w.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->grab().toImage();
+                for (int part = 0; part < 2; ++part) {
+                    const QImage piece = bar.copy(part * 340, 0, 340, bar.height());
+                    QVERIFY(piece.scaled(piece.size() * 4)
+                                .save(Out(QStringLiteral("toolbar_x4_%1.png").arg(part))));
+                }
+            }
+            // The chart spans the client area; the docked panel sits inside it, at its right.
+            const QWidget* client = w.centralWidget();
+            QCOMPARE(w.chart()->geometry(), client->rect());
+            if (w.sidePanel()->isVisible()) {
+                QVERIFY(client->rect().contains(w.sidePanel()->geometry()));
+                QCOMPARE(w.sidePanel()->geometry().right(), client->rect().right());
+            }
+            // Nothing on the status bar or in the tool bar is cut off.
+            for (const QLabel* label : w.findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+                if (label->objectName().startsWith(QStringLiteral("Label8"))) continue;
+                QVERIFY2(label->width() >= label->minimumSizeHint().width(),
+                         qPrintable(label->objectName() + QLatin1Char(' ') + label->text()));
+            }
+        }
+    }
+
+    void splashAndDialogs() {
+        AppFixture app;
+        QVERIFY(app.Start());
+        Workspace& ws = app.ws;
+
+        SplashWindow splash({Q(ws.programTitle), Q(ws.texts.Caption(158)),
+                             Q(ws.texts.Caption(160)) + AboutDialog::Version(),
+                             Q(ws.texts.Caption(159))});
+        splash.resize(1366, 768);
+        QVERIFY(splash.grab().save(Out(QStringLiteral("splash_1366x768.png"))));
+
+        const auto save = [&](QDialog& dialog, const char* name) {
+            dialog.adjustSize();
+            dialog.show();
+            QCoreApplication::processEvents();
+            QVERIFY(dialog.grab().save(Out(QString::fromLatin1(name))));
+            // A dialog fits the smaller screen.
+            QVERIFY(dialog.width() <= 1366 && dialog.height() <= 740);
+            dialog.hide();
+        };
+        LoadTextSection(ws, 108);
+        AboutDialog about(ws, nullptr);
+        save(about, "wexform8.png");
+        LoadTextSection(ws, 203);
+        MaDialog ma(ws, nullptr);
+        save(ma, "gform3.png");
+        LoadTextSection(ws, 201);
+        DataSelectionDialog selection(ws, nullptr);
+        selection.Prepare();
+        save(selection, "gform1.png");
+        LoadTextSection(ws, 104);
+        SystemParamsDialog params(ws, {}, nullptr);
+        save(params, "wexForm4.png");
+    }
+};
+
+}  // namespace wex::test
+
+QTEST_MAIN(wex::test::LookTest)
+#include "look_test.moc"

@@ -1,0 +1,221 @@
+// The main window driven like a user: keys on the chart, menu items, tool-bar buttons, the mouse,
+// and the dialogs, on a copy of the shipped program directory.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/wexchart/chart_widget.h"
+#include "app/wexchart/dialog_frame.h"
+#include "app/wexchart/side_panel.h"
+#include "app_fixture.h"
+#include "core/text_file.h"
+
+namespace wex::test {
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<AppFixture> app_;
+
+    MainWindow& Window() { return *app_->window; }
+    QWidget* Chart() { return Window().chart(); }
+    bool Checked(const char* key) { return Window().Action(key)->isChecked(); }
+    QString Text(const char* name) {
+        const auto* label = Window().findChild<QLabel*>(QString::fromLatin1(name));
+        return label == nullptr ? QStringLiteral("<missing %1>").arg(name) : label->text();
+    }
+    QAction* Button(int n) {
+        return Window().findChild<QAction*>(QStringLiteral("Button(%1)").arg(n));
+    }
+    // Runs `work` on the modal dialog a menu item opens, then lets the item return.
+    void WithDialog(const char* item, const char* dialog, std::function<void(QWidget&)> work) {
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal->objectName() == QLatin1String(dialog)) {
+                seen = true;
+                work(*modal);
+            }
+            if (modal != nullptr) modal->close();
+        });
+        Window().Action(item)->trigger();
+        QVERIFY2(seen, dialog);
+    }
+
+  private slots:
+    void initTestCase() { UseProgramLook(); }
+
+    void init() {
+        app_ = std::make_unique<AppFixture>();
+        QVERIFY(app_->Start());
+        Window().resize(1366, 768);
+        Window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+        Chart()->setFocus();
+    }
+
+    void cleanup() { app_.reset(); }
+
+    void wizardSpaceSelectsTheIndicator() {
+        QVERIFY(!Checked("tzhb(0)"));
+        QTest::keyClicks(Chart(), QStringLiteral("RSI"));
+        QCOMPARE(Text("Panel2"), QStringLiteral("RSI"));
+        QTest::keyClick(Chart(), Qt::Key_Space);
+        QVERIFY(Checked("tzhb(0)"));
+        QVERIFY(Text("Label3(0)").startsWith(Q(app_->ws.texts.Caption(199))));
+        QCOMPARE(Text("Panel2"), QString());
+    }
+
+    void wizardEnterSearchesTheSecurities() {
+        auto* list = Window().findChild<QListWidget*>(QStringLiteral("List8"));
+        // Seven characters keep six; a single hit loads at once.
+        QTest::keyClicks(Chart(), QStringLiteral("6000041"));
+        QCOMPARE(Text("Panel2"), QStringLiteral("600004"));
+        QTest::keyClick(Chart(), Qt::Key_Return);
+        QVERIFY(Window().windowTitle().contains(QStringLiteral("黄河矿业")));
+        // The indicator's short name with Enter is a search, which finds nothing here.
+        QTest::keyClicks(Chart(), QStringLiteral("RSI"));
+        QTest::keyClick(Chart(), Qt::Key_Return);
+        QVERIFY(!Checked("tzhb(0)"));
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("<NONE>"));
+        QVERIFY(Window().windowTitle().contains(QStringLiteral("黄河矿业")));
+        // Several hits: the list takes the keyboard, Enter there loads the chosen one.
+        QTest::keyClicks(Chart(), QStringLiteral("6000"));
+        QTest::keyClick(Chart(), Qt::Key_Return);
+        QVERIFY(list->count() > 1);
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+        const QString chosen = list->currentItem()->text();
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(Window().windowTitle().contains(chosen.mid(6)));
+    }
+
+    void wizardPanelComesAndGoesWhenNotKeptOpen() {
+        QWidget* panel = Window().sidePanel();
+        Window().Action("jldk")->trigger();
+        QVERIFY(!Checked("jldk"));
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(app_->ws.view.frameRight, (Window().centralWidget()->width() - 1) * 15);
+        QTest::keyClicks(Chart(), QStringLiteral("6000"));
+        QTest::keyClick(Chart(), Qt::Key_Return);
+        QVERIFY(panel->isVisible());
+        auto* list = Window().findChild<QListWidget*>(QStringLiteral("List8"));
+        QTRY_VERIFY(list->hasFocus());
+        // Esc in the list goes back to the chart, and the panel goes away.
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!panel->isVisible());
+        QVERIFY(Chart()->hasFocus());
+    }
+
+    void f2StepsTheMovingAverages() {
+        QVERIFY(Checked("tjiajunline"));
+        for (const char* expected : {"tliangjunline", "tnoline", "tjiajunline"}) {
+            QTest::keyClick(Chart(), Qt::Key_F2);
+            QVERIFY2(Checked(expected), expected);
+        }
+    }
+
+    void menusAndToolBarFollowTheView() {
+        Window().Action("graph4")->trigger();
+        QVERIFY(Checked("graph4"));
+        QVERIFY(!Checked("graph1"));
+        // At the first bar the backward items and their buttons go grey.
+        QTest::keyClick(Chart(), Qt::Key_Home, Qt::ControlModifier);
+        for (const char* key : {"tmoveb", "kmoveb", "bhome"})
+            QVERIFY2(!Window().Action(key)->isEnabled(), key);
+        QVERIFY(!Button(13)->isEnabled() && !Button(15)->isEnabled() && !Button(17)->isEnabled());
+        QVERIFY(Button(14)->isEnabled());
+        Button(18)->trigger();  // to the last bar
+        QVERIFY(Button(13)->isEnabled());
+        QVERIFY(!Button(18)->isEnabled());
+    }
+
+    void favouriteStarAddsAndRemoves() {
+        QVERIFY(!Checked("tzxuan"));
+        Button(21)->trigger();
+        QVERIFY(Checked("tzxuan"));
+        QVERIFY(Window().Action("txz0(1)")->isEnabled());
+        Button(21)->trigger();
+        QVERIFY(!Checked("tzxuan"));
+    }
+
+    void sideLabelsRunTheirItems() {
+        auto* tabs = Window().findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(1);
+        QTest::mouseClick(Window().findChild<QLabel*>(QStringLiteral("Label3(1)")), Qt::LeftButton);
+        QVERIFY(Checked("tzhb(1)"));
+        tabs->setCurrentIndex(2);
+        QTest::mouseClick(Window().findChild<QLabel*>(QStringLiteral("Label9(0)")), Qt::LeftButton);
+        QVERIFY(Checked("toption6"));
+        QVERIFY(Text("Label9(0)").startsWith(Q(app_->ws.texts.Caption(199))));
+    }
+
+    void rightClickPicksTheSideTab() {
+        const ViewState& v = app_->ws.view;
+        auto* tabs = Window().findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        const int x = (v.layout.plotLeft + v.layout.plotRight) / 2 / ChartWidget::kTwipsPerPixel;
+        const int price = (v.layout.priceTop + v.layout.priceBottom) / 2 / 15;
+        const int volume = (v.layout.volumeTop + v.layout.volumeBottom) / 2 / 15;
+        QTest::mouseClick(Chart(), Qt::RightButton, {}, QPoint(x, price));
+        QCOMPARE(tabs->currentIndex(), 2);
+        QTest::mouseClick(Chart(), Qt::RightButton, {}, QPoint(x, volume));
+        QCOMPARE(tabs->currentIndex(), 0);
+    }
+
+    void resizingKeepsTheFrame() {
+        Window().resize(1000, 640);
+        QTRY_COMPARE(Window().centralWidget()->width(), 1000);
+        const QWidget* client = Window().centralWidget();
+        const ViewState& v = app_->ws.view;
+        QCOMPARE(v.frameBottom, (client->height() - 1) * 15);
+        QCOMPARE(Window().chart()->image().size(), client->size());
+        // The docked panel ends the chart.
+        QVERIFY(Window().sidePanel()->isVisible());
+        QCOMPARE(v.frameRight, (Window().sidePanel()->x() - 1) * 15);
+    }
+
+    void movingAverageDialogSetsThePeriods() {
+        WithDialog("tgao", "gform3", [](QWidget& dialog) {
+            // Four checked: the first three count; then 5 off: 10, 30, 40.
+            QTest::mouseClick(dialog.findChild<QCheckBox*>(QStringLiteral("Check1(3)")),
+                              Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QCheckBox*>(QStringLiteral("Check1(0)")),
+                              Qt::LeftButton);
+        });
+        const ViewState& v = app_->ws.view;
+        QCOMPARE(std::vector<int>({v.maPeriod1, v.maPeriod2, v.maPeriod3}),
+                 std::vector<int>({10, 30, 40}));
+    }
+
+    void systemParametersSaveAndReread() {
+        WithDialog("csshezhi", "wexForm4", [](QWidget& dialog) {
+            auto* kdj = dialog.findChild<QLineEdit*>(QStringLiteral("Text11"));
+            kdj->selectAll();
+            QTest::keyClicks(kdj, QStringLiteral("7 2"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+            // The box shows the completed, normalised text.
+            QCOMPARE(kdj->text().simplified(), QStringLiteral("7 2 3"));
+        });
+        const auto lines = ReadTextLines(app_->ws.paths.programDir + "WEXxx.INI");
+        QVERIFY(lines.has_value() && lines->size() > 2);
+        QCOMPARE(QString::fromStdString((*lines)[2]).simplified(), QStringLiteral("7 2 3"));
+        const auto& kdj = app_->ws.indicatorParams.p[2];
+        QCOMPARE(std::vector<int>(kdj.begin(), kdj.end()), std::vector<int>({7, 2, 3}));
+        QVERIFY(app_->ui.messages.empty());
+    }
+};
+
+}  // namespace wex::test
+
+QTEST_MAIN(wex::test::MainWindowTest)
+#include "main_window_test.moc"
