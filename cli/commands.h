@@ -12,6 +12,8 @@ using Args = std::vector<std::string>;
 
 int CmdList(Workspace& ws, const Args& args);
 int CmdBars(Workspace& ws, const Args& args);
+// Needs only the program directory (ws.paths), not the initialised engine.
+int CmdInstall(Workspace& ws, const Args& args);
 
 // Looks up "--name value" in args; true when present (value may then be empty).
 bool OptionValue(const Args& args, const std::string& name, std::string& value);

@@ -13,13 +13,15 @@ struct Command {
     const char* name;
     int (*run)(wex::Workspace&, const wex::cli::Args&);
     const char* usage;
+    bool needsEngine = true;  // false: only the program directory is set up
 };
 
 // The one command table.
 const Command kCommands[] = {
     {"list", wex::cli::CmdList, "list"},
-    {"bars", wex::cli::CmdBars,
-     "bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD]"},
+    {"bars", wex::cli::CmdBars, "bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD]"},
+    // WexNet's work: it shares nothing with Wexchart's configuration.
+    {"install", wex::cli::CmdInstall, "install FILE.STK ...", false},
 };
 
 int Usage() {
@@ -46,7 +48,11 @@ int main(int argc, char** argv) {
         wex::ConsoleUserInterface ui;
         ws.ui = &ui;
         if (home.empty()) home = wex::FindProgramDir(argv[0]);
-        if (!wex::InitialiseEngine(ws, home)) return 1;
+        if (!c.needsEngine) {
+            ws.paths = wex::MakeAppPaths(home);
+        } else if (!wex::InitialiseEngine(ws, home)) {
+            return 1;
+        }
         return c.run(ws, args);
     }
     return Usage();
