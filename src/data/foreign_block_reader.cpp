@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "data/foreign_bar_sink.h"
 #include "data/foreign_readers.h"
@@ -15,6 +14,7 @@ namespace {
 
 constexpr uint64_t kIndexStart = 24;
 constexpr size_t kIndexEntries = 4096;
+constexpr size_t kIndexChunk = 256;  // entries per read
 constexpr size_t kEntrySize = 64;
 constexpr uint64_t kDataStart = 266240;
 constexpr size_t kRecordSize = 32;
@@ -42,39 +42,44 @@ bool ReadBlockFile(Workspace& ws, const std::string& path, std::string_view code
     if (fd < 0) return false;
     foreign::BarSink sink(ws);
 
-    // The whole index in one read.
-    std::vector<char> index(kIndexEntries * kEntrySize);
-    const ssize_t got = foreign::ReadAt(fd, index.data(), index.size(), kIndexStart);
-    if (got < 0) {
-        ::close(fd);
-        return false;
-    }
-    // A file that ends inside the index reads as zeros from there on, as the block data does.
-    std::memset(index.data() + got, 0, index.size() - static_cast<size_t>(got));
-    const size_t entries = (static_cast<size_t>(got) + kEntrySize - 1) / kEntrySize;
-    const char* entry = nullptr;
+    // The index is read a few hundred entries at a time: most codes are found early. Past the
+    // end of a short file the entries read as zeros and match no code.
+    std::array<char, kIndexChunk * kEntrySize> chunk{};
+    std::array<char, kEntrySize> entry{};
+    bool found = false;
     // The code field is compared over the length of the code looked for, at most the 10 bytes
     // before the count.
-    if (!code.empty() && code.size() <= 10) {
+    const bool searchable = !code.empty() && code.size() <= 10;
+    for (size_t first = 0; searchable && !found && first < kIndexEntries; first += kIndexChunk) {
+        const ssize_t got =
+            foreign::ReadAt(fd, chunk.data(), chunk.size(), kIndexStart + first * kEntrySize);
+        if (got < 0) {
+            ::close(fd);
+            return false;
+        }
+        std::memset(chunk.data() + got, 0, chunk.size() - static_cast<size_t>(got));
+        const size_t entries = (static_cast<size_t>(got) + kEntrySize - 1) / kEntrySize;
         for (size_t e = 0; e < entries; ++e) {
-            const char* candidate = index.data() + e * kEntrySize;
-            if (std::memcmp(candidate, code.data(), code.size()) == 0) {
-                entry = candidate;
+            const char* candidate = chunk.data() + e * kEntrySize;
+            if (candidate[0] == code[0] && std::memcmp(candidate, code.data(), code.size()) == 0) {
+                std::memcpy(entry.data(), candidate, kEntrySize);
+                found = true;
                 break;
             }
         }
+        if (static_cast<size_t>(got) < chunk.size()) break;  // the end of the file
     }
-    if (entry == nullptr) {
+    if (!found) {
         ::close(fd);
         sink.Finish();
         return true;
     }
 
-    int remaining = foreign::Int16At(entry + 10);
+    int remaining = foreign::Int16At(entry.data() + 10);
     std::array<char, kBlockSize> block{};
     bool ok = true;
     for (size_t i = 0; i < kMaxBlocks && remaining > 0 && !sink.Full(); ++i) {
-        const int16_t number = foreign::Int16At(entry + 14 + 2 * i);
+        const int16_t number = foreign::Int16At(entry.data() + 14 + 2 * i);
         // The list ends at -1; any other negative number cannot name a block either.
         if (number < 0) break;
         const uint64_t offset = kDataStart + kBlockSize * static_cast<uint64_t>(number);

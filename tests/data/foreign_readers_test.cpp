@@ -397,6 +397,17 @@ TEST_F(ForeignReaderTest, BlockFileFollowsTheBlockListAndTheCount) {
     }
 }
 
+TEST_F(ForeignReaderTest, BlockFileFindsTheLastIndexEntry) {
+    std::vector<IndexEntry> entries(4096, IndexEntry{"000000", 1, {0, -1}});
+    entries.back() = {"600000", 2, {1, -1}};
+    const std::string path =
+        dir.Write("block.dat", BlockFile(entries, {{Day(0)}, {Day(1), Day(2), Day(3)}}));
+    ASSERT_TRUE(ReadBlockFile(ws, path, "600000"));
+    ASSERT_EQ(ws.view.lastBar, 2);
+    EXPECT_EQ(ws.bars.date[1], Day(1).date);
+    EXPECT_EQ(ws.bars.date[2], Day(2).date);
+}
+
 TEST_F(ForeignReaderTest, BlockFileWithoutTheCodeGivesAnEmptySeries) {
     const std::string path = dir.Write("block.dat", BlockFile({{"60000", 1, {0, -1}}}, {{Day(0)}}));
     ws.view.lastBar = 9;
