@@ -1,100 +1,134 @@
 #include "installer/day_merge.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace wex::installer {
 
-int32_t DayMergeBuffer::DateOf(const DayBytes& r) {
-    const auto* u = reinterpret_cast<const unsigned char*>(r.data());
+namespace {
+constexpr size_t kSlackRecords = 16;  // room for inserts before the first reallocation
+}
+
+int32_t DayMergeBuffer::DateAt(const char* record) {
+    const auto* u = reinterpret_cast<const unsigned char*>(record);
     return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
                                 (static_cast<uint32_t>(u[2]) << 16) |
                                 (static_cast<uint32_t>(u[3]) << 24));
 }
 
-void DayMergeBuffer::Assign(std::string_view contents) {
-    const size_t n = contents.size() / sizeof(DayBytes);
-    front_.clear();
-    back_.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        std::copy_n(contents.data() + i * sizeof(DayBytes), sizeof(DayBytes),
-                    back_[n - 1 - i].data());
-    sorted_ = true;
-    for (size_t i = 1; i < n && sorted_; ++i)
-        sorted_ = DateOf(back_[n - 1 - i]) > DateOf(back_[n - i]);
-    restart_ = false;
-    changed_ = contents.size() % sizeof(DayBytes) != 0;
+char* DayMergeBuffer::PrepareAssign(size_t size) {
+    // The gap starts at the front, where the scan starts.
+    data_.resize(kSlackRecords * kRecord + size);
+    gapBegin_ = 0;
+    gapEnd_ = kSlackRecords * kRecord;
+    return data_.data() + gapEnd_;
 }
 
-const DayBytes& DayMergeBuffer::At(size_t index) const {
-    if (index < front_.size()) return front_[index];
-    return back_[back_.size() - 1 - (index - front_.size())];
+void DayMergeBuffer::Assigned(size_t bytesRead) {
+    const size_t whole = bytesRead / kRecord * kRecord;
+    changed_ = whole != bytesRead;
+    data_.resize(gapEnd_ + whole);
+    restart_ = false;
+    sorted_ = true;
+    const size_t n = size();
+    for (size_t i = 1; i < n && sorted_; ++i) sorted_ = DateAt(At(i - 1)) < DateAt(At(i));
+}
+
+void DayMergeBuffer::Assign(std::string_view contents) {
+    std::memcpy(PrepareAssign(contents.size()), contents.data(), contents.size());
+    Assigned(contents.size());
+}
+
+const char* DayMergeBuffer::At(size_t index) const {
+    const size_t offset = index * kRecord;
+    return data_.data() + (offset < gapBegin_ ? offset : offset + (gapEnd_ - gapBegin_));
 }
 
 void DayMergeBuffer::MoveScanStart(size_t index) {
-    while (front_.size() < index) {
-        front_.push_back(back_.back());
-        back_.pop_back();
-    }
-    while (front_.size() > index) {
-        back_.push_back(front_.back());
-        front_.pop_back();
+    const size_t target = index * kRecord;
+    if (target > gapBegin_) {
+        const size_t bytes = target - gapBegin_;
+        std::memmove(data_.data() + gapBegin_, data_.data() + gapEnd_, bytes);
+        gapBegin_ += bytes;
+        gapEnd_ += bytes;
+    } else if (target < gapBegin_) {
+        const size_t bytes = gapBegin_ - target;
+        std::memmove(data_.data() + gapEnd_ - bytes, data_.data() + target, bytes);
+        gapBegin_ -= bytes;
+        gapEnd_ -= bytes;
     }
 }
 
+void DayMergeBuffer::InsertAtScanStart(const DayBytes& record) {
+    if (gapBegin_ == gapEnd_) {
+        // Grow the gap by half the records (at least the slack): amortised O(1) per insert.
+        const size_t grow = std::max(kSlackRecords, size() / 2) * kRecord;
+        data_.insert(data_.begin() + static_cast<std::ptrdiff_t>(gapBegin_), grow, '\0');
+        gapEnd_ += grow;
+    }
+    gapEnd_ -= kRecord;
+    std::memcpy(data_.data() + gapEnd_, record.data(), kRecord);
+    changed_ = true;
+}
+
 void DayMergeBuffer::Merge(const DayBytes& record) {
-    const int32_t date = DateOf(record);
+    const int32_t date = DateAt(record.data());
     const size_t n = size();
     const bool restart = restart_;
     restart_ = false;
     if (n == 0) {
-        back_.push_back(record);
+        MoveScanStart(0);
+        InsertAtScanStart(record);
         sorted_ = true;
-        changed_ = true;
         return;
     }
-    const DayBytes& last = back_.empty() ? front_.back() : back_.front();
-    if (DateOf(last) < date) {
+    if (DateAt(At(n - 1)) < date) {
         MoveScanStart(n);
-        back_.push_back(record);
-        changed_ = true;
+        InsertAtScanStart(record);
         return;
     }
     // The first record from the scan start on whose date is not below the new one; there is
     // one, since the last record's date is not.
-    size_t j = restart ? 0 : front_.size();
+    size_t j = restart ? 0 : scanStart();
     if (sorted_) {
         size_t high = n;
         while (j < high) {
             const size_t mid = j + (high - j) / 2;
-            if (DateOf(At(mid)) < date) {
+            if (DateAt(At(mid)) < date) {
                 j = mid + 1;
             } else {
                 high = mid;
             }
         }
     } else {
-        while (j < n && DateOf(At(j)) < date) ++j;
+        while (j < n && DateAt(At(j)) < date) ++j;
     }
     MoveScanStart(j);
-    if (j < n && DateOf(back_.back()) == date) {
-        if (back_.back() != record) {
-            back_.back() = record;
+    if (j < n && DateAt(At(j)) == date) {
+        char* at = data_.data() + gapEnd_;
+        if (std::memcmp(at, record.data(), kRecord) != 0) {
+            std::memcpy(at, record.data(), kRecord);
             changed_ = true;
         }
         return;
     }
     // Searching from the scan start can put a record after a later date: the order is then
     // kept as merged, and later searches go record by record.
-    if (!front_.empty() && DateOf(front_.back()) >= date) sorted_ = false;
-    back_.push_back(record);
-    changed_ = true;
+    if (j > 0 && DateAt(At(j - 1)) >= date) sorted_ = false;
+    InsertAtScanStart(record);
+}
+
+std::pair<std::string_view, std::string_view> DayMergeBuffer::Parts() const {
+    return {std::string_view(data_.data(), gapBegin_),
+            std::string_view(data_.data() + gapEnd_, data_.size() - gapEnd_)};
 }
 
 std::string DayMergeBuffer::Contents() const {
+    const auto [before, after] = Parts();
     std::string out;
-    out.reserve(size() * sizeof(DayBytes));
-    for (const DayBytes& r : front_) out.append(r.data(), r.size());
-    for (auto it = back_.rbegin(); it != back_.rend(); ++it) out.append(it->data(), it->size());
+    out.reserve(before.size() + after.size());
+    out.append(before);
+    out.append(after);
     return out;
 }
 

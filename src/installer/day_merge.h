@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wex::installer {
@@ -15,32 +16,44 @@ using DayBytes = std::array<char, 40>;  // one own-format day record
 // same date or going in before the first later one; the scan start then moves to it. Reading
 // the file afresh puts the scan start back at the first record.
 //
-// The records before the scan start are kept in `front_`, the others in `back_` in reverse
-// order, so inserting at the scan start and moving it forward cost O(1): an install reads and
-// writes each day file once, whatever the order of its records in the ".STK" file.
+// The records lie in one block of memory with a gap at the scan start, so inserting there and
+// moving the scan start forward cost O(1) per record: an install reads and writes each day file
+// once, whatever the order of its records in the ".STK" file.
 class DayMergeBuffer {
   public:
-    // The file's contents: its whole records (a shorter tail, which no reader reads, is
-    // dropped); the scan start goes to the first record.
+    // Makes room for a file of `size` bytes and returns where to read it to; Assigned then
+    // takes the bytes actually read. The scan start goes to the first record.
+    char* PrepareAssign(size_t size);
+    // Keeps the whole records of the bytes read (a shorter tail, which no reader reads, is
+    // dropped: the contents then count as changed).
+    void Assigned(size_t bytesRead);
     void Assign(std::string_view contents);
+
     // The scan start goes back to the first record, as if the file had just been read.
     void RestartScan() { restart_ = true; }
     void Merge(const DayBytes& record);
 
-    size_t size() const { return front_.size() + back_.size(); }
+    size_t size() const { return (data_.size() - (gapEnd_ - gapBegin_)) / kRecord; }
     // True when the contents differ from those assigned.
     bool changed() const { return changed_; }
+    // The contents as two runs of bytes (before and after the gap), to be written as they are.
+    std::pair<std::string_view, std::string_view> Parts() const;
     std::string Contents() const;
 
   private:
-    static int32_t DateOf(const DayBytes& r);
-    // The record at `index` (0-based, any side of the scan start).
-    const DayBytes& At(size_t index) const;
-    // Moves the scan start to the record `index`.
+    static constexpr size_t kRecord = sizeof(DayBytes);
+    static int32_t DateAt(const char* record);
+    // The record at `index` (0-based, either side of the gap).
+    const char* At(size_t index) const;
+    size_t scanStart() const { return gapBegin_ / kRecord; }
+    // Moves the gap, and so the scan start, to before the record `index`.
     void MoveScanStart(size_t index);
+    // Puts the record before the gap's end: it becomes the record at the scan start.
+    void InsertAtScanStart(const DayBytes& record);
 
-    std::vector<DayBytes> front_;
-    std::vector<DayBytes> back_;  // reversed: back_.back() is the record at the scan start
+    std::vector<char> data_;
+    size_t gapBegin_ = 0;  // byte offsets; [gapBegin_, gapEnd_) holds no record
+    size_t gapEnd_ = 0;
     bool restart_ = false;
     bool sorted_ = true;  // dates strictly ascending: the scan may search by halving
     bool changed_ = false;

@@ -35,66 +35,82 @@ std::string LowerAscii(std::string_view text) {
     return out;
 }
 
-struct RegularFile {
-    std::string contents;
-    mode_t mode = 0644;
-};
-
 // The contents of a regular file; nullopt when it cannot be opened or read, or is no file.
-std::optional<RegularFile> ReadRegularFile(const std::string& path) {
+std::optional<std::string> ReadRegularFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    std::optional<RegularFile> file;
+    std::optional<std::string> contents;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        file.emplace();
-        file->mode = st.st_mode & 07777;
-        file->contents.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
+        contents.emplace();
+        char chunk[65536];
         while (true) {
-            if (done == file->contents.size()) file->contents.resize(done + 65536);  // grew
-            const ssize_t n =
-                ::read(fd, file->contents.data() + done, file->contents.size() - done);
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                file.reset();
-                break;
-            }
-            if (n == 0) {
-                file->contents.resize(done);
-                break;
-            }
-            done += static_cast<size_t>(n);
+            if (n < 0) contents.reset();
+            if (n <= 0) break;
+            contents->append(chunk, static_cast<size_t>(n));
         }
     }
     ::close(fd);
-    return file;
+    return contents;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 // Writes the contents to a temporary file beside the target and renames it over the target:
 // a reader, or an install stopped half-way, sees the old file or the complete new one. There is
 // no fsync per file: at about 4 ms each it would cost more than the whole install, and the
 // rename already orders the replacement after the data on the usual Linux file systems.
-bool ReplaceFile(const std::string& dir, const std::string& name, std::string_view contents,
-                 mode_t mode) {
+bool ReplaceFile(const std::string& dir, const std::string& name,
+                 std::pair<std::string_view, std::string_view> contents, mode_t mode) {
     const std::string temp =
         dir + "/." + name + "." + std::to_string(::getpid()) + std::string(kTempSuffix);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    size_t done = 0;
-    while (ok && done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    bool ok = mode == 0644 || ::fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, contents.first) && WriteAll(fd, contents.second);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(temp.c_str(), (dir + "/" + name).c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+// Reads a day file into the merge buffer. False when it is there but cannot be read (or is no
+// file); a missing file reads as empty.
+bool ReadDayFile(const std::string& path, DayMergeBuffer& buffer, mode_t& mode) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        buffer.Assign({});
+        return errno == ENOENT;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        mode = st.st_mode & 07777;
+        // Read what fstat announced; a file that changes meanwhile is read up to that length.
+        const size_t size = static_cast<size_t>(st.st_size);
+        char* out = buffer.PrepareAssign(size);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(fd, out + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        buffer.Assigned(done);
+    }
+    ::close(fd);
     return ok;
 }
 
@@ -196,14 +212,14 @@ bool IsInstallableCode(std::string_view code) {
 
 RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const ProgressFn& progress) {
     RsetupResult result;
-    std::optional<RegularFile> stk = ReadRegularFile(path);
+    std::optional<std::string> stk = ReadRegularFile(path);
     if (!stk) {
         // A file picked from a listing, or typed in another letter case.
         if (const auto resolved = ResolvePath(path)) stk = ReadRegularFile(*resolved);
     }
-    if (!stk || stk->contents.size() < kSmallestStk) return result;
+    if (!stk || stk->size() < kSmallestStk) return result;
     result.read = true;
-    const std::string_view data = stk->contents;
+    const std::string_view data = *stk;
     const size_t n = std::min<size_t>(data.size() / kStkRecordSize - 1, INT32_MAX);
     result.records = static_cast<int>(n);
     const int total = result.records;
@@ -247,19 +263,8 @@ RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const Prog
         const std::string name = dir.NameOf(group.code + ".day");
         const std::string filePath = dir.dir() + "/" + name;
         mode_t mode = 0644;
-        bool ok = true;
-        std::error_code ec;
-        if (fs::symlink_status(filePath, ec).type() != fs::file_type::not_found) {
-            // Never replace what cannot be read: its records would be lost.
-            const std::optional<RegularFile> existing = ReadRegularFile(filePath);
-            ok = existing.has_value();
-            if (ok) {
-                buffer.Assign(existing->contents);
-                mode = existing->mode;
-            }
-        } else {
-            buffer.Assign({});
-        }
+        // Never replace what cannot be read: its records would be lost.
+        bool ok = ReadDayFile(filePath, buffer, mode);
         if (ok) {
             for (size_t k = 0; k < group.entries.size(); ++k) {
                 const Entry& e = group.entries[k];
@@ -269,7 +274,7 @@ RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const Prog
                 buffer.Merge(record);
             }
             if (buffer.changed()) {
-                ok = ReplaceFile(dir.dir(), name, buffer.Contents(), mode);
+                ok = ReplaceFile(dir.dir(), name, buffer.Parts(), mode);
                 if (ok) {
                     ++result.filesWritten;
                     dir.Added(name);
