@@ -35,7 +35,8 @@ void DayMergeBuffer::Assigned(size_t bytesRead) {
 }
 
 void DayMergeBuffer::Assign(std::string_view contents) {
-    std::memcpy(PrepareAssign(contents.size()), contents.data(), contents.size());
+    char* out = PrepareAssign(contents.size());
+    if (!contents.empty()) std::memcpy(out, contents.data(), contents.size());
     Assigned(contents.size());
 }
 
