@@ -87,10 +87,9 @@ class GeneratedMarket {
     }
 
     static std::string Code(int i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%06d",
-                      i < kPerExchange ? 600000 + i : i - kPerExchange + 1);
-        return code;
+        const int number = i < kPerExchange ? 600000 + i : i - kPerExchange + 1;
+        std::string code = std::to_string(number);
+        return std::string(6 - code.size(), '0') + code;
     }
 
     // A ".STK" file with one record of `date` per security; `variant` changes its values.
