@@ -98,7 +98,7 @@ bool ReadDayFile(const std::string& path, DayMergeBuffer& buffer, mode_t& mode) 
     if (ok) {
         mode = st.st_mode & 07777;
         // Read what fstat announced; a file that changes meanwhile is read up to that length.
-        const size_t size = static_cast<size_t>(st.st_size);
+        const auto size = static_cast<size_t>(st.st_size);
         char* out = buffer.PrepareAssign(size);
         size_t done = 0;
         while (done < size) {
@@ -126,7 +126,7 @@ class DayDirectory {
     // `name` itself for a new file.
     std::string NameOf(const std::string& name) {
         if (!listed_) List();
-        if (exact_.count(name) != 0) return name;
+        if (exact_.contains(name)) return name;
         const auto it = folded_.find(LowerAscii(name));
         return it == folded_.end() ? name : it->second;
     }
