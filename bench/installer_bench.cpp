@@ -111,7 +111,8 @@ class GeneratedMarket {
     const wex::installer::InstallDirs& dirs() const { return dirs_; }
     const std::vector<std::string>& paths() const { return paths_; }
     const std::string& root() const { return root_; }
-    int32_t lastDate() const { return lastDate_; }
+    // A trading day after every day in the files so far.
+    int32_t NextNewDay() { return lastDate_ = NextWeekday(lastDate_); }
     int32_t middleDate() const { return middleDate_; }
 
   private:
@@ -136,12 +137,10 @@ void Report(benchmark::State& state, const wex::installer::RsetupResult& r, int 
 // A new trading day after the last one: every file gets a record appended.
 void BM_InstallNewDay(benchmark::State& state) {
     GeneratedMarket& m = Market();
-    int32_t date = m.lastDate();
     wex::installer::RsetupResult r;
     for (auto _ : state) {
         state.PauseTiming();
-        date = NextWeekday(date);
-        const std::string stk = m.WriteStk(date, 0);
+        const std::string stk = m.WriteStk(m.NextNewDay(), 0);
         state.ResumeTiming();
         r = wex::installer::Rsetup(m.dirs(), stk);
     }

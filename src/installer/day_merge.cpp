@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace wex::installer {
 
@@ -17,17 +18,18 @@ int32_t DayMergeBuffer::DateAt(const char* record) {
 }
 
 char* DayMergeBuffer::PrepareAssign(size_t size) {
-    // The gap starts at the front, where the scan starts.
-    data_.resize(kSlackRecords * kRecord + size);
-    gapBegin_ = 0;
-    gapEnd_ = kSlackRecords * kRecord;
-    return data_.data() + gapEnd_;
+    data_.resize(size + kSlackRecords * kRecord);
+    return data_.data();
 }
 
 void DayMergeBuffer::Assigned(size_t bytesRead) {
     const size_t whole = bytesRead / kRecord * kRecord;
     changed_ = whole != bytesRead;
-    data_.resize(gapEnd_ + whole);
+    // The records as read, then the gap.
+    data_.resize(whole + kSlackRecords * kRecord);
+    gapBegin_ = whole;
+    gapEnd_ = data_.size();
+    scan_ = 0;
     restart_ = false;
     sorted_ = true;
     const size_t n = size();
@@ -45,7 +47,11 @@ const char* DayMergeBuffer::At(size_t index) const {
     return data_.data() + (offset < gapBegin_ ? offset : offset + (gapEnd_ - gapBegin_));
 }
 
-void DayMergeBuffer::MoveScanStart(size_t index) {
+char* DayMergeBuffer::At(size_t index) {
+    return const_cast<char*>(std::as_const(*this).At(index));
+}
+
+void DayMergeBuffer::MoveGap(size_t index) {
     const size_t target = index * kRecord;
     if (target > gapBegin_) {
         const size_t bytes = target - gapBegin_;
@@ -60,15 +66,16 @@ void DayMergeBuffer::MoveScanStart(size_t index) {
     }
 }
 
-void DayMergeBuffer::InsertAtScanStart(const DayBytes& record) {
+void DayMergeBuffer::Insert(size_t index, const DayBytes& record) {
+    MoveGap(index);
     if (gapBegin_ == gapEnd_) {
         // Grow the gap by half the records (at least the slack): amortised O(1) per insert.
         const size_t grow = std::max(kSlackRecords, size() / 2) * kRecord;
         data_.insert(data_.begin() + static_cast<std::ptrdiff_t>(gapBegin_), grow, '\0');
         gapEnd_ += grow;
     }
-    gapEnd_ -= kRecord;
-    std::memcpy(data_.data() + gapEnd_, record.data(), kRecord);
+    std::memcpy(data_.data() + gapBegin_, record.data(), kRecord);
+    gapBegin_ += kRecord;
     changed_ = true;
 }
 
@@ -78,19 +85,19 @@ void DayMergeBuffer::Merge(const DayBytes& record) {
     const bool restart = restart_;
     restart_ = false;
     if (n == 0) {
-        MoveScanStart(0);
-        InsertAtScanStart(record);
+        Insert(0, record);
+        scan_ = 0;
         sorted_ = true;
         return;
     }
     if (DateAt(At(n - 1)) < date) {
-        MoveScanStart(n);
-        InsertAtScanStart(record);
+        Insert(n, record);
+        scan_ = n;
         return;
     }
     // The first record from the scan start on whose date is not below the new one; there is
     // one, since the last record's date is not.
-    size_t j = restart ? 0 : scanStart();
+    size_t j = restart ? 0 : scan_;
     if (sorted_) {
         size_t high = n;
         while (j < high) {
@@ -104,9 +111,9 @@ void DayMergeBuffer::Merge(const DayBytes& record) {
     } else {
         while (j < n && DateAt(At(j)) < date) ++j;
     }
-    MoveScanStart(j);
+    scan_ = j;
     if (j < n && DateAt(At(j)) == date) {
-        char* at = data_.data() + gapEnd_;
+        char* at = At(j);
         if (std::memcmp(at, record.data(), kRecord) != 0) {
             std::memcpy(at, record.data(), kRecord);
             changed_ = true;
@@ -116,7 +123,7 @@ void DayMergeBuffer::Merge(const DayBytes& record) {
     // Searching from the scan start can put a record after a later date: the order is then
     // kept as merged, and later searches go record by record.
     if (j > 0 && DateAt(At(j - 1)) >= date) sorted_ = false;
-    InsertAtScanStart(record);
+    Insert(j, record);
 }
 
 std::pair<std::string_view, std::string_view> DayMergeBuffer::Parts() const {

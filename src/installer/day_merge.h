@@ -16,8 +16,9 @@ using DayBytes = std::array<char, 40>;  // one own-format day record
 // same date or going in before the first later one; the scan start then moves to it. Reading
 // the file afresh puts the scan start back at the first record.
 //
-// The records lie in one block of memory with a gap at the scan start, so inserting there and
-// moving the scan start forward cost O(1) per record: an install reads and writes each day file
+// The records lie in one block of memory with a gap, read from the file as they are with the
+// gap after them: appending costs nothing, and the gap moves only to where a record goes in, so
+// records going in one after another cost O(1) each. An install reads and writes each day file
 // once, whatever the order of its records in the ".STK" file.
 class DayMergeBuffer {
   public:
@@ -44,16 +45,17 @@ class DayMergeBuffer {
     static constexpr size_t kRecord = sizeof(DayBytes);
     static int32_t DateAt(const char* record);
     // The record at `index` (0-based, either side of the gap).
+    char* At(size_t index);
     const char* At(size_t index) const;
-    size_t scanStart() const { return gapBegin_ / kRecord; }
-    // Moves the gap, and so the scan start, to before the record `index`.
-    void MoveScanStart(size_t index);
-    // Puts the record before the gap's end: it becomes the record at the scan start.
-    void InsertAtScanStart(const DayBytes& record);
+    // Moves the gap to before the record `index`.
+    void MoveGap(size_t index);
+    // Puts the record in as record `index`.
+    void Insert(size_t index, const DayBytes& record);
 
     std::vector<char> data_;
     size_t gapBegin_ = 0;  // byte offsets; [gapBegin_, gapEnd_) holds no record
     size_t gapEnd_ = 0;
+    size_t scan_ = 0;  // the record at the scan start
     bool restart_ = false;
     bool sorted_ = true;  // dates strictly ascending: the scan may search by halving
     bool changed_ = false;
