@@ -15,6 +15,8 @@ int CmdBars(Workspace& ws, const Args& args);
 int CmdIndicator(Workspace& ws, const Args& args);
 // Only in builds with the Qt programs (WEX_WITH_RENDER).
 int CmdRender(Workspace& ws, const Args& args);
+// Needs only the program directory (ws.paths), not the initialised engine.
+int CmdInstall(Workspace& ws, const Args& args);
 
 // Looks up "--name value" in args; true when present (value may then be empty).
 bool OptionValue(const Args& args, const std::string& name, std::string& value);

@@ -13,6 +13,7 @@ struct Command {
     const char* name;
     int (*run)(wex::Workspace&, const wex::cli::Args&);
     const char* usage;
+    bool needsEngine = true;  // false: only the program directory is set up
 };
 
 // The one command table.
@@ -30,6 +31,8 @@ const Command kCommands[] = {
      "        [--panels ID,ID,ID] [--ma 0|1|2] [--style K|B|P] [--gaps] [--levels] [--cumulative]\n"
      "        [--novolume] [--scheme 0..3] [--cursor BAR]"},
 #endif
+    // WexNet's work: it shares nothing with Wexchart's configuration.
+    {"install", wex::cli::CmdInstall, "install FILE.STK ...", false},
 };
 
 int Usage() {
@@ -56,7 +59,11 @@ int main(int argc, char** argv) {
         wex::ConsoleUserInterface ui;
         ws.ui = &ui;
         if (home.empty()) home = wex::FindProgramDir(argv[0]);
-        if (!wex::InitialiseEngine(ws, home)) return 1;
+        if (!c.needsEngine) {
+            ws.paths = wex::MakeAppPaths(home);
+        } else if (!wex::InitialiseEngine(ws, home)) {
+            return 1;
+        }
         return c.run(ws, args);
     }
     return Usage();

@@ -13,6 +13,7 @@
 #include "core/numeric.h"
 #include "core/workspace.h"
 #include "data/day_file.h"
+#include "data/foreign_readers.h"
 #include "data/periods.h"
 
 namespace wex {
@@ -24,9 +25,10 @@ constexpr float kHighestQuantity = 999999995904.0F;  // the float nearest to 1e1
 // Records read per system call; a usual day file fits in one.
 constexpr size_t kChunkRecords = 8192;
 
-// Compared in double precision: a stored 0.01 (a float just below it) counts as too low.
+// Compared in double precision: a stored 0.01 (a float just below it) counts as too low. A
+// float price of a foreign file that is not a number counts as missing too.
 bool PriceTooLow(float v) {
-    return static_cast<double>(v) < 0.01;
+    return !(static_cast<double>(v) >= 0.01);
 }
 
 std::string MarketDirectory(const Workspace& ws, const Market& market) {
@@ -197,20 +199,42 @@ void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
         }
         if (!path) return;
 
+        bool read = false;
         switch (format) {
             case 0:
             case 1:
             case 6:
             case 7:
-                if (!ReadOwnDayFile(ws, *path)) {
-                    ws.loaderCache.listings.Forget(dir);
-                    return;
-                }
+                read = ReadOwnDayFile(ws, *path);
+                break;
+            case 2:
+                read = ReadComplementFile(ws, *path);
+                break;
+            case 3:
+                read = ReadBlockFile(ws, *path, fileCode);
+                break;
+            case 4:
+                read = ReadHundredthsFile(ws, *path);
+                break;
+            case 5:
+                read = ReadFloat29File(ws, *path);
+                break;
+            case 8:
+                read = ReadPackedDateFile(ws, *path);
+                break;
+            case 9:
+                read = ReadFloat40File(ws, *path);
+                break;
+            case 10:
+                read = ReadSecondsFile(ws, *path);
                 break;
             default:
-                // Formats 2, 3, 4, 5, 8, 9 and 10 of the other programs have no reader here
-                // yet, and unknown codes none at all: nothing is loaded.
-                return;
+                return;  // an unknown format code loads nothing
+        }
+        if (!read) {
+            // The listing named a file that is gone or unreadable: list again next time.
+            if (format != 3) ws.loaderCache.listings.Forget(dir);
+            return;
         }
     }
 

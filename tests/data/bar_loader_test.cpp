@@ -258,7 +258,7 @@ TEST_F(BarLoaderTest, FilePatternsFollowTheDataFormat) {
     EXPECT_EQ(DayFilePattern(5, "000001"), "??000001.*");
 }
 
-TEST_F(BarLoaderTest, OwnReaderServesFormats167AndOthersLoadNothingYet) {
+TEST_F(BarLoaderTest, OwnReaderServesFormats167AndUnknownFormatsLoadNothing) {
     WriteDay("600000.day", Days(10));
     WriteDay("SH600000.DAY", Days(10));
     WriteDay("600000", Days(10));  // market file of the one-file format
@@ -268,7 +268,7 @@ TEST_F(BarLoaderTest, OwnReaderServesFormats167AndOthersLoadNothingYet) {
         EXPECT_EQ(ws.view.lastBar, 10) << format;
         EXPECT_EQ(ws.view.loadingFlag, 0) << format;
     }
-    for (const int format : {2, 3, 4, 5, 8, 9, 10, 11}) {
+    for (const int format : {11, -1}) {
         ws.view.dataFormat = format;
         EXPECT_EQ(Load(), "no data") << format;
         EXPECT_EQ(ws.view.lastBar, 0) << format;

@@ -1,0 +1,23 @@
+// WexNet: installs downloaded ".STK" after-hours files into the day files of the program
+// directory (the executable's directory, or $WEXCHART_HOME when set).
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+
+#include "core/app_paths.h"
+#include "wexnet/wexnet_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::string home = wex::FindProgramDir(argc > 0 ? argv[0] : nullptr);
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    wex::app::WexNet1 window(home, QDir::currentPath());
+    window.show();
+    window.adjustSize();
+    if (const QScreen* screen = window.screen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+    return QApplication::exec();
+}

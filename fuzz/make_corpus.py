@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/ (a few valid files each)."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DAYS = [(20010312, 10.25, 10.75, 10.0, 10.5, 88000, 700),
+        (20010313, 10.5, 11.0, 10.25, 10.75, 91000, 720),
+        (20010315, 10.75, 11.25, 10.5, 11.0, 95000, 760)]
+
+
+def seconds(date):
+    import datetime
+    d = datetime.date(date // 10000, date // 100 % 100, date % 100)
+    return (d - datetime.date(1970, 1, 1)).days * 86400
+
+
+def own(d, o, h, l, c, a, v):
+    return struct.pack('<7i', d, round(o * 1000), round(h * 1000), round(l * 1000),
+                       round(c * 1000), a, v) + bytes(12)
+
+
+def complement(d, o, h, l, c, a, v):
+    vals = [d, round(o * 1000), round(c * 1000), round(h * 1000), round(l * 1000), a, v]
+    return struct.pack('<7i', *[~x for x in vals]) + bytes(12)
+
+
+def hundredths(d, o, h, l, c, a, v):
+    return struct.pack('<7i', d, round(o * 100), round(h * 100), round(l * 100), round(c * 100), a, v)
+
+
+def float29(d, o, h, l, c, a, v):
+    return struct.pack('<i4f2i', d, o, h, l, c, a * 100, v * 100) + b'\0'
+
+
+def float40(d, o, h, l, c, a, v):
+    return struct.pack('<i4fi', d, o, h, l, c, v * 100) + bytes(16)
+
+
+def seconds_rec(d, o, h, l, c, a, v):
+    return struct.pack('<i6f', seconds(d), o, c, h, l, v * 100, a * 100)
+
+
+def packed(d, o, h, l, c, a, v):
+    w0 = (d % 100) * 2048
+    w1 = (d // 10000) * 16 + d // 100 % 100
+    return struct.pack('<2H4i2f', w0, w1, round(c * 1000), round(o * 1000), round(h * 1000),
+                       round(l * 1000), v * 100, a * 1000) + bytes(4)
+
+
+def block_record(d, o, h, l, c, a, v):
+    return struct.pack('<i6f', seconds(d), o, h, l, c, v, a * 1000) + bytes(4)
+
+
+def index_entry(code, count, blocks):
+    entry = code.ljust(10).encode() + struct.pack('<hh', count, 0)
+    entry += b''.join(struct.pack('<h', b) for b in blocks)
+    return entry.ljust(64, b'\0')
+
+
+def stk(rows):
+    out = b'H' * 48
+    for code, day in rows:
+        out += b'1' + code.ljust(6).encode() + b'name     ' + own(*day)[:28] + bytes(4)
+    return out
+
+
+def write(target, name, data):
+    path = os.path.join(HERE, 'corpus', target)
+    os.makedirs(path, exist_ok=True)
+    with open(os.path.join(path, name), 'wb') as f:
+        f.write(data)
+
+
+def main():
+    for target, encode in [('fuzz_own_day_file', own), ('fuzz_complement_file', complement),
+                           ('fuzz_hundredths_file', hundredths), ('fuzz_float29_file', float29),
+                           ('fuzz_float40_file', float40), ('fuzz_seconds_file', seconds_rec),
+                           ('fuzz_packed_date_file', packed)]:
+        data = b''.join(encode(*day) for day in DAYS)
+        write(target, 'three_days', data)
+        write(target, 'one_day_and_tail', encode(*DAYS[0]) + b'\x7f' * 5)
+
+    index = index_entry('1A0001', 2, [1, -1]) + index_entry('600000', 3, [0, -1])
+    blocks = b''.join(block_record(*day) for day in DAYS).ljust(8192, b'\0')
+    blocks += b''.join(block_record(*day) for day in DAYS[:2])
+    write('fuzz_block_file', 'two_entries', struct.pack('<H', len(index)) + index + blocks)
+    write('fuzz_block_file', 'index_only', struct.pack('<H', len(index)) + index)
+
+    existing = b''.join(own(*day) for day in [DAYS[0], DAYS[2]])
+    rows = [('600000', DAYS[1]), ('600000', DAYS[2]), ('60 01', DAYS[0]), ('../x', DAYS[0]),
+            ('399001', DAYS[2]), ('000001', DAYS[1]), ('600000', DAYS[0])]
+    write('fuzz_stk_install', 'merge_and_switch', struct.pack('<H', len(existing)) + existing + stk(rows))
+    write('fuzz_stk_install', 'new_files', struct.pack('<H', 0) + stk(rows[:3]))
+
+    names = ''.join(code + name for code, name in
+                    [('600000', '浦发银行'), ('600001', '邯郸钢铁'), ('000001', 'ＳＴ平安')])
+    layout = struct.pack('<8b', 1, 14, 1, 6, 7, 8, 1, 2)
+    write('fuzz_name_file', 'three_names', layout + names.encode('gbk'))
+    write('fuzz_name_file', 'header_and_cut_record', struct.pack('<8b', 5, 14, 1, 6, 7, 8, 1, 2)
+          + b'HEAD' + names.encode('gbk')[:-3])
+
+
+if __name__ == '__main__':
+    main()

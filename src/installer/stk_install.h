@@ -1,0 +1,50 @@
+#pragma once
+// Installing ".STK" after-hours files: every record goes into the day file of its security in
+// the Shanghai or Shenzhen day directory, kept sorted by date, one record per date.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace wex::installer {
+
+// The directories an install writes into, without a final separator.
+struct InstallDirs {
+    std::string installDir;
+    std::string shDayDir;  // installDir/data/shase/day
+    std::string szDayDir;  // installDir/data/sznse/day
+};
+
+// Creates data, data/shase, data/shase/day, data/shase/base and the same for sznse under
+// installDir (found case-insensitively when they exist) and sets the day directories. False
+// when one of them could not be created.
+bool mmmdata(const std::string& installDir, InstallDirs& dirs);
+
+// The text without its blanks.
+std::string no32(std::string_view text);
+
+// The codes from which on the records of a file belong to Shenzhen.
+bool IsExchangeSwitchCode(std::string_view code);
+
+// A code that may name a day file: 1 to 6 ASCII letters or digits.
+bool IsInstallableCode(std::string_view code);
+
+struct RsetupResult {
+    bool read = false;     // the file was there and longer than 95 bytes
+    int records = 0;       // data records of the file
+    int installed = 0;     // records merged into a day file that was written or unchanged
+    int skippedCodes = 0;  // records whose code cannot name a file
+    int filesWritten = 0;  // day files that changed
+    int failedFiles = 0;   // day files that could not be read or written; left as they were
+};
+
+// Progress through the file's records: done of total.
+using ProgressFn = std::function<void(int done, int total)>;
+
+// Installs one ".STK" file: a header record, then 48-byte records holding the code at byte 1
+// (6 characters, blanks removed) and the 28 bytes of a day record at byte 16. Each day file is
+// read once, merged in memory and replaced through a temporary file and a rename, so a stopped
+// install leaves every day file as it was or complete.
+RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path,
+                    const ProgressFn& progress = {});
+
+}  // namespace wex::installer

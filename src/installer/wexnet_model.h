@@ -1,0 +1,87 @@
+#pragma once
+// The rules of the WexNet window `WexNet1`: which directory and files are shown and chosen,
+// what the install button does, the status texts and the progress. The Qt window only binds its
+// controls to this model.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "installer/stk_install.h"
+
+namespace wex::installer {
+
+// The window's texts. WexNet shares nothing with Wexchart at run time, so they live here.
+namespace texts {
+inline constexpr char kCaption[] = "《Zowei证券分析系统》盘后数据安装";
+inline constexpr char kInstallButton[] = "&B:开始安装数据";  // Command1
+inline constexpr char kExitButton[] = "&E:退出";             // Command3
+inline constexpr char kStatusIdle[] = "运行状态显示。";      // Label2 before loading
+inline constexpr char kInstallTo[] = "数据将被安装至: ";
+inline constexpr char kInstalling[] = "正在安装数据(";
+inline constexpr char kFinished[] = "运行结束，实际安装了:";
+inline constexpr char kFinishedFiles[] = "个数据文件。";
+inline constexpr char kDataSource[] = "数据来源：下载的盘后数据文件（*.STK）";  // Label1
+inline constexpr char kSkippedCodes[] = "跳过代码无效的记录:";
+inline constexpr char kFailedFiles[] = "未能写入的日线文件:";
+inline constexpr char kCountUnit[] = "个。";
+}  // namespace texts
+
+struct InstallSummary {
+    int counted = 0;       // ".STK" files taken up
+    int skippedCodes = 0;  // records whose code cannot name a file
+    int failedFiles = 0;   // day files that could not be read or written
+    std::string status;    // the final status text
+};
+
+// Reports of a running install: a new status text, progress within the current file.
+struct InstallListener {
+    std::function<void(const std::string& status)> status;
+    std::function<void(int done, int total)> progress;
+};
+
+// Installs the files in order: the directories first (mmmdata), then every path whose upper-cased
+// form holds ".STK" after its first character is counted and installed (Rsetup); other paths are
+// passed over. The window and wexcli both run this.
+InstallSummary InstallStkFiles(const std::string& installDir, const std::vector<std::string>& paths,
+                               const InstallListener& listener = {});
+
+class WexNetModel {
+  public:
+    // `installDir` is where the data goes: the program's directory.
+    explicit WexNetModel(std::string installDir);
+
+    const std::string& installDir() const { return installDir_; }
+
+    // Dir1: shows the directory's files (hidden ones left out, sorted by name) in File1, clears
+    // the selection and disables Command1.
+    void SetDirectory(const std::string& dir);
+    const std::string& directory() const { return directory_; }
+    const std::vector<std::string>& files() const { return files_; }
+
+    // File1 click: the selected rows; Command1 is enabled once at least one is selected.
+    void SetSelection(std::vector<int> rows);
+    const std::vector<int>& selection() const { return selection_; }
+
+    bool installEnabled() const { return installEnabled_; }
+    bool windowEnabled() const { return windowEnabled_; }
+    const std::string& status() const { return status_; }  // Label2
+    int progress() const { return progress_; }
+    int progressMax() const { return progressMax_; }
+
+    // Command1: installs the selected files with the window disabled. `refresh` runs after each
+    // visible change; it lets the window repaint and process events.
+    InstallSummary Install(const std::function<void()>& refresh = {});
+
+  private:
+    std::string installDir_;
+    std::string directory_;
+    std::vector<std::string> files_;
+    std::vector<int> selection_;
+    bool installEnabled_ = false;
+    bool windowEnabled_ = true;
+    std::string status_;
+    int progress_ = 0;
+    int progressMax_ = 100;
+};
+
+}  // namespace wex::installer

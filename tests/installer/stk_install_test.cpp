@@ -1,0 +1,210 @@
+#include "installer/stk_install.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/file_util.h"
+#include "installer/stk_builder.h"
+#include "support/temp_dir.h"
+
+namespace wex::installer {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DayFileOf;
+using test::DayOf;
+using test::StkFileOf;
+
+class RsetupTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(mmmdata(dir.path() + "home/", dirs)); }
+
+    std::string Sh(std::string_view name) const { return dirs.shDayDir + "/" + std::string(name); }
+    std::string Sz(std::string_view name) const { return dirs.szDayDir + "/" + std::string(name); }
+
+    std::vector<DayRecord> DayFile(const std::string& path) const {
+        const auto contents = ReadWholeFile(path);
+        return contents ? DecodeDayFile(*contents) : std::vector<DayRecord>{};
+    }
+    std::vector<int32_t> DatesOf(const std::string& path) const {
+        std::vector<int32_t> dates;
+        for (const DayRecord& r : DayFile(path)) dates.push_back(r.date);
+        return dates;
+    }
+
+    RsetupResult Install(const std::vector<test::StkRow>& rows, std::string_view name = "a.STK") {
+        return Rsetup(dirs, dir.Write(name, StkFileOf(rows)));
+    }
+
+    // Every file under the install directory, relative to it.
+    std::set<std::string> Tree() const {
+        std::set<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(dirs.installDir))
+            files.insert(fs::relative(e.path(), dirs.installDir).string());
+        return files;
+    }
+
+    test::TempDir dir;
+    InstallDirs dirs;
+};
+
+TEST_F(RsetupTest, MakesTheDirectoriesOfTheInstall) {
+    EXPECT_EQ(dirs.installDir, dir.path() + "home");
+    EXPECT_EQ(dirs.shDayDir, dir.path() + "home/data/shase/day");
+    EXPECT_EQ(dirs.szDayDir, dir.path() + "home/data/sznse/day");
+    EXPECT_EQ(Tree(),
+              (std::set<std::string>{"data", "data/shase", "data/shase/day", "data/shase/base",
+                                     "data/sznse", "data/sznse/day", "data/sznse/base"}));
+    // Directories already there in another letter case are used as they are.
+    test::TempDir other;
+    fs::create_directories(other.path() + "DATA/SHASE/Day");
+    InstallDirs found;
+    ASSERT_TRUE(mmmdata(other.path(), found));
+    EXPECT_EQ(found.shDayDir, other.path() + "DATA/SHASE/Day");
+}
+
+TEST_F(RsetupTest, NewSecurityGetsANewFileInStkOrder) {
+    const RsetupResult r = Install(
+        {{"600000", DayOf(20010105)}, {"600000", DayOf(20010108)}, {"600001", DayOf(20010105, 1)}});
+    EXPECT_TRUE(r.read);
+    EXPECT_EQ(r.records, 3);
+    EXPECT_EQ(r.installed, 3);
+    EXPECT_EQ(r.filesWritten, 2);
+    const auto records = DayFile(Sh("600000.day"));
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0].date, 20010105);
+    EXPECT_EQ(records[1].date, 20010108);
+    // The 28 bytes of the record, then 12 zero bytes.
+    EXPECT_EQ(*ReadWholeFile(Sh("600000.day")), DayFileOf({DayOf(20010105), DayOf(20010108)}));
+    EXPECT_EQ(DayFile(Sh("600001.day"))[0].close, DayOf(20010105, 1).close);
+}
+
+TEST_F(RsetupTest, OlderDayGoesInAtItsPlaceAndAPresentDayIsReplaced) {
+    dir.Write("home/data/shase/day/600000.day",
+              DayFileOf({DayOf(20010102), DayOf(20010104), DayOf(20010108)}));
+    Install({{"600000", DayOf(20010103, 5)}, {"600000", DayOf(20010108, 9)}});
+    const auto records = DayFile(Sh("600000.day"));
+    ASSERT_EQ(records.size(), 4U);
+    EXPECT_EQ(DatesOf(Sh("600000.day")),
+              (std::vector<int32_t>{20010102, 20010103, 20010104, 20010108}));
+    EXPECT_EQ(records[1].close, DayOf(20010103, 5).close);
+    EXPECT_EQ(records[3].close, DayOf(20010108, 9).close);
+}
+
+TEST_F(RsetupTest, InstallingTheSameFileTwiceChangesNothing) {
+    dir.Write("home/data/shase/day/600000.day", DayFileOf({DayOf(20010102), DayOf(20010104)}));
+    const std::vector<test::StkRow> rows = {{"600000", DayOf(20010103)},
+                                            {"600000", DayOf(20010105)},
+                                            {"399001", DayOf(20010105)},
+                                            {"000001", DayOf(20010105, 3)}};
+    Install(rows);
+    const auto before = *ReadWholeFile(Sh("600000.day"));
+    struct stat st1 {};
+    ASSERT_EQ(::stat(Sh("600000.day").c_str(), &st1), 0);
+    const RsetupResult again = Install(rows);
+    EXPECT_EQ(again.installed, 4);
+    EXPECT_EQ(again.filesWritten, 0);
+    EXPECT_EQ(*ReadWholeFile(Sh("600000.day")), before);
+    struct stat st2 {};
+    ASSERT_EQ(::stat(Sh("600000.day").c_str(), &st2), 0);
+    EXPECT_EQ(st1.st_ino, st2.st_ino);  // not even rewritten
+}
+
+TEST_F(RsetupTest, SwitchCodeSendsTheRestOfTheFileToShenzhen) {
+    Install({{"600000", DayOf(20010105)},
+             {"399001", DayOf(20010105, 1)},
+             {"600001", DayOf(20010105, 2)},  // looks like Shanghai, goes to Shenzhen
+             {"000001", DayOf(20010105, 3)}});
+    EXPECT_EQ(Tree().count("data/shase/day/600000.day"), 1U);
+    EXPECT_EQ(Tree().count("data/shase/day/399001.day"), 0U);
+    EXPECT_EQ(DayFile(Sz("399001.day"))[0].close, DayOf(20010105, 1).close);
+    EXPECT_EQ(DayFile(Sz("600001.day"))[0].close, DayOf(20010105, 2).close);
+    EXPECT_EQ(DayFile(Sz("000001.day"))[0].close, DayOf(20010105, 3).close);
+    // The next file starts in Shanghai again.
+    Install({{"600002", DayOf(20010105)}}, "b.STK");
+    EXPECT_EQ(Tree().count("data/shase/day/600002.day"), 1U);
+}
+
+TEST_F(RsetupTest, CodesThatCannotNameAFileAreSkippedAndCounted) {
+    const std::set<std::string> empty = Tree();
+    const RsetupResult r = Install({{"../x", DayOf(20010105)},
+                                    {"..", DayOf(20010105)},
+                                    {"a/b", DayOf(20010105)},
+                                    {std::string("60\0001", 4), DayOf(20010105)},
+                                    {"6000.", DayOf(20010105)},
+                                    {"      ", DayOf(20010105)},   // no code: skipped, not counted
+                                    {"6 0 0", DayOf(20010105)}});  // blanks removed: "600"
+    EXPECT_EQ(r.records, 7);
+    EXPECT_EQ(r.skippedCodes, 5);
+    EXPECT_EQ(r.installed, 1);
+    std::set<std::string> want = empty;
+    want.insert("data/shase/day/600.day");
+    EXPECT_EQ(Tree(), want);
+    EXPECT_FALSE(fs::exists(dir.path() + "home/data/shase/x.day"));
+}
+
+TEST_F(RsetupTest, ACodeAgainAfterAnotherIsMergedAsIfTheFileWereReadAgain) {
+    dir.Write("home/data/shase/day/600000.day",
+              DayFileOf({DayOf(20010101), DayOf(20010105), DayOf(20010109)}));
+    // Read again, the file is searched from its start: 3 January goes before 5 January.
+    Install(
+        {{"600000", DayOf(20010106)}, {"600001", DayOf(20010101)}, {"600000", DayOf(20010103)}});
+    EXPECT_EQ(DatesOf(Sh("600000.day")),
+              (std::vector<int32_t>{20010101, 20010103, 20010105, 20010106, 20010109}));
+}
+
+TEST_F(RsetupTest, FindsDayFilesInAnyLetterCase) {
+    dir.Write("home/data/shase/day/AB12.DAY", DayFileOf({DayOf(20010102)}));
+    Install({{"ab12", DayOf(20010103)}, {"AB12", DayOf(20010104)}});
+    EXPECT_EQ(DatesOf(Sh("AB12.DAY")), (std::vector<int32_t>{20010102, 20010103, 20010104}));
+    EXPECT_EQ(Tree().count("data/shase/day/ab12.day"), 0U);
+}
+
+TEST_F(RsetupTest, SmallOrMissingFilesInstallNothing) {
+    EXPECT_FALSE(Rsetup(dirs, dir.path() + "none.STK").read);
+    const std::string small = StkFileOf({{"600000", DayOf(20010105)}}).substr(0, 95);
+    EXPECT_FALSE(Rsetup(dirs, dir.Write("small.STK", small)).read);
+    // 96 bytes: the header and one record.
+    const RsetupResult one =
+        Rsetup(dirs, dir.Write("one.STK", StkFileOf({{"600000", DayOf(20010105)}}) + "tail"));
+    EXPECT_TRUE(one.read);
+    EXPECT_EQ(one.records, 1);
+    EXPECT_EQ(DatesOf(Sh("600000.day")), std::vector<int32_t>{20010105});
+    EXPECT_FALSE(Rsetup(dirs, dir.path()).read);  // a directory
+}
+
+TEST_F(RsetupTest, AFileThatCannotBeReadIsLeftAndCounted) {
+    fs::create_directories(Sh("600000.day"));  // not a file
+    dir.Write("home/data/shase/day/600001.day", DayFileOf({DayOf(20010102)}) + "cut");
+    const RsetupResult r = Install({{"600000", DayOf(20010105)}, {"600001", DayOf(20010105)}});
+    EXPECT_EQ(r.failedFiles, 1);
+    EXPECT_EQ(r.installed, 1);
+    EXPECT_TRUE(fs::is_directory(Sh("600000.day")));
+    // The cut tail was never a record; the file now holds whole records.
+    EXPECT_EQ(*ReadWholeFile(Sh("600001.day")), DayFileOf({DayOf(20010102), DayOf(20010105)}));
+}
+
+TEST_F(RsetupTest, RemovesWhatAStoppedInstallLeftAndKeepsTheFileMode) {
+    dir.Write("home/data/shase/day/.600000.day.123.wexnet", "half");
+    dir.Write("home/data/shase/day/600000.day", DayFileOf({DayOf(20010102)}));
+    ::chmod(Sh("600000.day").c_str(), 0600);
+    std::vector<int> calls;
+    const RsetupResult r =
+        Rsetup(dirs, dir.Write("a.STK", StkFileOf({{"600000", DayOf(20010103)}})),
+               [&](int done, int total) { calls.push_back(done * 10 + total); });
+    EXPECT_EQ(r.filesWritten, 1);
+    EXPECT_EQ(Tree().count("data/shase/day/.600000.day.123.wexnet"), 0U);
+    struct stat st {};
+    ASSERT_EQ(::stat(Sh("600000.day").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600U);
+    EXPECT_EQ(calls, (std::vector<int>{1, 11}));  // 0 of 1, then 1 of 1
+}
+
+}  // namespace
+}  // namespace wex::installer

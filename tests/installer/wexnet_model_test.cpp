@@ -1,0 +1,106 @@
+#include "installer/wexnet_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/file_util.h"
+#include "installer/stk_builder.h"
+#include "support/temp_dir.h"
+
+namespace wex::installer {
+namespace {
+
+using test::DayOf;
+using test::StkFileOf;
+
+class WexNetModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home = dir.path() + "home";
+        dir.Write("stk/day1.stk", StkFileOf({{"600000", DayOf(20010105)}}));
+        dir.Write("stk/day2.STK",
+                  StkFileOf({{"600000", DayOf(20010108)}, {"bad/1", DayOf(20010108)}}));
+        dir.Write("stk/readme.txt", "not data");
+        dir.Write("stk/.hidden.STK", "");
+    }
+
+    test::TempDir dir;
+    std::string home;
+};
+
+TEST_F(WexNetModelTest, DirectoryAndSelectionDriveTheInstallButton) {
+    WexNetModel model(home);
+    EXPECT_EQ(model.status(), "数据将被安装至: " + home);
+    EXPECT_FALSE(model.installEnabled());
+
+    model.SetDirectory(dir.path() + "stk");
+    EXPECT_EQ(model.files(), (std::vector<std::string>{"day1.stk", "day2.STK", "readme.txt"}));
+    model.SetSelection({});
+    EXPECT_FALSE(model.installEnabled());
+    model.SetSelection({2, 0, 9, -1, 0});
+    EXPECT_EQ(model.selection(), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(model.installEnabled());
+
+    model.SetDirectory(dir.path());  // another directory: nothing chosen
+    EXPECT_TRUE(model.files().empty());
+    EXPECT_TRUE(model.selection().empty());
+    EXPECT_FALSE(model.installEnabled());
+}
+
+TEST_F(WexNetModelTest, InstallCountsTheStkFilesOfTheSelection) {
+    WexNetModel model(home);
+    model.SetDirectory(dir.path() + "stk/");
+    model.SetSelection({0, 1, 2});
+    std::vector<std::string> statuses;
+    std::vector<bool> enabled;
+    const InstallSummary summary = model.Install([&] {
+        if (statuses.empty() || statuses.back() != model.status())
+            statuses.push_back(model.status());
+        enabled.push_back(model.windowEnabled());
+    });
+    EXPECT_EQ(summary.counted, 2);
+    EXPECT_EQ(summary.skippedCodes, 1);
+    const std::string stkDir = UpperAscii(dir.path() + "stk/");
+    EXPECT_EQ(statuses, (std::vector<std::string>{
+                            "数据将被安装至: " + home,
+                            "正在安装数据(" + stkDir + "DAY1.STK)",
+                            "正在安装数据(" + stkDir + "DAY2.STK)",
+                            "正在安装数据(" + stkDir + "README.TXT)",
+                            "运行结束，实际安装了: 2个数据文件。跳过代码无效的记录: 1个。",
+                        }));
+    EXPECT_EQ(model.status(), statuses.back());
+    EXPECT_FALSE(enabled.front());
+    EXPECT_TRUE(enabled.back());
+    EXPECT_TRUE(model.windowEnabled());
+    EXPECT_EQ(model.progress(), model.progressMax());
+    const auto day = ReadWholeFile(home + "/data/shase/day/600000.day");
+    ASSERT_TRUE(day);
+    EXPECT_EQ(DecodeDayFile(*day).size(), 2U);
+}
+
+TEST_F(WexNetModelTest, StatusTextsCountFilesAsTheyAre) {
+    struct Case {
+        std::vector<std::string> paths;
+        std::string status;
+    };
+    const std::string stk = dir.path() + "stk/";
+    const std::vector<Case> cases = {
+        {{}, "运行结束，实际安装了: 0个数据文件。"},
+        // Named like a data file but missing or tiny: counted, installs nothing.
+        {{stk + "missing.STK", dir.Write("tiny.stk", "x")}, "运行结束，实际安装了: 2个数据文件。"},
+        // ".STK" must come after the first character of the whole path.
+        {{".STK"}, "运行结束，实际安装了: 0个数据文件。"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InstallStkFiles(home, c.paths).status, c.status);
+
+    // A day file that cannot be written is named in the status.
+    dir.Write("home/data/shase/day/600000.day/x", "");
+    EXPECT_EQ(InstallStkFiles(home, {stk + "day1.stk"}).status,
+              "运行结束，实际安装了: 1个数据文件。未能写入的日线文件: 1个。");
+}
+
+}  // namespace
+}  // namespace wex::installer
