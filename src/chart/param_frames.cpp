@@ -1,6 +1,7 @@
 #include "chart/param_frames.h"
 
 #include <algorithm>
+#include <string>
 
 #include "chart/header.h"
 #include "chart/layout.h"
@@ -79,13 +80,15 @@ FramePlot BeginFrameChart(ChartContext& cx, int chartType) {
     own.top = v.chartTop + ws.screen.twipsPerPixelY;
     own.enabled = false;
 
-    // Titles, crosshair labels and marking lines belong to the bar charts.
+    // Titles, values of the cursor bar, crosshair labels and marking lines belong to the bar
+    // charts.
     Overlay& overlay = cx.state.overlay;
     for (OverlayLabel& label : overlay.label6) {
         label.text.clear();
         label.visible = false;
     }
     for (OverlayLine& line : overlay.line5) line.visible = false;
+    for (std::string& value : overlay.label8) value.clear();
     overlay.label2[1].visible = false;
     overlay.label4.visible = false;
     overlay.label4.text.clear();
