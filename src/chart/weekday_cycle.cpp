@@ -12,6 +12,7 @@ void BuildWeekdayCycleBars(ChartContext& cx) {
     BarSeries& b = ws.bars;
     v.redrawFlag = 1;
     ws.templateDialogTab = 3;
+    if (v.lastBar < 1) return;  // nothing loaded: no weekdays to show
 
     // Per weekday 0 (Sunday) .. 6 (Saturday).
     std::array<int, 7> count{};
