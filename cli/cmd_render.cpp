@@ -15,6 +15,7 @@
 #include "chart/candle_renderer.h"
 #include "chart/layout.h"
 #include "chart/panels.h"
+#include "chart/param_frames.h"
 #include "chart/redraw.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
@@ -44,6 +45,8 @@ struct RenderOptions {
     bool levels = false;
     bool cumulative = false;
     bool noVolume = false;
+    int type = 10;       // chartType
+    int breakCount = 3;  // lines a new-price line must break
 };
 
 bool Fail(const std::string& message) {
@@ -74,8 +77,9 @@ bool ParsePanels(const std::string& text, std::array<int, 3>& ids) {
 
 bool ParseOptions(const Args& args, RenderOptions& o) {
     const std::set<std::string> flags = {"--gaps", "--levels", "--cumulative", "--novolume"};
-    const std::set<std::string> valued = {"--market", "--out", "--width", "--height", "--zoom",
-                                          "--panels", "--ma",  "--style", "--scheme", "--cursor"};
+    const std::set<std::string> valued = {"--market", "--out",    "--width", "--height",
+                                          "--zoom",   "--panels", "--ma",    "--style",
+                                          "--scheme", "--cursor", "--type",  "--break"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (flags.count(a) != 0) {
@@ -111,6 +115,12 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
                 o.style = static_cast<int>(k) + 1;
             } else if (a == "--scheme") {
                 ok = IntegerIn(a, value, 0, 3, o.scheme);
+            } else if (a == "--type") {
+                ok = (ParseInteger(value, o.type) &&
+                      (o.type == 1 || o.type == 2 || (o.type >= 10 && o.type <= 14))) ||
+                     Fail("--type: expected 1, 2, 10, 11, 12, 13 or 14, got \"" + value + "\"");
+            } else if (a == "--break") {
+                ok = IntegerIn(a, value, 3, 5, o.breakCount);
             } else if (a == "--cursor") {
                 o.cursorGiven = true;
                 ok = ParseInteger(value, o.cursor) || Fail("--cursor: expected a bar number");
@@ -125,6 +135,72 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
     if (o.code.empty()) return Fail("missing security code");
     if (o.out.empty()) return Fail("--out: the PNG file to write is required");
     return true;
+}
+
+// The parameter frame of the X/O or counter-clockwise chart as the window shows it: a row of
+// captions, number boxes and the redraw button in the strip above the chart.
+void PaintParamFrame(QPainter& painter, const Workspace& ws, const AltChartState& alt) {
+    const bool xo = alt.frame2.visible;
+    const ParamFrame& frame = xo ? alt.frame2 : alt.frame1;
+    if (!frame.visible) return;
+    const int tx = ws.screen.twipsPerPixelX;
+    const int ty = ws.screen.twipsPerPixelY;
+    const QFontMetrics metrics(painter.font());
+    const int pad = 6;
+    const int height = ParamFrameHeight(ws) / ty - 2;
+    const int boxHeight = height - 6;
+    const int left = TwipsToPixels(frame.left, tx) + 1;
+    const int top = TwipsToPixels(frame.top, ty);
+
+    struct Item {
+        std::string caption;
+        int item;
+    };
+    const std::array<Item, 2> items = {
+        Item{ws.texts.Caption(xo ? 181 : 184), xo ? kSpinBoxPercent : kSpinCcwPeriod},
+        Item{ws.texts.Caption(182), xo ? kSpinXoBars : kSpinCcwBars}};
+    std::string button = ws.texts.Caption(183);
+    std::erase(button, '&');
+    const int boxWidth = metrics.horizontalAdvance(QStringLiteral("00000")) + 18;
+    int width = pad;
+    for (const Item& it : items)
+        width += metrics.horizontalAdvance(QString::fromStdString(it.caption)) + 4 + boxWidth + pad;
+    const int buttonWidth = metrics.horizontalAdvance(QString::fromStdString(button)) + 16;
+    width += buttonWidth + pad;
+
+    const QColor face(236, 236, 236);
+    const QColor ink(0, 0, 0);
+    painter.fillRect(left, top, width, height, face);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(left, top, width - 1, height - 1);
+    const int textY = top + (height - metrics.height()) / 2 + metrics.ascent();
+    const int boxTop = top + 3;
+    int x = left + pad;
+    for (const Item& it : items) {
+        painter.setPen(ink);
+        const QString caption = QString::fromStdString(it.caption);
+        painter.drawText(x, textY, caption);
+        x += metrics.horizontalAdvance(caption) + 4;
+        painter.fillRect(x, boxTop, boxWidth, boxHeight, QColor(255, 255, 255));
+        painter.setPen(QColor(120, 120, 120));
+        painter.drawRect(x, boxTop, boxWidth - 1, boxHeight - 1);
+        painter.drawLine(x + boxWidth - 14, boxTop, x + boxWidth - 14, boxTop + boxHeight - 1);
+        painter.setPen(ink);
+        painter.drawText(x + 4, textY, QString::number(SpinValue(alt, it.item)));
+        // The spin arrows.
+        const int ax = x + boxWidth - 7;
+        const int mid = boxTop + boxHeight / 2;
+        painter.drawLine(ax - 3, mid - 2, ax, mid - 5);
+        painter.drawLine(ax, mid - 5, ax + 3, mid - 2);
+        painter.drawLine(ax - 3, mid + 2, ax, mid + 5);
+        painter.drawLine(ax, mid + 5, ax + 3, mid + 2);
+        x += boxWidth + pad;
+    }
+    painter.fillRect(x, boxTop, buttonWidth, boxHeight, QColor(225, 225, 225));
+    painter.setPen(QColor(120, 120, 120));
+    painter.drawRect(x, boxTop, buttonWidth - 1, boxHeight - 1);
+    painter.setPen(ink);
+    painter.drawText(x + 8, textY, QString::fromStdString(button));
 }
 
 // Qt's notes about the session (no runtime directory, no display) are not the user's business
@@ -165,6 +241,8 @@ int CmdRender(Workspace& ws, const Args& args) {
     if (o.zoom > 0) view.zoomLevel = o.zoom;
     if (o.ma >= 0) view.maMode = o.ma;
     view.barStyle = o.style;
+    view.chartType = o.type;
+    view.breakCount = o.breakCount;
     view.gapsOn = o.gaps ? 1 : 0;
     view.volumePane = o.noVolume ? 0 : 1;
     ws.menu.priceLevels = o.levels;
@@ -173,6 +251,7 @@ int CmdRender(Workspace& ws, const Args& args) {
     ChartState state;
     ChartContext cx{ws, state, canvas};
     BuildPanelTables(cx);
+    InitParamFrames(state.alt, view);
     if (o.panelsGiven)
         for (size_t k = 0; k < 3; ++k) ws.viewSettings.panelIndicators[k] = o.panels[k];
     view.panelCount = 0;
@@ -194,8 +273,10 @@ int CmdRender(Workspace& ws, const Args& args) {
     // The security has just been loaded: the window opens it at its newest bars.
     state.showNewestPending = true;
     view.redrawFlag = 0;
+    ShowParamFrame(cx, view.chartType);
     RedrawChart(cx);
-    if (o.cursorGiven) {
+    // The X/O and counter-clockwise charts have no cursor bar.
+    if (o.cursorGiven && view.chartType >= 10) {
         // A cursor bar out of sight brings the view to it, the bar in the middle.
         if (o.cursor < view.firstVisible || o.cursor > view.lastVisible)
             view.lastVisible = std::min(view.lastDisplayBar, o.cursor + VisibleBarsNow(view) / 2);
@@ -203,6 +284,8 @@ int CmdRender(Workspace& ws, const Args& args) {
         DrawCandleChart(cx, 1);
     }
     PaintOverlay(painter, state.overlay, kTwipsPerPixel, kTwipsPerPixel);
+    painter.setFont(ChartFont(kTwipsPerPixel));
+    PaintParamFrame(painter, ws, state.alt);
     painter.end();
     if (!image.save(QString::fromStdString(o.out), "PNG")) {
         std::cerr << "cannot write " << o.out << '\n';

@@ -384,6 +384,7 @@ void DrawCandleChart(ChartContext& cx, int reuse) {
     const ChartLayout& l = v.layout;
     for (OverlayLabel& label : overlay.label6) label.text.clear();
     SetWindowCaption(cx, 0);
+    cx.state.alt.frame1.visible = cx.state.alt.frame2.visible = false;
 
     d.lastDrawn = ApplyVisibleRange(v);
     ComputeScales(cx);

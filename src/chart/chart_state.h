@@ -53,20 +53,47 @@ struct PanelScale {
 
 struct PanelState {
     static constexpr int kCapacity = 3;
-    std::array<int, kCapacity + 1> list{};       // slots 1..3: indicator ids, 0 = none
+    std::array<int, kCapacity + 1> list{};        // slots 1..3: indicator ids, 0 = none
     std::array<PanelLines, kCapacity + 1> lines;  // slots 1..3
     std::array<PanelScale, 19> scales;            // ids 1..18
     std::array<std::string, 19> titles;           // ids 1..18
+};
+
+// A spin control UpDown2(item) of an alternative-chart frame, with the range it keeps.
+struct SpinControl {
+    int value = 0;
+    int min = 0;
+    int max = 0;
+};
+
+// A parameter frame of the main window: Frame1 (counter-clockwise), Frame2 (X/O). Position in
+// twips; the window lays its controls out inside.
+struct ParamFrame {
+    bool visible = false;
+    bool enabled = true;  // false while its chart draws
+    int left = 0;
+    int top = 0;
+};
+
+// The X/O and counter-clockwise charts: their frames, the spin controls UpDown2(10..13) and
+// the two working arrays of their renderers.
+struct AltChartState {
+    ParamFrame frame1;
+    ParamFrame frame2;
+    // UpDown2(10) box size %, (11) X/O bars, (12) average period, (13) counter-clockwise bars.
+    std::array<SpinControl, 4> spin{{{3, 1, 100}, {120, 10, 20000}, {5, 1, 999}, {180, 1, 20000}}};
+    std::array<FloatSeries, 2> work;
 };
 
 struct ChartState {
     DrawState draw;
     MaTable maTable;
     std::array<FloatSeries, 2> gapSeries;  // gap bounds kept between draws
-    FloatSeries forecastSeries;             // cycle forecast line, when shown
+    FloatSeries forecastSeries;            // cycle forecast line, when shown
     ReferenceIndex reference;
     PanelState panels;
     Overlay overlay;
+    AltChartState alt;
     bool showNewestPending = true;  // a freshly loaded security opens at its last bar
 };
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "chart/alt_charts.h"
 #include "chart/candle_renderer.h"
 #include "chart/header.h"
 #include "data/bar_loader.h"
@@ -46,12 +47,33 @@ void RedrawChart(ChartContext& cx) {
     if (v.drawSuppressed == 1) return;
 
     switch (v.chartType) {
+        case 1:
+            DrawCounterClockwiseChart(cx);
+            break;
+        case 2:
+            DrawXoChart(cx);
+            break;
         case 10:
             DrawCandleChart(cx, 0);
             break;
+        case 11:
+            BuildLineBreakBars(cx);
+            DrawCandleChart(cx, 0);
+            break;
+        case 12:
+            BuildTowerBars(cx);
+            DrawCandleChart(cx, 0);
+            break;
+        case 13:
+            BuildRelativeBars(cx);
+            DrawCandleChart(cx, 0);
+            break;
+        case 14:
+            BuildWeekdayCycleBars(cx);
+            DrawCandleChart(cx, 0);
+            break;
         default:
-            // The alternative charts (1, 2, 3 with their own renderers; 11..14 as derived bars
-            // drawn by the candlestick renderer) join this dispatch with their builders.
+            // The quick 20-day forecast (3) draws itself once the forecasts are there.
             break;
     }
 }

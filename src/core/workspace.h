@@ -44,6 +44,9 @@ struct Workspace {
     // reads.
     std::string startDateText;
     std::string endDateText;
+    // The tab the template search dialog (gform5) opens on; the cycle chart sets its result
+    // browser (3).
+    int templateDialogTab = 0;
     UserInterface* ui = nullptr;  // not owned; may be null (messages are then dropped)
 
     std::string programTitle = "Wexchart";

@@ -9,6 +9,7 @@
 #include "chart/layout.h"
 #include "chart/navigation.h"
 #include "chart/panels.h"
+#include "chart/param_frames.h"
 #include "chart/redraw.h"
 #include "chart/reference_index.h"
 #include "core/config_colors.h"
@@ -28,8 +29,6 @@ namespace {
 // Items whose dialog or chart comes with a later piece of the program. Each of those removes
 // its keys here; until then the items show but stay disabled and their commands do nothing.
 const std::vector<std::string> kNotYetAvailable = {
-    // Alternative charts.
-    "graph2", "graph3", "txinjia3", "txinjia4", "txinjia5", "tbaota", "tcckx1", "tcckx2",
     // Forecasting.
     "tzhouqi1", "tjqfx", "tjyc1",
     // The stock-selection dialog.
@@ -243,6 +242,7 @@ void MainWindowModel::Start() {
     ChartContext cx = Context();
     BuildPanelTables(cx);
     LoadPanelList(cx);
+    InitParamFrames(state_.alt, v);
     InitialiseResultLists(ws_);
     v.shownList = kAllSecuritiesSlot;
     v.redrawFlag = 1;
@@ -353,6 +353,20 @@ RedrawNeed MainWindowModel::RunCommand(const std::string& key) {
     } else if (name == "graph1" || name == "graph4" || name == "graph5") {
         v.chartType = 10;
         v.barStyle = name == "graph1" ? 1 : name == "graph4" ? 2 : 3;
+        need = Reload();
+    } else if (name == "graph2" || name == "graph3") {
+        v.chartType = name == "graph2" ? 2 : 1;
+        ChartContext cx = Context();
+        ShowParamFrame(cx, v.chartType);
+        need = Reload();
+    } else if (name == "txinjia3" || name == "txinjia4" || name == "txinjia5") {
+        v.chartType = 11;
+        v.breakCount = name == "txinjia3" ? 3 : name == "txinjia4" ? 4 : 5;
+        v.barStyle = 1;
+        need = Reload();
+    } else if (name == "tbaota" || name == "tcckx1" || name == "tcckx2") {
+        v.chartType = name == "tbaota" ? 12 : name == "tcckx1" ? 13 : 14;
+        if (name != "tcckx1") v.barStyle = 1;
         need = Reload();
     } else if (name == "toption3" || name == "toption4" || name == "toption5") {
         v.dataPeriod = name == "toption3" ? 1 : name == "toption4" ? 2 : 3;
@@ -585,6 +599,23 @@ void MainWindowModel::ticu27() {
     v.lastDisplayBar = v.lastBar + 240;
     v.cursorBar = v.lastBar;
     v.chartType = std::max(v.chartType, 10);
+}
+
+int MainWindowModel::SpinChanged(int item, int value) {
+    return SetSpinValue(state_.alt, item, value);
+}
+
+RedrawNeed MainWindowModel::SpinTextEntered(int item, const std::string& text, bool enter) {
+    if (FindSpin(state_.alt, item) == nullptr) return RedrawNeed::Nothing;
+    EnterSpinText(state_.alt, item, text);
+    return enter ? Command24() : RedrawNeed::Nothing;
+}
+
+RedrawNeed MainWindowModel::Command24() {
+    if (!menu_.windowEnabled) return RedrawNeed::Nothing;
+    const RedrawNeed need = Reload();
+    Finish();
+    return need;
 }
 
 RedrawNeed MainWindowModel::Wex3_key27() {

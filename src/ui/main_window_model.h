@@ -119,6 +119,19 @@ class MainWindowModel : public ChartHost {
     void SetStartDateText(const std::string& text);
     void SetEndDateText(const std::string& text);
 
+    // The parameter frames of the X/O chart (Frame2: UpDown2(10), (11)) and the
+    // counter-clockwise chart (Frame1: UpDown2(12), (13)): whether and where they are shown,
+    // the spin values and ranges. Esc in a Text18 box runs Wex3_key27.
+    const AltChartState& AltCharts() const { return state_.alt; }
+    // UpDown2(item) moved by its arrows: the value clamped into its range, returned; the chart
+    // waits for Command24.
+    int SpinChanged(int item, int value);
+    // Text18(item) left (enter false) or Enter pressed in it: the typed integer clamped into
+    // UpDown2(item)'s range; Enter then presses Command24.
+    RedrawNeed SpinTextEntered(int item, const std::string& text, bool enter);
+    // Command24 "&R:重绘": redraws the chart with the frame's values.
+    RedrawNeed Command24();
+
     // Runs the pending reload and redraw (after a command returned Full).
     void Redraw();
 

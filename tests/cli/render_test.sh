@@ -35,12 +35,20 @@ render panels --panels 4,1,3
 render panels-price --panels 12,9,16
 for s in 0 1 2 3; do render "scheme$s" --scheme "$s" --panels 4,1,3; done
 render cursor --cursor 1500 --cumulative
+# The alternative chart types.
+render ccw --type 1
+render xo --type 2
+for n in 3 4 5; do render "break$n" --type 11 --break "$n"; done
+render tower --type 12
+render relative --type 13
+render cycle --type 14 --zoom 20
+render tower-cursor --type 12 --cursor 1500
 "$wexcli" --home "$home" render 000001 --market 2 --out "$out/market2.png" --width 800 --height 500
 [ -s "$out/market2.png" ]
 
 # Refused: unknown options, values out of range, a bar that is not loaded.
 for bad in "--zoom 21" "--ma 3" "--style X" "--scheme 4" "--panels 1,2,3,4" "--panels 19" \
-           "--width 10" "--bogus" "--cursor 99999"; do
+           "--width 10" "--bogus" "--cursor 99999" "--type 3" "--type 9" "--break 6"; do
     # shellcheck disable=SC2086
     if "$wexcli" --home "$home" render 600004 --out "$out/bad.png" $bad 2>/dev/null; then
         echo "accepted: $bad" >&2

@@ -300,6 +300,62 @@ TEST_F(MainWindowModelTest, ItemsOfLaterDialogsStayDisabled) {
     EXPECT_FALSE(model->Menu().Enabled("tzhb0(14)"));
 }
 
+// Each chart item from the bar chart (barStyle 2): its chart type, break count, bar style and
+// frame; every one redraws, and the derived bars of one are never the input of the next.
+TEST_F(MainWindowModelTest, AlternativeChartItems) {
+    const struct {
+        const char* key;
+        int chartType, breakCount, barStyle;
+        bool frame1, frame2;
+    } cases[] = {
+        {"graph2", 2, 3, 2, false, true},     {"graph3", 1, 3, 2, true, false},
+        {"txinjia3", 11, 3, 1, false, false}, {"txinjia4", 11, 4, 1, false, false},
+        {"txinjia5", 11, 5, 1, false, false}, {"tbaota", 12, 3, 1, false, false},
+        {"tcckx1", 13, 3, 2, false, false},   {"tcckx2", 14, 3, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        model->RunCommand("graph4");
+        ws.view.breakCount = 3;
+        EXPECT_EQ(model->RunCommand(c.key), RedrawNeed::Full) << c.key;
+        const ViewState& v = ws.view;
+        EXPECT_EQ(v.chartType, c.chartType) << c.key;
+        EXPECT_EQ(v.breakCount, c.breakCount) << c.key;
+        EXPECT_EQ(v.barStyle, c.barStyle) << c.key;
+        EXPECT_EQ(model->AltCharts().frame1.visible, c.frame1) << c.key;
+        EXPECT_EQ(model->AltCharts().frame2.visible, c.frame2) << c.key;
+        EXPECT_TRUE(model->Menu().Checked(c.key)) << c.key;
+        EXPECT_EQ(v.redrawFlag, c.chartType >= 11 ? 1 : 0) << c.key;
+    }
+    model->RunCommand("graph1");
+    EXPECT_EQ(ws.view.lastBar, kBars);
+    EXPECT_EQ(ws.view.redrawFlag, 0);
+    EXPECT_FALSE(model->AltCharts().frame1.visible);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The X/O frame: at the chart's corner one pixel down; a typed value is clamped and Enter
+// redraws; the spin arrows only change the value.
+TEST_F(MainWindowModelTest, ParameterFrameOfTheXoChart) {
+    EXPECT_EQ(model->AltCharts().spin[1].value, ws.view.xoLength);
+    model->RunCommand("graph2");
+    const ParamFrame& frame = model->AltCharts().frame2;
+    EXPECT_EQ(frame.left, ws.view.chartLeft);
+    EXPECT_EQ(frame.top, ws.view.chartTop + kPx);
+    EXPECT_TRUE(frame.enabled);
+
+    EXPECT_EQ(model->SpinChanged(10, 4), 4);
+    EXPECT_EQ(model->SpinTextEntered(10, "250", false), RedrawNeed::Nothing);
+    EXPECT_EQ(model->AltCharts().spin[0].value, 100);
+    EXPECT_EQ(model->SpinTextEntered(11, "60", true), RedrawNeed::Full);
+    EXPECT_EQ(model->AltCharts().spin[1].value, 60);
+    EXPECT_EQ(ws.view.winFirst, kBars - 59);  // the redraw used the last 60 bars
+    EXPECT_EQ(model->SpinTextEntered(9, "5", true), RedrawNeed::Nothing);
+
+    model->KeyPress(27);  // Esc: back to the candlesticks, the frame hidden
+    EXPECT_EQ(ws.view.chartType, 10);
+    EXPECT_FALSE(model->AltCharts().frame2.visible);
+}
+
 TEST_F(MainWindowModelTest, ChartOptionsDataItemsAndEsc) {
     model->ClickOption(0);  // Label9(0) = toption6
     EXPECT_EQ(ws.view.gapsOn, 1);

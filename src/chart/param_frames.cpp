@@ -1,0 +1,131 @@
+#include "chart/param_frames.h"
+
+#include <algorithm>
+#include <string>
+
+#include "chart/header.h"
+#include "chart/layout.h"
+#include "core/numeric.h"
+
+namespace wex {
+
+namespace {
+
+ParamFrame& FrameOf(AltChartState& alt, int chartType) {
+    return chartType == 2 ? alt.frame2 : alt.frame1;
+}
+
+}  // namespace
+
+void InitParamFrames(AltChartState& alt, const ViewState& view) {
+    alt = AltChartState{};
+    SetSpinValue(alt, kSpinBoxPercent, 3);
+    SetSpinValue(alt, kSpinXoBars, view.xoLength);
+    SetSpinValue(alt, kSpinCcwPeriod, 5);
+    SetSpinValue(alt, kSpinCcwBars, view.ccwLength);
+}
+
+SpinControl* FindSpin(AltChartState& alt, int item) {
+    if (item < kSpinBoxPercent || item > kSpinCcwBars) return nullptr;
+    return &alt.spin[static_cast<size_t>(item - kSpinBoxPercent)];
+}
+
+const SpinControl* FindSpin(const AltChartState& alt, int item) {
+    if (item < kSpinBoxPercent || item > kSpinCcwBars) return nullptr;
+    return &alt.spin[static_cast<size_t>(item - kSpinBoxPercent)];
+}
+
+int SpinValue(const AltChartState& alt, int item) {
+    const SpinControl* spin = FindSpin(alt, item);
+    return spin != nullptr ? spin->value : 0;
+}
+
+int SetSpinValue(AltChartState& alt, int item, int value) {
+    SpinControl* spin = FindSpin(alt, item);
+    if (spin == nullptr) return 0;
+    spin->value = std::clamp(value, spin->min, spin->max);
+    return spin->value;
+}
+
+int EnterSpinText(AltChartState& alt, int item, std::string_view text) {
+    return SetSpinValue(alt, item, ValInt(text));
+}
+
+void ShowParamFrame(ChartContext& cx, int chartType) {
+    if (chartType != 1 && chartType != 2) return;
+    ParamFrame& frame = FrameOf(cx.state.alt, chartType);
+    frame.left = cx.ws.view.chartLeft;
+    frame.top = cx.ws.view.chartTop + cx.ws.screen.twipsPerPixelY;
+    frame.visible = true;
+}
+
+int ParamFrameHeight(const Workspace& ws) {
+    // One row of captions, number boxes and the redraw button.
+    return 2 * ws.screen.charHeight + 4 * ws.screen.twipsPerPixelY;
+}
+
+FramePlot BeginFrameChart(ChartContext& cx, int chartType) {
+    Workspace& ws = cx.ws;
+    ViewState& v = ws.view;
+    ws.menu.leftHalf = ws.menu.upperHalf = ws.menu.customSize = false;
+    v.chartLeft = v.frameLeft;
+    v.chartTop = v.frameTop;
+    ComputeLayout(cx);
+
+    AltChartState& alt = cx.state.alt;
+    FrameOf(alt, chartType == 2 ? 1 : 2).visible = false;
+    ParamFrame& own = FrameOf(alt, chartType);
+    // The layout may have moved from a half window: the frame follows the chart's corner.
+    own.left = v.chartLeft;
+    own.top = v.chartTop + ws.screen.twipsPerPixelY;
+    own.enabled = false;
+
+    // Titles, values of the cursor bar, crosshair labels and marking lines belong to the bar
+    // charts.
+    Overlay& overlay = cx.state.overlay;
+    for (OverlayLabel& label : overlay.label6) {
+        label.text.clear();
+        label.visible = false;
+    }
+    for (OverlayLine& line : overlay.line5) line.visible = false;
+    for (std::string& value : overlay.label8) value.clear();
+    overlay.label2[1].visible = false;
+    overlay.label4.visible = false;
+    overlay.label4.text.clear();
+    for (size_t r = 1; r < overlay.paneRecords.size(); ++r) overlay.paneRecords[r].bottom = -1;
+
+    const ColorScheme& colors = ws.colors;
+    Canvas& canvas = cx.canvas;
+    canvas.Clear(colors[ColorScheme::backgroundColor]);
+    const Rgb frame = colors[ColorScheme::frameColor];
+    canvas.Rectangle(v.frameLeft, v.frameTop - ws.screen.twipsPerPixelY, v.frameRight,
+                     v.frameBottom, frame);
+    canvas.Rectangle(v.chartLeft, v.chartTop, v.chartRight, v.chartBottom, frame);
+
+    FramePlot plot;
+    plot.left = v.layout.plotLeft;
+    plot.top = v.chartTop + ParamFrameHeight(ws);
+    plot.right = v.chartRight - ws.screen.charWidth;
+    plot.bottom = v.layout.paneBottom;
+    return plot;
+}
+
+void EndFrameChart(ChartContext& cx, int chartType, const FramePlot& plot, bool scaled, float high,
+                   float low) {
+    Overlay& overlay = cx.state.overlay;
+    overlay.line4[1].y1 = plot.top;
+    overlay.line4[1].y2 = plot.bottom;
+    overlay.line4[0].x1 = plot.left;
+    overlay.line4[0].x2 = plot.right;
+    overlay.paneRecords[0] = {plot.top, plot.bottom, 0.0F, 0.0F, 1, plot.left, plot.right};
+    if (scaled) overlay.paneRecords[1] = {plot.top, plot.bottom, high, low, 1, 0, 0};
+    LineSlots& slots = overlay.lineSlots;
+    slots.areaLeft = plot.left;
+    slots.areaTop = plot.top;
+    slots.areaRight = plot.right;
+    slots.areaBottom = plot.bottom;
+    UpdateCrosshair(cx, -1, 0, false);
+    FrameOf(cx.state.alt, chartType).enabled = true;
+}
+
+}  // namespace wex
