@@ -47,6 +47,8 @@ struct RenderOptions {
     bool noVolume = false;
     int type = 10;       // chartType
     int breakCount = 3;  // lines a new-price line must break
+    std::string period;  // day|week|month, checked by the loader
+    bool adjusted = false;
 };
 
 bool Fail(const std::string& message) {
@@ -76,10 +78,12 @@ bool ParsePanels(const std::string& text, std::array<int, 3>& ids) {
 }
 
 bool ParseOptions(const Args& args, RenderOptions& o) {
-    const std::set<std::string> flags = {"--gaps", "--levels", "--cumulative", "--novolume"};
+    const std::set<std::string> flags = {"--gaps", "--levels", "--cumulative", "--novolume",
+                                         "--adjusted"};
     const std::set<std::string> valued = {"--market", "--out",    "--width", "--height",
                                           "--zoom",   "--panels", "--ma",    "--style",
-                                          "--scheme", "--cursor", "--type",  "--break"};
+                                          "--scheme", "--cursor", "--type",  "--break",
+                                          "--period"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (flags.count(a) != 0) {
@@ -87,6 +91,7 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
             o.levels |= a == "--levels";
             o.cumulative |= a == "--cumulative";
             o.noVolume |= a == "--novolume";
+            o.adjusted |= a == "--adjusted";
             continue;
         }
         if (valued.count(a) != 0) {
@@ -95,6 +100,8 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
             bool ok = true;
             if (a == "--market") {
                 o.market = value;
+            } else if (a == "--period") {
+                o.period = value;
             } else if (a == "--out") {
                 o.out = value;
             } else if (a == "--width") {
@@ -262,6 +269,8 @@ int CmdRender(Workspace& ws, const Args& args) {
 
     Args load = {o.code};
     if (!o.market.empty()) load.insert(load.end(), {"--market", o.market});
+    if (!o.period.empty()) load.insert(load.end(), {"--period", o.period});
+    if (o.adjusted) load.push_back("--adjusted");
     int market = 0;
     if (!LoadSecurityForCli(ws, load, market)) return 1;
     if (o.cursorGiven && (o.cursor < view.firstBar || o.cursor > view.lastBar)) {
