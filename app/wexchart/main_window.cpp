@@ -1,5 +1,6 @@
 #include "app/wexchart/main_window.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include "app/wexchart/data_selection_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
+#include "app/wexchart/param_frame.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/system_params_dialog.h"
 #include "core/workspace.h"
@@ -133,6 +135,8 @@ MainWindow::MainWindow(Workspace& ws, QWidget* parent)
     chart_ = new ChartWidget(*model_, apply, nullptr, client_);
     side_ = new SidePanel(*model_, ws_, apply, client_);
     side_->hide();
+    frame2_ = new ParamFrameWidget(*model_, ws_, 2, apply, chart_);
+    frame1_ = new ParamFrameWidget(*model_, ws_, 1, apply, chart_);
     connect(side_, &SidePanel::chartFocusWanted, this, [this] { chart_->setFocus(); });
     setCentralWidget(client_);
     client_->installEventFilter(this);
@@ -388,6 +392,9 @@ void MainWindow::SyncUi() {
         side_->setVisible(panelShown);
     }
 
+    frame1_->Sync();
+    frame2_->Sync();
+
     if (!startDate_->hasFocus()) startDate_->setText(Q(model_->StartDateText()));
     if (!endDate_->hasFocus()) endDate_->setText(Q(model_->EndDateText()));
     wizardText_->setText(Q(model_->StatusWizardText()));
@@ -478,10 +485,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this || !isEnabled()) return false;
-    // The wizard list and the boxes the user types into keep their keys; so does the menu bar
-    // while it is being worked with the keyboard.
+    // The wizard list and the boxes the user types into (the number boxes of the chart frames
+    // too) keep their keys; so does the menu bar while it is being worked with the keyboard.
     const QWidget* focus = QApplication::focusWidget();
     if (focus == side_->securityList() || qobject_cast<const QLineEdit*>(focus) != nullptr ||
+        qobject_cast<const QAbstractSpinBox*>(focus) != nullptr ||
         qobject_cast<QMenuBar*>(widget) != nullptr) {
         return false;
     }

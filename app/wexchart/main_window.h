@@ -21,6 +21,7 @@ namespace wex {
 
 class ChartWidget;
 class DataSelectionDialog;
+class ParamFrameWidget;
 class SidePanel;
 struct Workspace;
 
@@ -35,6 +36,9 @@ class MainWindow : public QMainWindow {
     MainWindowModel& model() { return *model_; }
     ChartWidget* chart() const { return chart_; }
     SidePanel* sidePanel() const { return side_; }
+    // Frame2 (X/O chart) and Frame1 (counter-clockwise chart) on the chart area.
+    ParamFrameWidget* xoFrame() const { return frame2_; }
+    ParamFrameWidget* counterClockwiseFrame() const { return frame1_; }
     // The action of a menu item by its key ("graph1", "tzhb(3)"), or null.
     QAction* Action(const std::string& key) const;
 
@@ -68,6 +72,8 @@ class MainWindow : public QMainWindow {
     QWidget* client_ = nullptr;
     ChartWidget* chart_ = nullptr;
     SidePanel* side_ = nullptr;
+    ParamFrameWidget* frame1_ = nullptr;
+    ParamFrameWidget* frame2_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLineEdit* startDate_ = nullptr;  // Text3
     QLineEdit* endDate_ = nullptr;    // Text4

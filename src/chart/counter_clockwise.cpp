@@ -93,7 +93,8 @@ void DrawCounterClockwiseChart(ChartContext& cx) {
         }
         const std::string priceLabel =
             FormatPrice(ws, pLow + static_cast<float>(k) * pSpan / kSteps);
-        const int labelTop = std::clamp(y - canvas.TextHeight(priceLabel) / 2, v.chartTop,
+        // The parameter frame covers the strip above the plot: the top label stays below it.
+        const int labelTop = std::clamp(y - canvas.TextHeight(priceLabel) / 2, plot.top,
                                         plot.bottom - canvas.TextHeight(priceLabel));
         canvas.Text(labelX, labelTop, priceLabel, text);
         const std::string volumeLabel =

@@ -109,6 +109,8 @@ void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
     }
     value.left = view.chartLeft + px;
     value.top = y - cx.canvas.TextHeight(value.text) / 2;
+    // Above the counter-clockwise plot lies its parameter frame, which would hide the label.
+    if (view.chartType == 1) value.top = std::max(value.top, extent.top);
 
     if (view.chartType < 10) return;
 

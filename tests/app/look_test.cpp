@@ -14,6 +14,7 @@
 #include "app/wexchart/data_selection_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
+#include "app/wexchart/param_frame.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/splash_window.h"
 #include "app/wexchart/system_params_dialog.h"
@@ -101,6 +102,36 @@ class LookTest : public QObject {
                          qPrintable(label->objectName() + QLatin1Char(' ') + label->text()));
             }
         }
+    }
+
+    void alternativeChartsWithTheirFrames() {
+        AppFixture app;
+        QVERIFY(app.Start());
+        MainWindow& w = *app.window;
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const int scheme : {0, 3}) {
+            w.Action("ps001(" + std::to_string(scheme) + ")")->trigger();
+            for (const char* chart : {"graph2", "graph3"}) {
+                w.Action(chart)->trigger();
+                QCoreApplication::processEvents();
+                const QString name =
+                    QStringLiteral("%1_scheme%2").arg(QLatin1String(chart)).arg(scheme);
+                const QImage picture = w.grab().toImage();
+                QVERIFY(picture.save(Out(name + QStringLiteral(".png"))));
+                // The frame and what lies round it, three times the size.
+                const QWidget* frame =
+                    std::string(chart) == "graph2" ? w.xoFrame() : w.counterClockwiseFrame();
+                QVERIFY(frame->isVisible());
+                const QRect around =
+                    QRect(frame->mapTo(&w, QPoint(0, 0)), frame->size()).adjusted(-10, -10, 60, 40);
+                const QImage piece = picture.copy(around);
+                QVERIFY(piece.scaled(piece.size() * 3)
+                            .save(Out(name + QStringLiteral("_frame_x3.png"))));
+            }
+        }
+        w.Action("graph1")->trigger();
     }
 
     void splashAndDialogs() {

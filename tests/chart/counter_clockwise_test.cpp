@@ -36,6 +36,11 @@ TEST_F(CounterClockwiseTest, PathColouredByTheCloseAgainstItsAverage) {
     EXPECT_EQ(rings[0].x2, 105 / 2);
     EXPECT_NE(state.overlay.caption.find("CCW"), std::string::npos);
     EXPECT_TRUE(state.alt.frame1.enabled);
+    // The strip above the plot belongs to the parameter frame: no label reaches into it, not
+    // the top price label nor the crosshair's value label, which starts at the top.
+    const int plotTop = ws.view.chartTop + ParamFrameHeight(ws);
+    for (const auto& label : canvas.Of(Op::Text)) EXPECT_GE(label.y1, plotTop) << label.text;
+    EXPECT_GE(state.overlay.label2[0].top, plotTop);
 }
 
 // Fewer than N + 1 bars: the caption and nothing of the chart.
