@@ -36,9 +36,10 @@ struct RenderOptions {
     int zoom = 0;  // 0: the start-up zoom level
     bool panelsGiven = false;
     std::array<int, 3> panels{};
-    int ma = -1;      // -1: as in the view settings
-    int style = 1;    // K
-    int scheme = -1;  // -1: the scheme chosen in color.ini
+    int ma = -1;       // -1: as in the view settings
+    int style = 1;     // K
+    int scheme = -1;   // -1: the scheme chosen in color.ini
+    int picture = -1;  // -1: the picture chosen in color.ini; 0 none; 1..4 of beijing.ini
     int cursor = 0;
     bool cursorGiven = false;
     bool gaps = false;
@@ -80,10 +81,9 @@ bool ParsePanels(const std::string& text, std::array<int, 3>& ids) {
 bool ParseOptions(const Args& args, RenderOptions& o) {
     const std::set<std::string> flags = {"--gaps", "--levels", "--cumulative", "--novolume",
                                          "--adjusted"};
-    const std::set<std::string> valued = {"--market", "--out",    "--width", "--height",
-                                          "--zoom",   "--panels", "--ma",    "--style",
-                                          "--scheme", "--cursor", "--type",  "--break",
-                                          "--period"};
+    const std::set<std::string> valued = {"--market", "--out",   "--width",  "--height", "--zoom",
+                                          "--panels", "--ma",    "--style",  "--scheme", "--cursor",
+                                          "--type",   "--break", "--picture", "--period"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (flags.count(a) != 0) {
@@ -122,6 +122,8 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
                 o.style = static_cast<int>(k) + 1;
             } else if (a == "--scheme") {
                 ok = IntegerIn(a, value, 0, 3, o.scheme);
+            } else if (a == "--picture") {
+                ok = IntegerIn(a, value, 0, 4, o.picture);
             } else if (a == "--type") {
                 ok = (ParseInteger(value, o.type) &&
                       (o.type == 1 || o.type == 2 || (o.type >= 10 && o.type <= 14))) ||
@@ -236,11 +238,20 @@ int CmdRender(Workspace& ws, const Args& args) {
         std::cerr << "no colour scheme file " << ColorSchemeFileName(o.scheme) << '\n';
         return 1;
     }
+    std::string picture = ws.display.backgroundPicture;
+    if (o.picture >= 0) {
+        picture = o.picture == 0 ? std::string() : BackgroundPictureFile(ws, o.picture + 3);
+        if (o.picture > 0 && picture.empty()) {
+            std::cerr << "no background picture " << o.picture << " in beijing.ini\n";
+            return 1;
+        }
+    }
 
     const auto app = GuiApplication();
     QImage image(o.width, o.height, QImage::Format_RGB32);
     QPainter painter(&image);
     QtCanvas canvas(painter, kTwipsPerPixel, kTwipsPerPixel);
+    canvas.SetBackgroundPicture(picture);
     MeasureScreen(ws, canvas);
     SetFullWindowFrame(ws, o.width, o.height);
 
@@ -256,6 +267,7 @@ int CmdRender(Workspace& ws, const Args& args) {
     ws.menu.cumulative = o.cumulative;
 
     ChartState state;
+    ApplyColours(state.overlay, ws.colors);
     ChartContext cx{ws, state, canvas};
     BuildPanelTables(cx);
     InitParamFrames(state.alt, view);

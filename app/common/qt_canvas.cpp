@@ -1,5 +1,6 @@
 #include "app/common/qt_canvas.h"
 
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QString>
 #include <algorithm>
@@ -69,9 +70,46 @@ void QtCanvas::UsePen(Rgb color, bool dotted) {
     painter_.setPen(pen_);
 }
 
+void QtCanvas::SetBackgroundPicture(const std::string& file) {
+    if (file == pictureFile_) return;
+    pictureFile_ = file;
+    picture_ = QImage();
+    backdrop_ = QImage();
+    if (file.empty()) return;
+    QImageReader reader(QString::fromStdString(file));
+    // A broken or foreign file leaves the plain background.
+    if (!reader.read(&picture_)) picture_ = QImage();
+}
+
+const QImage& QtCanvas::Backdrop() {
+    const QPaintDevice* device = painter_.device();
+    const QSize size(device->width(), device->height());
+    if (picture_.isNull() || size.isEmpty() || backdrop_.size() == size) return backdrop_;
+    // Cover the whole device, keeping the picture's proportions; the middle stays.
+    const QImage scaled =
+        picture_.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QPoint offset((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2);
+    backdrop_ = scaled.copy(QRect(offset, size)).convertToFormat(QImage::Format_RGB32);
+    return backdrop_;
+}
+
 void QtCanvas::Clear(Rgb background) {
     const QPaintDevice* device = painter_.device();
-    painter_.fillRect(QRect(0, 0, device->width(), device->height()), ToQColor(background));
+    const QRect all(0, 0, device->width(), device->height());
+    const QImage& backdrop = Backdrop();
+    if (backdrop.isNull())
+        painter_.fillRect(all, ToQColor(background));
+    else
+        painter_.drawImage(0, 0, backdrop);
+}
+
+void QtCanvas::ClearRectangle(int x1, int y1, int x2, int y2, Rgb background) {
+    const QRect box = PixelRect(x1, y1, x2, y2);
+    const QImage& backdrop = Backdrop();
+    if (backdrop.isNull())
+        painter_.fillRect(box, ToQColor(background));
+    else
+        painter_.drawImage(box.topLeft(), backdrop, box);
 }
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2, Rgb color) {
@@ -97,12 +135,16 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2, Rgb color) {
         painter_.drawRect(QRect(left, top, right - left, bottom - top));
 }
 
-void QtCanvas::FillRectangle(int x1, int y1, int x2, int y2, Rgb color) {
+QRect QtCanvas::PixelRect(int x1, int y1, int x2, int y2) const {
     const int left = PixelX(std::min(x1, x2));
     const int right = PixelX(std::max(x1, x2));
     const int top = PixelY(std::min(y1, y2));
     const int bottom = PixelY(std::max(y1, y2));
-    painter_.fillRect(QRect(left, top, right - left + 1, bottom - top + 1), ToQColor(color));
+    return QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+void QtCanvas::FillRectangle(int x1, int y1, int x2, int y2, Rgb color) {
+    painter_.fillRect(PixelRect(x1, y1, x2, y2), ToQColor(color));
 }
 
 void QtCanvas::Circle(int cx, int cy, int radius, Rgb color) {

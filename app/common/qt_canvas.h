@@ -3,7 +3,9 @@
 // twips per pixel; lines are drawn without antialiasing so that grids stay one pixel sharp.
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
+#include <string>
 
 #include "chart/canvas.h"
 
@@ -24,7 +26,11 @@ class QtCanvas : public Canvas {
     int TwipsPerPixelX() const override { return tx_; }
     int TwipsPerPixelY() const override { return ty_; }
 
+    // With a background picture these draw the part of it they cover.
     void Clear(Rgb background) override;
+    void ClearRectangle(int x1, int y1, int x2, int y2, Rgb background) override;
+    // The picture is read once per file and scaled to cover the device, centred.
+    void SetBackgroundPicture(const std::string& file) override;
     void Line(int x1, int y1, int x2, int y2, Rgb color) override;
     void DottedLine(int x1, int y1, int x2, int y2, Rgb color) override;
     void Rectangle(int x1, int y1, int x2, int y2, Rgb color) override;
@@ -41,12 +47,18 @@ class QtCanvas : public Canvas {
 
   private:
     void UsePen(Rgb color, bool dotted);
+    QRect PixelRect(int x1, int y1, int x2, int y2) const;
+    // The picture at the device's size; null without a readable picture.
+    const QImage& Backdrop();
 
     QPainter& painter_;
     int tx_;
     int ty_;
     QFontMetrics metrics_;
     QPen pen_;
+    std::string pictureFile_;
+    QImage picture_;
+    QImage backdrop_;
 };
 
 }  // namespace wex

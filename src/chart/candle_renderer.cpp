@@ -96,8 +96,8 @@ void DrawAxes(ChartContext& cx) {
     const Rgb text = colors[ColorScheme::textColor];
 
     if (ws.menu.leftHalf || ws.menu.upperHalf) {
-        canvas.FillRectangle(v.chartLeft, v.chartTop, v.chartRight, v.chartBottom,
-                             colors[ColorScheme::backgroundColor]);
+        canvas.ClearRectangle(v.chartLeft, v.chartTop, v.chartRight, v.chartBottom,
+                              colors[ColorScheme::backgroundColor]);
     } else {
         canvas.Clear(colors[ColorScheme::backgroundColor]);
     }

@@ -14,7 +14,15 @@ public:
     virtual int TwipsPerPixelX() const = 0;
     virtual int TwipsPerPixelY() const = 0;
 
+    // Clear and ClearRectangle show the background picture, when the canvas has one, in
+    // place of the plain colour.
     virtual void Clear(Rgb background) = 0;
+    virtual void ClearRectangle(int x1, int y1, int x2, int y2, Rgb background) {
+        FillRectangle(x1, y1, x2, y2, background);
+    }
+    // The picture file behind the chart; empty for none. A canvas that cannot show it, or a
+    // file it cannot read, keeps the plain colour.
+    virtual void SetBackgroundPicture(const std::string& /*file*/) {}
     virtual void Line(int x1, int y1, int x2, int y2, Rgb color) = 0;
     virtual void DottedLine(int x1, int y1, int x2, int y2, Rgb color) = 0;
     // Outline and filled box between two corners (either order).

@@ -17,20 +17,11 @@ constexpr int kFinished = 1;
 void SetCrosshairVisibility(ChartContext& cx) {
     const Workspace& ws = cx.ws;
     Overlay& overlay = cx.state.overlay;
-    const ColorScheme& colors = ws.colors;
     const bool on = ws.viewSettings.crosshairOn;
     const int type = ws.view.chartType;
 
-    for (auto& line : overlay.line4) {
-        line.visible = on;
-        line.color = colors[ColorScheme::overlayColor];
-    }
-    for (auto& label : overlay.label2) {
-        label.color = colors[ColorScheme::labelColor];
-        label.backColor = colors[ColorScheme::labelBackColor];
-        label.opaque = true;
-    }
-    overlay.label4.color = colors[ColorScheme::priceTitleColor];
+    for (auto& line : overlay.line4) line.visible = on;
+    for (auto& label : overlay.label2) label.opaque = true;
 
     OverlayLabel& value = overlay.label2[0];
     OverlayLabel& date = overlay.label2[1];
@@ -199,7 +190,6 @@ void DragUserLine(ChartContext& cx, int x, int y) {
     line.y1 = RoundHalfEven(ly);
     line.x2 = RoundHalfEven(rx);
     line.y2 = RoundHalfEven(ry);
-    line.color = cx.ws.colors[ColorScheme::overlayColor];
     line.visible = true;
 }
 

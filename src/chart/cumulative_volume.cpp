@@ -35,8 +35,8 @@ void DrawCumulativeVolume(ChartContext& cx, int bar, int k) {
     const int ty = ws.screen.twipsPerPixelY;
     const Rgb axis = colors[ColorScheme::axisColor];
 
-    canvas.FillRectangle(l.cumulativeRight, v.chartTop, v.chartRight - tx, v.chartBottom - ty,
-                         colors[ColorScheme::backgroundColor]);
+    canvas.ClearRectangle(l.cumulativeRight, v.chartTop, v.chartRight - tx, v.chartBottom - ty,
+                          colors[ColorScheme::backgroundColor]);
     canvas.Rectangle(l.cumulativeRight + 2 * tx, l.priceBottom, v.chartRight - 2 * tx,
                      v.chartBottom - 2 * ty, axis);
     canvas.Line(l.cumulativeRight, v.chartTop, l.cumulativeRight, v.chartBottom, axis);

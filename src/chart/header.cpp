@@ -35,10 +35,9 @@ bool ChangePercent(float earlier, float later, float& percent) {
 }
 
 // Places one marking line at bar b, or hides it when b is not drawn.
-void PlaceMarkLine(ChartContext& cx, OverlayLine& line, int bar, Rgb color) {
+void PlaceMarkLine(ChartContext& cx, OverlayLine& line, int bar) {
     const ViewState& view = cx.ws.view;
     const int lastDrawn = std::min(view.lastVisible, view.lastBar);
-    line.color = color;
     if (bar < view.firstVisible || bar > lastDrawn || bar < 1) {
         line.visible = false;
         return;
@@ -57,15 +56,11 @@ void PlaceMarkLine(ChartContext& cx, OverlayLine& line, int bar, Rgb color) {
 
 void DrawMarkLines(ChartContext& cx) {
     const ViewState& view = cx.ws.view;
-    const ColorScheme& colors = cx.ws.colors;
     auto& lines = cx.state.overlay.line5;
-    for (size_t k = 0; k < 4; ++k)
-        PlaceMarkLine(cx, lines[k], view.markBars[k], colors[ColorScheme::markLineColor]);
+    for (size_t k = 0; k < 4; ++k) PlaceMarkLine(cx, lines[k], view.markBars[k]);
     // The selected result row's bar (4) and the two ends of a matched template window (5, 6)
     // come from the result lists and the template search, which the chart does not hold yet:
     // until they do, those lines stay hidden as for a list without such rows.
-    lines[4].color = colors[ColorScheme::rowMarkColor];
-    lines[5].color = lines[6].color = colors[ColorScheme::windowMarkColor];
     lines[4].visible = lines[5].visible = lines[6].visible = false;
 }
 
@@ -114,13 +109,7 @@ void UpdateHeader(ChartContext& cx) {
         title = date + " " + texts.Caption(194) + values[1];
     }
 
-    const ColorScheme& colors = ws.colors;
     auto& labels = overlay.label6;
-    labels[0].color = colors[ColorScheme::priceTitleColor];
-    labels[1].color = colors[ColorScheme::volumeTitleColor];
-    for (size_t k = 2; k < labels.size(); ++k)
-        labels[k].color = colors[ColorScheme::panelTitleColor];
-
     values[5] = FormatVolume(ws, At(bars.volume, bar));
     values[4] = FormatVolume(ws, At(bars.amount, bar));
     std::string volumeTitle = texts.Caption(195) + values[5] + " " + texts.Caption(196);

@@ -58,4 +58,9 @@ struct Overlay {
     std::string caption;         // the main window's caption
 };
 
+// Gives the scheme's colours to the overlay controls by role: crosshair labels and lines,
+// titles and the distance label, user-drawn and marking lines. Run after every scheme load;
+// the controls keep their colours between draws, so nothing else sets them.
+void ApplyColours(Overlay& overlay, const ColorScheme& colors);
+
 }  // namespace wex

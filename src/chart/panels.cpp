@@ -231,7 +231,6 @@ void DrawPanel(ChartContext& cx, int slot, int id, float high, float low, int re
     title.left = layout.plotLeft;
     title.top = top + py;
     title.visible = true;
-    title.color = colors[ColorScheme::panelTitleColor];
     const int plotTop = ws.screen.charHeight + bottom - h;
     const int plotBottom = bottom - py;
 
@@ -342,8 +341,8 @@ void DrawPanel(ChartContext& cx, int slot, int id, float high, float low, int re
             break;
         case 2: {
             // Cleared first: the header redraws this panel over its old columns.
-            canvas.FillRectangle(layout.plotLeft, plotTop, layout.plotRight - px, plotBottom,
-                                 colors[ColorScheme::backgroundColor]);
+            canvas.ClearRectangle(layout.plotLeft, plotTop, layout.plotRight - px, plotBottom,
+                                  colors[ColorScheme::backgroundColor]);
             if (!(draw.volumeMax > 0.0F)) break;
             const FloatSeries& rv = ws.indicatorScratch.rv;
             const int cursor = std::clamp(view.cursorBar, 1, BarSeries::kLastSlot);

@@ -9,7 +9,17 @@ namespace wex {
 
 class RecordingCanvas : public Canvas {
 public:
-    enum class Op { Clear, Line, DottedLine, Rectangle, FillRectangle, Circle, FillCircle, Text };
+    enum class Op {
+        Clear,
+        ClearRectangle,
+        Line,
+        DottedLine,
+        Rectangle,
+        FillRectangle,
+        Circle,
+        FillCircle,
+        Text
+    };
     struct Call {
         Op op;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // circles: centre in x1/y1, radius in x2
@@ -24,10 +34,15 @@ public:
           charHeight_(charHeight) {}
 
     std::vector<Call> calls;
+    std::string backgroundPicture;  // the last picture set
 
     int TwipsPerPixelX() const override { return tppx_; }
     int TwipsPerPixelY() const override { return tppy_; }
     void Clear(Rgb c) override { calls.push_back({Op::Clear, 0, 0, 0, 0, c, {}}); }
+    void ClearRectangle(int x1, int y1, int x2, int y2, Rgb c) override {
+        calls.push_back({Op::ClearRectangle, x1, y1, x2, y2, c, {}});
+    }
+    void SetBackgroundPicture(const std::string& file) override { backgroundPicture = file; }
     void Line(int x1, int y1, int x2, int y2, Rgb c) override {
         calls.push_back({Op::Line, x1, y1, x2, y2, c, {}});
     }

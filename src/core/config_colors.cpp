@@ -18,16 +18,17 @@ uint8_t Component(std::string& text) {
     return static_cast<uint8_t>(value > 255 ? 255 : value);
 }
 
-void ChooseBackground(Workspace& ws) {
-    DisplaySettings& d = ws.display;
-    d.backgroundPicture.clear();
-    const int slot = d.picture - 4;
-    if (slot < 0 || slot >= static_cast<int>(d.backgroundFiles.size())) return;
-    const std::string& file = d.backgroundFiles[static_cast<size_t>(slot)];
-    if (!file.empty() && FileExists(file)) d.backgroundPicture = file;
-}
-
 }  // namespace
+
+std::string BackgroundPictureFile(const Workspace& ws, int picture) {
+    const DisplaySettings& d = ws.display;
+    const int slot = picture - 4;
+    if (slot < 0 || slot >= static_cast<int>(d.backgroundFiles.size())) return {};
+    const std::string& file = d.backgroundFiles[static_cast<size_t>(slot)];
+    if (file.empty() || !FileExists(file)) return {};
+    // As the file is on disk, for readers that compare names exactly.
+    return ResolvePath(file).value_or(file);
+}
 
 std::string ColorSchemeFileName(int scheme) {
     return "color" + std::to_string(scheme + 1) + ".ini";
@@ -46,7 +47,7 @@ void LoadColourScheme(Workspace& ws, int scheme, int picture) {
     }
     ws.display.scheme = scheme;
     ws.display.picture = picture;
-    ChooseBackground(ws);
+    ws.display.backgroundPicture = BackgroundPictureFile(ws, picture);
     ReadColourSchemeFile(ws, scheme);
 }
 

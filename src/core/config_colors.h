@@ -25,6 +25,10 @@ void LoadColourScheme(Workspace& ws, int scheme, int picture);
 // touching "color.ini" or the picture. False when the file is missing.
 bool ReadColourSchemeFile(Workspace& ws, int scheme);
 
+// The file of picture 4..7 as it lies on disk; empty when the list does not name it or the
+// file is missing.
+std::string BackgroundPictureFile(const Workspace& ws, int picture);
+
 // Up to four picture files, relative to the program directory.
 void ReadBackgroundList(Workspace& ws);
 

@@ -167,7 +167,10 @@ ChartContext MainWindowModel::Context() {
 
 void MainWindowModel::SetCanvas(Canvas* canvas) {
     canvas_ = canvas;
-    if (canvas_ != nullptr) MeasureScreen(ws_, *canvas_);
+    if (canvas_ != nullptr) {
+        MeasureScreen(ws_, *canvas_);
+        canvas_->SetBackgroundPicture(ws_.display.backgroundPicture);
+    }
     drawPending_ = true;
 }
 
@@ -240,6 +243,7 @@ void MainWindowModel::Start() {
     }
 
     ChartContext cx = Context();
+    ApplyColours(state_.overlay, ws_.colors);
     BuildPanelTables(cx);
     LoadPanelList(cx);
     InitParamFrames(state_.alt, v);
@@ -503,6 +507,9 @@ RedrawNeed MainWindowModel::ChooseScheme(int item) {
         picture = picture == item ? 0 : item;  // the checked picture is taken away
     }
     LoadColourScheme(ws_, scheme, picture);
+    // Even when the scheme file is missing: the controls then keep matching the colours kept.
+    ApplyColours(state_.overlay, ws_.colors);
+    if (canvas_ != nullptr) canvas_->SetBackgroundPicture(ws_.display.backgroundPicture);
     return Reload();
 }
 

@@ -134,6 +134,31 @@ class LookTest : public QObject {
         w.Action("graph1")->trigger();
     }
 
+    // Each scheme over the picture made for it, with the crosshair and the price levels: the
+    // picture must leave all of it readable.
+    void schemesOverTheirPictures() {
+        AppFixture app;
+        QVERIFY(app.Start());
+        MainWindow& w = *app.window;
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Action("tlishi")->trigger();
+        QTest::mouseMove(w.chart(), QPoint(700, 300));
+        for (int scheme = 0; scheme < 4; ++scheme) {
+            const int picture = 4 + scheme;
+            w.Action("ps001(" + std::to_string(scheme) + ")")->trigger();
+            QAction* item = w.Action("ps001(" + std::to_string(picture) + ")");
+            QVERIFY(item->isEnabled());
+            if (!item->isChecked()) item->trigger();
+            QVERIFY(item->isChecked());
+            QCoreApplication::processEvents();
+            QVERIFY(w.grab().save(Out(QStringLiteral("main_1366x768_scheme%1_picture%2.png")
+                                          .arg(scheme)
+                                          .arg(scheme + 1))));
+        }
+    }
+
     void splashAndDialogs() {
         AppFixture app;
         QVERIFY(app.Start());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "candle_fixture.h"
 #include "chart/redraw.h"
@@ -155,8 +156,14 @@ TEST_F(CandleRendererTest, UpperHalfHasEightPriceAndTwoVolumeDivisions) {
               12);
     EXPECT_EQ((l.priceBottom - l.priceTop) % 8, 0);
     EXPECT_EQ((l.volumeBottom - l.volumeTop) % 2, 0);
-    // The chart rectangle is filled, not the whole window cleared.
+    // Only the chart rectangle is cleared, not the whole window.
     EXPECT_TRUE(canvas.Of(Op::Clear).empty());
+    const auto cleared = canvas.Of(Op::ClearRectangle);
+    ASSERT_EQ(cleared.size(), 1U);
+    const ViewState& v = ws.view;
+    EXPECT_EQ(std::tie(cleared[0].x1, cleared[0].y1, cleared[0].x2, cleared[0].y2),
+              std::tie(v.chartLeft, v.chartTop, v.chartRight, v.chartBottom));
+    EXPECT_EQ(cleared[0].color, Color(ColorScheme::backgroundColor));
 }
 
 // One year of weekly bars: a whole date at the start, then months, never two labels closer

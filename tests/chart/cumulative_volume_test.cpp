@@ -100,7 +100,8 @@ TEST_F(CumulativeVolumeTest, ACursorOutsideTheSeriesOnlyClearsTheColumn) {
     LoadBars(10);
     Draw(11);
     EXPECT_TRUE(TextBlock().empty());
-    EXPECT_EQ(canvas.Of(Op::FillRectangle).size(), 1U);
+    EXPECT_EQ(canvas.Of(Op::ClearRectangle).size(), 1U);
+    EXPECT_TRUE(canvas.Of(Op::FillRectangle).empty());
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ struct ChartRig {
         s.areaTop = kPriceTop;
         s.areaRight = v.chartRight;
         s.areaBottom = kPaneBottom;
+        ApplyColours(o, ws.colors);  // as the start-up does
 
         BuildPanelTables(cx);
     }

@@ -34,6 +34,9 @@ render zoom20 --zoom 20
 render panels --panels 4,1,3
 render panels-price --panels 12,9,16
 for s in 0 1 2 3; do render "scheme$s" --scheme "$s" --panels 4,1,3; done
+# Each scheme over the picture made for it; picture 0 is none.
+for s in 0 1 2 3; do render "picture$((s + 1))" --scheme "$s" --picture "$((s + 1))" --levels; done
+render picture0 --picture 0
 render cursor --cursor 1500 --cumulative
 # The alternative chart types.
 render ccw --type 1
@@ -57,7 +60,7 @@ done
 [ -s "$out/market2.png" ]
 
 # Refused: unknown options, values out of range, a bar that is not loaded.
-for bad in "--zoom 21" "--ma 3" "--style X" "--scheme 4" "--panels 1,2,3,4" "--panels 19" \
+for bad in "--zoom 21" "--ma 3" "--style X" "--scheme 4" "--picture 5" "--panels 1,2,3,4" "--panels 19" \
            "--width 10" "--bogus" "--period year" "--cursor 99999" "--type 3" "--type 9" "--break 6"; do
     # shellcheck disable=SC2086
     if "$wexcli" --home "$home" render 600004 --out "$out/bad.png" $bad 2>/dev/null; then

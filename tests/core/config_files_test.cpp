@@ -101,7 +101,7 @@ TEST_F(ConfigFilesTest, MarkFileRoundTrip) {
 TEST_F(ConfigFilesTest, ColorIniChoosesSchemeAndPicture) {
     dir.WriteGbk("color.ini", "2\n5\nNNNN\n");
     dir.WriteGbk("beijing.ini", "pic\\one.bmp\npic\\two.bmp\n");
-    dir.Write("pic/two.bmp", "BM");
+    dir.Write("Pic/Two.bmp", "BM");
     std::string scheme;
     for (int i = 0; i < 40; ++i) scheme += std::to_string(i) + " 7 300\n";
     dir.WriteGbk("color3.ini", scheme);
@@ -112,7 +112,7 @@ TEST_F(ConfigFilesTest, ColorIniChoosesSchemeAndPicture) {
     LoadColourScheme(ws, kAskColorFile, 0);
     EXPECT_EQ(ws.display.scheme, 2);
     EXPECT_EQ(ws.display.picture, 5);
-    EXPECT_EQ(ws.display.backgroundPicture, dir.path() + "pic/two.bmp");
+    EXPECT_EQ(ws.display.backgroundPicture, dir.path() + "Pic/Two.bmp");  // as on disk
     EXPECT_EQ(ws.colors[ColorScheme::backgroundColor], (Rgb{0, 7, 255}));
     EXPECT_EQ(ws.colors[ColorScheme::windowMarkColor], (Rgb{39, 7, 255}));
     EXPECT_EQ(Lines("color.ini"), (std::vector<std::string>{"2", "5", "NNNN"}));  // untouched

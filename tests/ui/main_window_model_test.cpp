@@ -10,6 +10,7 @@
 
 #include "chart/recording_canvas.h"
 #include "core/app_paths.h"
+#include "core/config_colors.h"
 #include "core/file_util.h"
 #include "core/numeric.h"
 #include "core/text_file.h"
@@ -287,6 +288,60 @@ TEST_F(MainWindowModelTest, SchemeChoiceWritesColorIni) {
     EXPECT_FALSE(model->Menu().Enabled("ps001(4)"));
     model->RunCommand("ps001(4)");
     EXPECT_EQ(ws.display.picture, 0);
+}
+
+// Each step is a click on ps001(item): what is chosen and shown afterwards. Schemes 0..2 have
+// files (colours seeded 1..3), scheme 3 has none; pictures 1 and 2 are listed, only 1 exists.
+TEST_F(MainWindowModelTest, SchemesStayPicturesToggleAndTheControlsFollow) {
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        std::string lines;
+        for (int role = 0; role < ColorScheme::kCount; ++role)
+            lines += std::to_string(scheme + 1) + " " + std::to_string(role) + " 0\n";
+        dir.WriteGbk(ColorSchemeFileName(scheme), lines);
+    }
+    const std::string picture = dir.Write("pics/one.jpg", "not really a picture");
+    dir.WriteGbk("beijing.ini", "pics\\one.jpg\npics\\two.jpg\n");
+    ReadBackgroundList(ws);
+    model->RunCommand("ps001(0)");  // the menu now knows the list
+    ASSERT_TRUE(model->Menu().Enabled("ps001(5)"));
+    ASSERT_FALSE(model->Menu().Enabled("ps001(6)"));
+
+    struct Step {
+        int item;
+        int scheme;
+        int picture;       // 0 none, 4..7
+        std::string file;  // the picture shown; empty for none
+        int colours;       // seed of the scheme file the colours came from
+    };
+    const std::vector<Step> steps = {
+        {1, 1, 0, "", 2},      {1, 1, 0, "", 2},       // the checked scheme stays checked
+        {4, 1, 4, picture, 2},                         // a picture leaves the scheme
+        {5, 1, 5, "", 2},                              // listed but missing: a plain background
+        {5, 1, 0, "", 2},                              // the checked picture goes away
+        {4, 1, 4, picture, 2}, {2, 2, 4, picture, 3},  // a scheme keeps the picture
+        {4, 2, 0, "", 3},      {3, 3, 0, "", 3},       // no scheme file: the colours stay
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE("ps001(" + std::to_string(s.item) + ") to scheme " + std::to_string(s.scheme));
+        EXPECT_EQ(model->RunCommand("ps001(" + std::to_string(s.item) + ")"), RedrawNeed::Full);
+        for (int i = 0; i <= 7; ++i) {
+            EXPECT_EQ(model->Menu().Checked("ps001(" + std::to_string(i) + ")"),
+                      i == s.scheme || (i >= 4 && i == s.picture))
+                << i;
+        }
+        const auto saved = ReadTextLines(dir.path() + "color.ini");
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(ValInt((*saved)[0]), s.scheme);
+        EXPECT_EQ(ValInt((*saved)[1]), s.picture);
+        EXPECT_EQ(ws.display.backgroundPicture, s.file);
+        EXPECT_EQ(canvas.backgroundPicture, s.file);
+        const Rgb title{static_cast<uint8_t>(s.colours), ColorScheme::priceTitleColor, 0};
+        EXPECT_EQ(ws.colors[ColorScheme::priceTitleColor], title);
+        // The controls over the chart took the colours as they are now.
+        EXPECT_EQ(model->Overlays().label6[0].color, title);
+        EXPECT_EQ(model->Overlays().line4[1].color,
+                  (Rgb{static_cast<uint8_t>(s.colours), ColorScheme::overlayColor, 0}));
+    }
 }
 
 TEST_F(MainWindowModelTest, ItemsOfLaterDialogsStayDisabled) {
