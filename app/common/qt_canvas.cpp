@@ -1,6 +1,7 @@
 #include "app/common/qt_canvas.h"
 
 #include <QImageReader>
+#include <QImage>
 #include <QPaintDevice>
 #include <QString>
 #include <algorithm>
@@ -172,6 +173,20 @@ int QtCanvas::TextWidth(std::string_view utf8) const {
 
 int QtCanvas::TextHeight(std::string_view /*utf8*/) const {
     return metrics_.height() * ty_;
+}
+
+void QtCanvas::CopyPixels(const PixelRect& from, int toX, int toY) {
+    QPaintDevice* device = painter_.device();
+    if (device == nullptr || device->devType() != QInternal::Image) return;
+    auto* image = static_cast<QImage*>(device);
+    // Only pixels of the image are read: a source reaching past its edge would bring in black.
+    const QRect source(from.left, from.top, from.width, from.height);
+    const QRect kept = source.intersected(image->rect());
+    if (kept.isEmpty()) return;
+    const QPoint to(toX + kept.left() - source.left(), toY + kept.top() - source.top());
+    if (!QRect(to, kept.size()).intersects(image->rect())) return;
+    // The piece is taken out first, so that overlapping rectangles copy what was there before.
+    painter_.drawImage(to, image->copy(kept));
 }
 
 }  // namespace wex

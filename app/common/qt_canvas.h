@@ -40,6 +40,8 @@ class QtCanvas : public Canvas {
     void Text(int x, int y, std::string_view utf8, Rgb color) override;
     int TextWidth(std::string_view utf8) const override;
     int TextHeight(std::string_view utf8) const override;
+    // Within the painter's image; a painter on anything else copies nothing.
+    void CopyPixels(const PixelRect& from, int toX, int toY) override;
 
     // Twips to the nearest pixel.
     int PixelX(int twips) const;

@@ -24,6 +24,7 @@
 #include "app/wexchart/about_dialog.h"
 #include "app/wexchart/artwork.h"
 #include "app/wexchart/chart_widget.h"
+#include "app/wexchart/custom_size_dialog.h"
 #include "app/wexchart/data_selection_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
@@ -464,8 +465,14 @@ void MainWindow::OpenRequestedDialog() {
         case DialogRequest::Calculator:
             StartCalculator();
             return;
-        case DialogRequest::CustomSize:
-            return;  // the custom window size dialog comes with the window layouts
+        case DialogRequest::CustomSize: {
+            CustomSizeDialog dialog(ws_, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
+            chart_->setFocus();
+            Apply(model_->CustomSizeClosed(dialog.model()));
+            return;
+        }
     }
 }
 

@@ -8,6 +8,14 @@
 
 namespace wex {
 
+// A rectangle of device pixels.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -34,6 +42,11 @@ public:
     virtual void Text(int x, int y, std::string_view utf8, Rgb color) = 0;
     virtual int TextWidth(std::string_view utf8) const = 0;
     virtual int TextHeight(std::string_view utf8) const = 0;
+
+    // Copies a rectangle of what has been drawn, unchanged, to (toX, toY), all in pixels. What
+    // falls outside the drawing surface is left out. A canvas without a surface of its own
+    // copies nothing.
+    virtual void CopyPixels(const PixelRect& /*from*/, int /*toX*/, int /*toY*/) {}
 };
 
 }  // namespace wex

@@ -33,8 +33,15 @@ public:
         : tppx_(twipsPerPixelX), tppy_(twipsPerPixelY), charWidth_(charWidth),
           charHeight_(charHeight) {}
 
+    struct PixelCopy {
+        PixelRect from;
+        int toX = 0;
+        int toY = 0;
+    };
+
     std::vector<Call> calls;
     std::string backgroundPicture;  // the last picture set
+    std::vector<PixelCopy> copies;
 
     int TwipsPerPixelX() const override { return tppx_; }
     int TwipsPerPixelY() const override { return tppy_; }
@@ -74,6 +81,9 @@ public:
         return w;
     }
     int TextHeight(std::string_view /*t*/) const override { return charHeight_; }
+    void CopyPixels(const PixelRect& from, int toX, int toY) override {
+        copies.push_back({from, toX, toY});
+    }
 
     // Calls of one kind, in order.
     std::vector<Call> Of(Op op) const {

@@ -19,8 +19,10 @@
 #include "screening/favourites.h"
 #include "screening/result_lists.h"
 #include "screening/shown_list.h"
+#include "ui/custom_size_model.h"
 #include "ui/ma_dialog_model.h"
 #include "ui/main_menu.h"
+#include "ui/window_layout.h"
 
 namespace wex {
 
@@ -33,8 +35,6 @@ const std::vector<std::string> kNotYetAvailable = {
     "tzhouqi1", "tjqfx", "tjyc1",
     // The stock-selection dialog.
     "tfile(4)",
-    // Half and custom window layouts.
-    "hfscreen", "zuoyi", "hfscreen1", "zuoyi1", "dx400",
     // Investment calculator.
     "ttzglq",
     // Lab tools: classification, indicator generator, templates, panorama, forecast database,
@@ -45,6 +45,7 @@ const std::vector<std::string> kNotYetAvailable = {
 constexpr Rgb kHoverColor{200, 0, 0};
 constexpr Rgb kLabelColor{0, 0, 0};
 constexpr int kKeyF10 = 121;
+constexpr int kCustomSizeSection = 209;
 constexpr int kRightButton = 2;
 constexpr int kOptionCount = 4;
 constexpr int kIndicatorLabels = 18;
@@ -195,9 +196,11 @@ void MainWindowModel::SetFrame(int left, int top, int right, int bottom) {
     if (screenHeight_ <= 0) screenHeight_ = bottom;
     v.chartLeft = v.frameLeft;
     v.chartTop = v.frameTop;
-    v.chartBottom = v.frameBottom;
+    // A custom size outlives a new frame, as far as the frame allows.
+    const bool custom = ws_.menu.customSize;
+    if (!custom) v.chartBottom = v.frameBottom;
     DockSidePanel();
-    v.chartRight = v.frameRight;
+    if (!custom) v.chartRight = v.frameRight;
     drawPending_ = true;
 }
 
@@ -216,6 +219,10 @@ void MainWindowModel::DockSidePanel() {
         side_.top = -side_.height - 100 * py;
         side_.visible = false;
         v.frameRight = screenWidth_ - px;
+    }
+    if (ws_.menu.customSize) {
+        v.chartRight = std::min(v.chartRight, v.frameRight);
+        v.chartBottom = std::min(v.chartBottom, v.frameBottom);
     }
 }
 
@@ -300,6 +307,12 @@ RedrawNeed MainWindowModel::Sync(RedrawNeed need) {
     in.listCount = static_cast<int>(ws_.sideList.rows.size());
     in.currentIsFavourite = IsFavourite(ws_);
     in.panelIds = state_.panels.list.data();
+    // The copy items follow the layout checks: those come first.
+    const MenuChecks& layout = ws_.menu;
+    menu_.Check("allscreen", !layout.leftHalf && !layout.upperHalf && !layout.customSize);
+    menu_.Check("hfscreen", layout.leftHalf);
+    menu_.Check("hfscreen1", layout.upperHalf);
+    menu_.Check("dx400", layout.customSize);
     SyncMainWindowState(ws_, menu_, 1, in);
 
     for (int slot = 0; slot < kListSlotCount; ++slot)
@@ -311,11 +324,6 @@ RedrawNeed MainWindowModel::Sync(RedrawNeed need) {
     menu_.Check("tlishi", ws_.menu.priceLevels);
     menu_.Check("tleiji", ws_.menu.cumulative);
     menu_.Check("tvolume", ws_.view.volumePane == 1);
-    const MenuChecks& layout = ws_.menu;
-    menu_.Check("allscreen", !layout.leftHalf && !layout.upperHalf && !layout.customSize);
-    menu_.Check("hfscreen", layout.leftHalf);
-    menu_.Check("hfscreen1", layout.upperHalf);
-    menu_.Check("dx400", layout.customSize);
     const DisplaySettings& display = ws_.display;
     for (int i = 0; i <= 7; ++i)
         menu_.Check(MenuKey("ps001", i), i <= 3 ? display.scheme == i : display.picture == i);
@@ -410,8 +418,16 @@ RedrawNeed MainWindowModel::RunCommand(const std::string& key) {
         need = Navigate(kKeyF2, kShiftNone);
     } else if (name == "tjsq") {
         dialog_ = DialogRequest::Calculator;
-    } else if (name == "allscreen") {
-        need = FullWindowLayout();
+    } else if (name == "allscreen" || name == "hfscreen" || name == "hfscreen1") {
+        need = SetLayoutMode(name == "allscreen"  ? LayoutMode::Full
+                             : name == "hfscreen" ? LayoutMode::LeftHalf
+                                                  : LayoutMode::UpperHalf);
+    } else if (name == "zuoyi") {
+        need = CopyChartRight();
+    } else if (name == "zuoyi1") {
+        need = CopyChartDown();
+    } else if (name == "dx400") {
+        RequestDialog(DialogRequest::CustomSize, kCustomSizeSection);
     } else if (name == "tbig" || name == "tsmall") {
         need = Navigate(name == "tbig" ? kKeyUp : kKeyDown, kShiftNone);
     } else if (name == "tmoveb" || name == "tmoven") {
@@ -513,21 +529,31 @@ RedrawNeed MainWindowModel::ChooseScheme(int item) {
     return Reload();
 }
 
-void MainWindowModel::ResetFullWindowLayout() {
-    ViewState& v = ws_.view;
-    ws_.menu.leftHalf = ws_.menu.upperHalf = ws_.menu.customSize = false;
-    v.chartLeft = v.frameLeft;
-    v.chartTop = v.frameTop;
-    v.chartRight = v.frameRight;
-    v.chartBottom = v.frameBottom;
-    for (OverlayLabel& label : state_.overlay.label6) label.text.clear();
-    for (OverlayLine& line : state_.overlay.line5) line.visible = false;
+RedrawNeed MainWindowModel::SetLayoutMode(LayoutMode mode) {
+    ChartContext cx = Context();
+    if (!EnterLayoutMode(ws_, state_.overlay, cx.canvas, mode)) return RedrawNeed::Nothing;
+    return ws_.view.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
 }
 
-RedrawNeed MainWindowModel::FullWindowLayout() {
-    if (menu_.Checked("allscreen")) return RedrawNeed::Nothing;
-    ResetFullWindowLayout();
-    return ws_.view.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+RedrawNeed MainWindowModel::CopyChartRight() {
+    ChartContext cx = Context();
+    CopyChart(state_.overlay, cx.canvas,
+              ChartCopyRight(ws_.view, ws_.screen.twipsPerPixelX, ws_.screen.twipsPerPixelY));
+    return RedrawNeed::Header;
+}
+
+RedrawNeed MainWindowModel::CopyChartDown() {
+    ChartContext cx = Context();
+    CopyChart(state_.overlay, cx.canvas,
+              ChartCopyDown(ws_.view, ws_.screen.twipsPerPixelX, ws_.screen.twipsPerPixelY));
+    return RedrawNeed::Header;
+}
+
+RedrawNeed MainWindowModel::CustomSizeClosed(const CustomSizeModel& dialog) {
+    ApplyCustomSize(ws_, state_.overlay, dialog);
+    const RedrawNeed need = ws_.view.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+    Finish();
+    return need;
 }
 
 RedrawNeed MainWindowModel::KeyDown(int keyCode, int shift) {
@@ -630,7 +656,7 @@ RedrawNeed MainWindowModel::Wex3_key27() {
     sideListFocus_ = false;
     v.chartType = 10;
     v.barStyle = 1;
-    ResetFullWindowLayout();
+    ResetToFullFrame(ws_, state_.overlay);
     const RedrawNeed need = Reload();
     v.abortFlag = 2;  // stops a running whole-market run
     return need;

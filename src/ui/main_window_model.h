@@ -20,7 +20,9 @@
 
 namespace wex {
 
+class CustomSizeModel;
 class MaDialogModel;
+enum class LayoutMode;
 
 // Dialogs and programs the window opens; the model names them, the window shows them.
 enum class DialogRequest {
@@ -29,7 +31,7 @@ enum class DialogRequest {
     MovingAverages,    // gform3 (section 203)
     Selection,         // gform1 (section 201)
     About,             // wexform8 (section 108)
-    CustomSize,        // gform9
+    CustomSize,        // gform9 (section 209)
     Calculator,        // the system calculator
 };
 
@@ -139,6 +141,8 @@ class MainWindowModel : public ChartHost {
     // forgets the reference index, reloads the lists and restores the view.
     RedrawNeed MovingAveragesClosed(MaDialogModel& dialog);
     RedrawNeed SystemParametersClosed();
+    // gform9: the chart takes the chosen size (the full size is the full layout) and redraws.
+    RedrawNeed CustomSizeClosed(const CustomSizeModel& dialog);
     // For SystemParamsModel::SaveAndApply: the indicator titles follow the new parameters.
     void RebuildIndicatorTables();
 
@@ -191,6 +195,13 @@ class MainWindowModel : public ChartHost {
     RedrawNeed Wex3_key27();  // Esc
     RedrawNeed Text1text();   // run the keyboard wizard on its buffer
 
+    // allscreen, hfscreen, hfscreen1: nothing when that layout is in use; otherwise the chart
+    // moves into it and redraws. The custom size comes through its dialog.
+    RedrawNeed SetLayoutMode(LayoutMode mode);
+    // zuoyi, zuoyi1: the drawn chart copied beside or below itself, marking lines with it.
+    RedrawNeed CopyChartRight();
+    RedrawNeed CopyChartDown();
+
   private:
     ChartContext Context();
     RedrawNeed Sync(RedrawNeed need);
@@ -201,8 +212,6 @@ class MainWindowModel : public ChartHost {
     RedrawNeed ToggleOption(int index);
     RedrawNeed ToggleIndicator(int index);
     RedrawNeed ChooseScheme(int item);
-    RedrawNeed FullWindowLayout();
-    void ResetFullWindowLayout();
     void DockSidePanel();
     void ShowSidePanel(bool show);
     void Finish();

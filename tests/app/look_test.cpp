@@ -11,6 +11,7 @@
 
 #include "app/wexchart/about_dialog.h"
 #include "app/wexchart/chart_widget.h"
+#include "app/wexchart/custom_size_dialog.h"
 #include "app/wexchart/data_selection_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
@@ -192,6 +193,9 @@ class LookTest : public QObject {
         LoadTextSection(ws, 104);
         SystemParamsDialog params(ws, {}, nullptr);
         save(params, "wexForm4.png");
+        LoadTextSection(ws, 209);
+        CustomSizeDialog size(ws, nullptr);
+        save(size, "gform9.png");
     }
 };
 
