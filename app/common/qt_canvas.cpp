@@ -105,7 +105,7 @@ void QtCanvas::Clear(Rgb background) {
 }
 
 void QtCanvas::ClearRectangle(int x1, int y1, int x2, int y2, Rgb background) {
-    const QRect box = PixelRect(x1, y1, x2, y2);
+    const QRect box = PixelBox(x1, y1, x2, y2);
     const QImage& backdrop = Backdrop();
     if (backdrop.isNull())
         painter_.fillRect(box, ToQColor(background));
@@ -136,7 +136,7 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2, Rgb color) {
         painter_.drawRect(QRect(left, top, right - left, bottom - top));
 }
 
-QRect QtCanvas::PixelRect(int x1, int y1, int x2, int y2) const {
+QRect QtCanvas::PixelBox(int x1, int y1, int x2, int y2) const {
     const int left = PixelX(std::min(x1, x2));
     const int right = PixelX(std::max(x1, x2));
     const int top = PixelY(std::min(y1, y2));
@@ -145,7 +145,7 @@ QRect QtCanvas::PixelRect(int x1, int y1, int x2, int y2) const {
 }
 
 void QtCanvas::FillRectangle(int x1, int y1, int x2, int y2, Rgb color) {
-    painter_.fillRect(PixelRect(x1, y1, x2, y2), ToQColor(color));
+    painter_.fillRect(PixelBox(x1, y1, x2, y2), ToQColor(color));
 }
 
 void QtCanvas::Circle(int cx, int cy, int radius, Rgb color) {

@@ -49,7 +49,7 @@ class QtCanvas : public Canvas {
 
   private:
     void UsePen(Rgb color, bool dotted);
-    QRect PixelRect(int x1, int y1, int x2, int y2) const;
+    QRect PixelBox(int x1, int y1, int x2, int y2) const;
     // The picture at the device's size; null without a readable picture.
     const QImage& Backdrop();
 
