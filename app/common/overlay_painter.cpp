@@ -32,12 +32,18 @@ void PaintLabel(QPainter& painter, const QFontMetrics& metrics, const OverlayLab
     const QString text = QString::fromStdString(label.text);
     const int x = s.X(label.left);
     const int y = s.Y(label.top);
+    painter.save();
+    if (label.clipRight > 0)
+        painter.setClipRect(
+            QRect(QPoint(x, y), QPoint(s.X(label.clipRight) - 1, y + metrics.height())),
+            Qt::IntersectClip);
     if (label.opaque) {
         painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
                          ToQColor(label.backColor));
     }
     painter.setPen(ToQColor(label.color));
     painter.drawText(x, y + metrics.ascent(), text);
+    painter.restore();
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "app/common/qt_canvas.h"
 
-#include <QImageReader>
 #include <QImage>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include "app/common/overlay_painter.h"
 
 namespace wex {
 
@@ -186,7 +187,13 @@ void QtCanvas::CopyPixels(const PixelRect& from, int toX, int toY) {
     const QPoint to(toX + kept.left() - source.left(), toY + kept.top() - source.top());
     if (!QRect(to, kept.size()).intersects(image->rect())) return;
     // The piece is taken out first, so that overlapping rectangles copy what was there before.
-    painter_.drawImage(to, image->copy(kept));
+    QImage piece = image->copy(kept);
+    if (copyOverlay_ != nullptr) {
+        QPainter over(&piece);
+        over.translate(-kept.topLeft());
+        PaintOverlay(over, *copyOverlay_, tx_, ty_);
+    }
+    painter_.drawImage(to, piece);
 }
 
 }  // namespace wex

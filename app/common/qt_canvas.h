@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/canvas.h"
+#include "chart/overlay.h"
 
 namespace wex {
 
@@ -40,8 +41,10 @@ class QtCanvas : public Canvas {
     void Text(int x, int y, std::string_view utf8, Rgb color) override;
     int TextWidth(std::string_view utf8) const override;
     int TextHeight(std::string_view utf8) const override;
-    // Within the painter's image; a painter on anything else copies nothing.
+    // Within the painter's image; a painter on anything else copies nothing. With an overlay
+    // set, the piece is copied as the window shows it, the overlay painted over it.
     void CopyPixels(const PixelRect& from, int toX, int toY) override;
+    void SetCopyOverlay(const Overlay* overlay) { copyOverlay_ = overlay; }
 
     // Twips to the nearest pixel.
     int PixelX(int twips) const;
@@ -58,6 +61,7 @@ class QtCanvas : public Canvas {
     int ty_;
     QFontMetrics metrics_;
     QPen pen_;
+    const Overlay* copyOverlay_ = nullptr;
     std::string pictureFile_;
     QImage picture_;
     QImage backdrop_;

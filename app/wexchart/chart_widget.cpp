@@ -52,6 +52,8 @@ void ChartWidget::PrepareCanvas(const QSize& size) {
     image_.fill(palette().color(QPalette::Window));  // the scheme's, until the chart is drawn
     painter_ = std::make_unique<QPainter>(&image_);
     canvas_ = std::make_unique<QtCanvas>(*painter_, kTwipsPerPixel, kTwipsPerPixel);
+    // A chart copied beside the next one keeps its titles and lines.
+    canvas_->SetCopyOverlay(&model_.Overlays());
     model_.SetCanvas(canvas_.get());
 }
 

@@ -399,6 +399,8 @@ void DrawCandleChart(ChartContext& cx, int reuse) {
 
     overlay.label6[0].top = v.chartTop;
     overlay.label6[0].visible = true;
+    // In a half layout a long title would run over the chart beside it.
+    for (OverlayLabel& title : overlay.label6) title.clipRight = v.chartRight;
     cx.canvas.Line(v.chartLeft, l.priceBottom, l.plotRight, l.priceBottom,
                    ws.colors[ColorScheme::axisColor]);
     if (v.volumePane == 1)

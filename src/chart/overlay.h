@@ -16,6 +16,7 @@ struct OverlayLabel {
     Rgb color;      // text colour
     Rgb backColor;  // for the crosshair labels
     bool opaque = false;
+    int clipRight = 0;  // text beyond this x is not shown (twips); 0: no limit
 };
 
 struct OverlayLine {

@@ -100,8 +100,10 @@ class LayoutsTest : public QObject {
             const QRect target =
                 QRect(QPoint(copy.toX, copy.toY), source.size()).intersected(Image().rect());
             QVERIFY(!target.isEmpty());
-            // The rectangles may share their edge row: the copy is of the chart as it was.
-            const QImage chart = Image().copy(source);
+            // The rectangles may share their edge row: the copy is of the chart as it was, as the
+            // user saw it (titles and lines over it).
+            const QImage chart = Window().chart()->grab(source).toImage().convertToFormat(
+                Image().format());
             Key(c.copyKey, Qt::ControlModifier);
             const QImage copied = Image().copy(target);
             QCOMPARE(copied, chart.copy(0, 0, target.width(), target.height()));
@@ -112,10 +114,11 @@ class LayoutsTest : public QObject {
             Key(Qt::Key_PageDown);
             QVERIFY2(app_->ws.securities.position != position, c.item);
             QVERIFY2(Image().copy(source) != chart, c.item);
-            // The chart's own rectangle may reach into the copy's first row; the rest stays.
-            const QRect beyond =
-                right ? QRect(QPoint(chartRight + 1, 0), Image().rect().bottomRight())
-                      : QRect(QPoint(0, chartBottom + 1), Image().rect().bottomRight());
+            // The chart's own rectangle may reach into the copy's first row, and every draw
+            // frames the window again; the rest stays.
+            const QPoint insideFrame(frameRight - 1, frameBottom - 1);
+            const QRect beyond = right ? QRect(QPoint(chartRight + 1, 0), insideFrame)
+                                       : QRect(QPoint(0, chartBottom + 1), insideFrame);
             const QRect kept = target.intersected(beyond);
             QVERIFY(kept.height() >= target.height() - 2 && kept.width() >= target.width() - 2);
             QCOMPARE(Image().copy(kept), copied.copy(kept.translated(-target.topLeft())));
