@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -118,6 +119,30 @@ void BM_ChartFullRedraw(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_ChartFullRedraw)->Unit(benchmark::kMillisecond);
+
+// The same over a background picture: every clear draws the picture's part instead of a fill.
+void BM_ChartFullRedrawOverPicture(benchmark::State& s) {
+    ChartRig& rig = Rig();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "wex_bench_backdrop.jpg").string();
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(10 + x % 17, 20 + y % 23, 60 + (x + y) % 31));
+    if (!picture.save(QString::fromStdString(file))) {
+        s.SkipWithError("cannot write the picture");
+        return;
+    }
+    rig.canvas.SetBackgroundPicture(file);
+    for (auto _ : s) {
+        wex::DrawCandleChart(rig.cx, 0);
+        rig.PaintOverlay();
+        benchmark::ClobberMemory();
+    }
+    rig.canvas.SetBackgroundPicture("");
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ChartFullRedrawOverPicture)->Unit(benchmark::kMillisecond);
 
 // A zoom or scroll step: the same picture from the kept averages and panel lines.
 void BM_ChartNavigationRedraw(benchmark::State& s) {
