@@ -2,6 +2,7 @@
 // user: the menu items that show them, the number boxes with their arrows, Enter, Esc and the
 // redraw button.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +88,16 @@ class AltChartFramesTest : public QObject {
                 QCOMPARE(labels[static_cast<qsizetype>(k)]->text(),
                          Q(ws.texts.Caption(c.captions[k])));
             QCOMPARE(c.shown->redrawButton()->text(), Q(ws.texts.Caption(183)));
+        }
+        // The chart area takes each scheme's colours; the frame's controls keep theirs.
+        const QPalette standard = QApplication::palette();
+        for (int scheme = 0; scheme < 4; ++scheme) {
+            Window().Action("ps001(" + std::to_string(scheme) + ")")->trigger();
+            for (const QPalette::ColorRole role :
+                 {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                  QPalette::Base, QPalette::Text}) {
+                QCOMPARE(xo->spin(0)->palette().color(role), standard.color(role));
+            }
         }
         Window().Action("graph1")->trigger();
         QVERIFY(!xo->isVisible() && !ccw->isVisible());
