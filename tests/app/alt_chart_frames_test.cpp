@@ -39,11 +39,7 @@ class AltChartFramesTest : public QObject {
 
     void init() {
         app_ = std::make_unique<AppFixture>();
-        QVERIFY(app_->Start());
-        Window().resize(1366, 768);
-        Window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Window()));
-        Window().chart()->setFocus();
+        QVERIFY(app_->StartShown());
     }
 
     void cleanup() { app_.reset(); }

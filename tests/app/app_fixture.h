@@ -2,12 +2,15 @@
 // The shipped program directory copied into a temporary directory (the market data linked, not
 // copied), an initialised engine on it and the main window over it.
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QStyleFactory>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/wexchart/chart_widget.h"
 #include "app/wexchart/main_window.h"
 #include "core/startup.h"
 #include "core/workspace.h"
@@ -34,6 +37,12 @@ inline void CopyProgramDir(const std::string& to) {
     }
 }
 
+// Where the tests leave their pictures for people to look at.
+inline QString LookPicture(const QString& name) {
+    QDir().mkpath(QStringLiteral(WEX_LOOK_DIR));
+    return QStringLiteral(WEX_LOOK_DIR "/") + name;
+}
+
 // The look of the real program: its style and font.
 inline void UseProgramLook() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -54,6 +63,16 @@ struct AppFixture {
         ws.ui = &ui;
         if (!InitialiseEngine(ws, dir.path())) return false;
         window = std::make_unique<MainWindow>(ws);
+        return true;
+    }
+
+    // Started, shown at a common screen size, the keyboard on the chart.
+    bool StartShown(int width = 1366, int height = 768) {
+        if (!Start()) return false;
+        window->resize(width, height);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) return false;
+        window->chart()->setFocus();
         return true;
     }
 };

@@ -45,10 +45,7 @@ class LayoutsTest : public QObject {
         }
         return true;
     }
-    QString Out(const QString& name) const {
-        QDir().mkpath(QStringLiteral(WEX_LOOK_DIR));
-        return QStringLiteral(WEX_LOOK_DIR "/") + name;
-    }
+    QString Out(const QString& name) const { return LookPicture(name); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(Window().chart(), key, modifiers);
         QCoreApplication::processEvents();
@@ -59,11 +56,7 @@ class LayoutsTest : public QObject {
 
     void init() {
         app_ = std::make_unique<AppFixture>();
-        QVERIFY(app_->Start());
-        Window().resize(1366, 768);
-        Window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Window()));
-        Window().chart()->setFocus();
+        QVERIFY(app_->StartShown());
     }
 
     void cleanup() { app_.reset(); }
@@ -102,8 +95,8 @@ class LayoutsTest : public QObject {
             QVERIFY(!target.isEmpty());
             // The rectangles may share their edge row: the copy is of the chart as it was, as the
             // user saw it (titles and lines over it).
-            const QImage chart = Window().chart()->grab(source).toImage().convertToFormat(
-                Image().format());
+            const QImage chart =
+                Window().chart()->grab(source).toImage().convertToFormat(Image().format());
             Key(c.copyKey, Qt::ControlModifier);
             const QImage copied = Image().copy(target);
             QCOMPARE(copied, chart.copy(0, 0, target.width(), target.height()));

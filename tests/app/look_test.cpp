@@ -28,10 +28,7 @@ class LookTest : public QObject {
     Q_OBJECT
 
   private:
-    QString Out(const QString& name) const {
-        QDir().mkpath(QStringLiteral(WEX_LOOK_DIR));
-        return QStringLiteral(WEX_LOOK_DIR "/") + name;
-    }
+    QString Out(const QString& name) const { return LookPicture(name); }
 
   private slots:
     void initTestCase() { UseProgramLook(); }
@@ -107,11 +104,8 @@ class LookTest : public QObject {
 
     void alternativeChartsWithTheirFrames() {
         AppFixture app;
-        QVERIFY(app.Start());
+        QVERIFY(app.StartShown());
         MainWindow& w = *app.window;
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const int scheme : {0, 3}) {
             w.Action("ps001(" + std::to_string(scheme) + ")")->trigger();
             for (const char* chart : {"graph2", "graph3"}) {
@@ -139,11 +133,8 @@ class LookTest : public QObject {
     // picture must leave all of it readable.
     void schemesOverTheirPictures() {
         AppFixture app;
-        QVERIFY(app.Start());
+        QVERIFY(app.StartShown());
         MainWindow& w = *app.window;
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Action("tlishi")->trigger();
         QTest::mouseMove(w.chart(), QPoint(700, 300));
         for (int scheme = 0; scheme < 4; ++scheme) {

@@ -55,11 +55,7 @@ class MainWindowTest : public QObject {
 
     void init() {
         app_ = std::make_unique<AppFixture>();
-        QVERIFY(app_->Start());
-        Window().resize(1366, 768);
-        Window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Window()));
-        Chart()->setFocus();
+        QVERIFY(app_->StartShown());
     }
 
     void cleanup() { app_.reset(); }

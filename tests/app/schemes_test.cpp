@@ -68,10 +68,7 @@ class SchemesTest : public QObject {
 
     void init() {
         app_ = std::make_unique<AppFixture>();
-        QVERIFY(app_->Start());
-        Window().resize(1366, 768);
-        Window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+        QVERIFY(app_->StartShown());
         Choose(0);  // the black scheme, no picture
     }
 
