@@ -18,6 +18,7 @@
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "screening/result_list_file.h"
+#include "support/day_series.h"
 #include "support/temp_dir.h"
 #include "ui/ma_dialog_model.h"
 
@@ -28,23 +29,6 @@ constexpr int kPx = 15;
 constexpr int kScreenWidth = 1000 * kPx;
 constexpr int kPanelWidth = 200 * kPx;
 constexpr int kBars = 300;
-
-// n daily records from 2 January 2020, closes rising from base (prices x 1000).
-std::string DayFile(int n, int32_t base) {
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        DayRecord r;
-        r.date = AddDays(20200102, i);
-        r.close = base + 10 * i + (i % 7) * 40;
-        r.open = r.close - 20;
-        r.high = r.close + 50;
-        r.low = r.close - 60;
-        r.amount = 90000;
-        r.volume = 1000 + 13 * (i % 11);
-        EncodeDayRecord(r, out);
-    }
-    return out;
-}
 
 // A program directory with one market of five securities, 300 day bars each, and the main
 // window started on a 1000 x 700 pixel screen with the side panel docked.
@@ -75,7 +59,7 @@ class MainWindowModelTest : public ::testing::Test {
         ws.securities.position = 1;
         for (int i = 0; i < 5; ++i) {
             const std::string code = ws.securities.entries[static_cast<size_t>(i)].substr(0, 6);
-            dir.Write("day/" + code + ".DAY", DayFile(kBars, 10000 * (i + 1)));
+            dir.Write("day/" + code + ".DAY", test::RisingDayFile(kBars, 10000 * (i + 1)));
         }
         ws.startDateText = "01-01-2019";
         ws.endDateText = "12-31-2021";

@@ -9,6 +9,7 @@
 #include "core/app_paths.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "support/day_series.h"
 #include "support/temp_dir.h"
 #include "ui/custom_size_model.h"
 #include "ui/main_window_model.h"
@@ -21,23 +22,6 @@ constexpr int kScreenWidth = 1000;  // pixels
 constexpr int kFrameRight = (kScreenWidth - 1) * kPx;
 constexpr int kFrameBottom = 650 * kPx;
 constexpr Rgb kBackground{1, 2, 3};
-
-// 120 day bars from 2 January 2020 (prices x 1000).
-std::string DayFile(int32_t base) {
-    std::string out;
-    for (int i = 0; i < 120; ++i) {
-        DayRecord r;
-        r.date = AddDays(20200102, i);
-        r.close = base + 10 * i + (i % 5) * 30;
-        r.open = r.close - 20;
-        r.high = r.close + 40;
-        r.low = r.close - 50;
-        r.amount = 50000;
-        r.volume = 800 + 7 * (i % 9);
-        EncodeDayRecord(r, out);
-    }
-    return out;
-}
 
 // The main window on a 1000-pixel screen with the side panel not kept open, so the frame is
 // the whole width: frameRight 999 pixels, frameBottom 650 pixels, top 0.
@@ -58,8 +42,8 @@ class WindowLayoutTest : public ::testing::Test {
         ws.securities.entries = {"600000AAAA", "600004BBBB"};
         ws.securities.initials = {"AAAA", "BBBB"};
         ws.securities.position = 0;
-        dir.Write("day/600000.DAY", DayFile(10000));
-        dir.Write("day/600004.DAY", DayFile(20000));
+        dir.Write("day/600000.DAY", test::RisingDayFile(120, 10000));
+        dir.Write("day/600004.DAY", test::RisingDayFile(120, 20000));
         ws.startDateText = "01-01-2019";
         ws.endDateText = "12-31-2021";
         ws.view.maPeriod1 = 5;
