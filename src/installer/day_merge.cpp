@@ -96,8 +96,10 @@ void DayMergeBuffer::Merge(const DayBytes& record) {
         return;
     }
     // The first record from the scan start on whose date is not below the new one; there is
-    // one, since the last record's date is not.
+    // one, since the last record's date is not. A date that belongs before the scan start is
+    // searched from the first record: searching on would put it after a later date, or twice.
     size_t j = restart ? 0 : scan_;
+    if (j > 0 && DateAt(At(j - 1)) >= date) j = 0;
     if (sorted_) {
         size_t high = n;
         while (j < high) {
@@ -120,8 +122,7 @@ void DayMergeBuffer::Merge(const DayBytes& record) {
         }
         return;
     }
-    // Searching from the scan start can put a record after a later date: the order is then
-    // kept as merged, and later searches go record by record.
+    // A file that came out of order stays as it is; its searches go record by record.
     if (j > 0 && DateAt(At(j - 1)) >= date) sorted_ = false;
     Insert(j, record);
 }

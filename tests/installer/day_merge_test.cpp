@@ -54,6 +54,7 @@ struct ReferenceMerge {
             scan = buffer.size() - 40;
             return;
         }
+        if (scan >= 40 && DateAt(buffer, scan / 40 - 1) >= date) scan = 0;
         for (size_t at = scan; at < buffer.size(); at += 40) {
             const int32_t d = DateAt(buffer, at / 40);
             if (d == date) {
@@ -86,12 +87,10 @@ TEST(DayMergeBufferTest, MergesByDate) {
          {2, 3, 6, 9},
          {1, 2, 3, 4, 6, 8, 9}},
         {"an empty file takes the first record", {}, {7, 5, 9}, {5, 7, 9}},
-        // Searching from the last merged record puts an earlier day after it, as always.
-        {"a descending older day lands at the scan start", {1, 5, 9}, {6, 3}, {1, 5, 3, 6, 9}},
-        {"a day present before the scan start is inserted again",
-         {1, 5, 9},
-         {6, 5},
-         {1, 5, 5, 6, 9}},
+        // A day earlier than the last merged one still goes in at its place, never twice.
+        {"a descending older day goes in at its place", {1, 5, 9}, {6, 3}, {1, 3, 5, 6, 9}},
+        {"a day present before the scan start is replaced", {1, 5, 9}, {6, 5}, {1, 5, 6, 9}},
+        {"descending days into a new file", {}, {9, 7, 8, 2}, {2, 7, 8, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
