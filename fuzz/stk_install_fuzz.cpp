@@ -1,10 +1,13 @@
 // The ".STK" installer on arbitrary files, into day directories that already hold a day file
 // of arbitrary bytes. Checks that nothing is written outside the day directories, that no
-// temporary file stays, and that an existing day file loses no whole record.
+// temporary file stays, that an existing day file loses no whole record, and that a day file
+// that was in date order (or is new) comes out in date order, each date once.
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +18,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Dates strictly ascending, record by record.
+bool InDateOrder(std::string_view contents) {
+    int64_t previous = INT64_MIN;
+    for (size_t at = 0; at + 40 <= contents.size(); at += 40) {
+        int32_t date = 0;
+        std::memcpy(&date, contents.data() + at, sizeof date);
+        if (date <= previous) return false;
+        previous = date;
+    }
+    return true;
+}
 
 std::string MakeRoot() {
     // tmpfs when there is one: every input writes files.
@@ -93,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool seeded = name == "600000.day" || name == "000001.DAY";
         if (seeded && *contents != existing && contents->size() < kept) std::abort();
         if ((!seeded || *contents != existing) && contents->size() % 40 != 0) std::abort();
+        if ((!seeded || InDateOrder(existing)) && !InDateOrder(*contents)) std::abort();
     }
     return 0;
 }
