@@ -49,6 +49,8 @@ struct RenderOptions {
     int type = 10;       // chartType
     int breakCount = 3;  // lines a new-price line must break
     std::string period;  // day|week|month, checked by the loader
+    std::string from;    // YYYYMMDD, checked by the loader
+    std::string to;
     bool adjusted = false;
 };
 
@@ -81,9 +83,9 @@ bool ParsePanels(const std::string& text, std::array<int, 3>& ids) {
 bool ParseOptions(const Args& args, RenderOptions& o) {
     const std::set<std::string> flags = {"--gaps", "--levels", "--cumulative", "--novolume",
                                          "--adjusted"};
-    const std::set<std::string> valued = {"--market", "--out",   "--width",  "--height", "--zoom",
-                                          "--panels", "--ma",    "--style",  "--scheme", "--cursor",
-                                          "--type",   "--break", "--picture", "--period"};
+    const std::set<std::string> valued = {
+        "--market", "--out",    "--width", "--height", "--zoom",    "--panels", "--ma",   "--style",
+        "--scheme", "--cursor", "--type",  "--break",  "--picture", "--period", "--from", "--to"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (flags.count(a) != 0) {
@@ -102,6 +104,10 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
                 o.market = value;
             } else if (a == "--period") {
                 o.period = value;
+            } else if (a == "--from") {
+                o.from = value;
+            } else if (a == "--to") {
+                o.to = value;
             } else if (a == "--out") {
                 o.out = value;
             } else if (a == "--width") {
@@ -282,6 +288,8 @@ int CmdRender(Workspace& ws, const Args& args) {
     Args load = {o.code};
     if (!o.market.empty()) load.insert(load.end(), {"--market", o.market});
     if (!o.period.empty()) load.insert(load.end(), {"--period", o.period});
+    if (!o.from.empty()) load.insert(load.end(), {"--from", o.from});
+    if (!o.to.empty()) load.insert(load.end(), {"--to", o.to});
     if (o.adjusted) load.push_back("--adjusted");
     int market = 0;
     if (!LoadSecurityForCli(ws, load, market)) return 1;

@@ -30,7 +30,8 @@ const Command kCommands[] = {
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"
      "        [--panels ID,ID,ID] [--ma 0|1|2] [--style K|B|P] [--gaps] [--levels] [--cumulative]\n"
      "        [--novolume] [--scheme 0..3] [--picture 0..4] [--cursor BAR]\n"
-     "        [--type 1|2|10|11|12|13|14] [--break 3|4|5] [--period day|week|month] [--adjusted]"},
+     "        [--type 1|2|10|11|12|13|14] [--break 3|4|5] [--from YYYYMMDD] [--to YYYYMMDD]\n"
+     "        [--period day|week|month] [--adjusted]"},
 #endif
     // WexNet's work: it shares nothing with Wexchart's configuration.
     {"install", wex::cli::CmdInstall, "install FILE.STK ...", false},
