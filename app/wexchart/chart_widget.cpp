@@ -49,7 +49,7 @@ void ChartWidget::PrepareCanvas(const QSize& size) {
     canvas_.reset();
     painter_.reset();
     image_ = QImage(pixels, QImage::Format_RGB32);
-    image_.fill(palette().color(QPalette::Window));  // the scheme's, until the chart is drawn
+    image_.fill(background_);
     painter_ = std::make_unique<QPainter>(&image_);
     canvas_ = std::make_unique<QtCanvas>(*painter_, kTwipsPerPixel, kTwipsPerPixel);
     // A chart copied beside the next one keeps its titles and lines.

@@ -28,6 +28,8 @@ class ChartWidget : public QWidget {
     // A fresh image and canvas of this size, handed to the model.
     void PrepareCanvas(const QSize& size);
     const QImage& image() const { return image_; }
+    // The scheme's background, which a new image shows until the chart is drawn on it.
+    void SetBackground(const QColor& color) { background_ = color; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +44,7 @@ class ChartWidget : public QWidget {
     std::function<void(RedrawNeed)> apply_;
     std::function<void()> resized_;
     QImage image_;
+    QColor background_ = Qt::black;
     // The canvas draws whenever the model asks, so its painter stays open on the image.
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<QtCanvas> canvas_;

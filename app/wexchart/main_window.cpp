@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
@@ -377,17 +376,10 @@ void MainWindow::SyncUi() {
     for (const auto& [key, sub] : subMenus_) sub->menuAction()->setEnabled(menu.Enabled(key));
     for (const auto& [key, button] : buttons_) button->setEnabled(menu.Enabled(key));
 
-    // The chart area's own colours follow the scheme, as the chart drawn on it does.
-    const ColorScheme& colors = ws_.colors;
-    const auto qcolor = [](Rgb c) { return QColor(c.r, c.g, c.b); };
-    QPalette palette = chart_->palette();
-    const QColor back = qcolor(colors[ColorScheme::backgroundColor]);
-    const QColor text = qcolor(colors[ColorScheme::textColor]);
-    if (palette.color(QPalette::Window) != back || palette.color(QPalette::WindowText) != text) {
-        palette.setColor(QPalette::Window, back);
-        palette.setColor(QPalette::WindowText, text);
-        chart_->setPalette(palette);
-    }
+    // The chart draws in the scheme's colours; a new chart image starts in its background. The
+    // controls over the chart (the parameter frames) keep the standard look.
+    const Rgb back = ws_.colors[ColorScheme::backgroundColor];
+    chart_->SetBackground(QColor(back.r, back.g, back.b));
 
     side_->Sync();
     if (side_->tabs()->currentIndex() != model_->SideTab())

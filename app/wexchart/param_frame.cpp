@@ -116,17 +116,6 @@ ParamFrameWidget::ParamFrameWidget(MainWindowModel& model, const Workspace& ws, 
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
-    // The chart area takes the scheme's colours; the frame keeps the standard control look so
-    // that its boxes and arrows stay readable on every scheme.
-    QPalette standard = QApplication::palette();
-    for (const QPalette::ColorRole role :
-         {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button,
-          QPalette::ButtonText, QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Shadow}) {
-        for (const QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            standard.setColor(group, role, standard.color(group, role));
-    }
-    setPalette(standard);
     // Clicks on the frame are not clicks on the chart below.
     setAttribute(Qt::WA_NoMousePropagation);
 

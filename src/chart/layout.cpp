@@ -42,6 +42,10 @@ void ComputeLayout(Workspace& ws) {
             v.chartRight = RoundHalfEven(v.frameRight - (v.frameRight + tx) / 2.0 - tx);
         if (ws.menu.upperHalf)
             v.chartBottom = v.frameBottom - (v.frameBottom - v.chartTop) / 2 - ty;
+    } else {
+        // A resize or the docked side panel may have narrowed the frame since the size was set.
+        v.chartRight = std::min(v.chartRight, v.frameRight);
+        v.chartBottom = std::min(v.chartBottom, v.frameBottom);
     }
 
     l.priceDivisions = ws.menu.upperHalf ? 8 : 10;

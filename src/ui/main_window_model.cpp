@@ -220,10 +220,6 @@ void MainWindowModel::DockSidePanel() {
         side_.visible = false;
         v.frameRight = screenWidth_ - px;
     }
-    if (ws_.menu.customSize) {
-        v.chartRight = std::min(v.chartRight, v.frameRight);
-        v.chartBottom = std::min(v.chartBottom, v.frameBottom);
-    }
 }
 
 void MainWindowModel::ShowSidePanel(bool show) {
