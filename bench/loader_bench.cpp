@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/day_series.h"
 #include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
@@ -40,7 +41,8 @@ class GeneratedMarket {
                 char code[8];
                 std::snprintf(code, sizeof code, "%06d", firstCodes[m] + i);
                 const std::string path = root_ + dirs[m] + code + ".day";
-                std::ofstream(path, std::ios::binary) << Series(rng);
+                std::ofstream(path, std::ios::binary)
+                    << wex::bench::RandomWalkDayFile(rng, kRecordsPerFile);
                 if (m == 0 && i == 0) onePath_ = path;
                 entries_.push_back(std::string(code) + " 股票" + std::to_string(i));
             }
@@ -76,29 +78,6 @@ class GeneratedMarket {
     const std::string& onePath() const { return onePath_; }
 
   private:
-    static std::string Series(std::mt19937& rng) {
-        std::uniform_int_distribution<int> step(-150, 150);
-        std::string out;
-        out.reserve(kRecordsPerFile * wex::kDayRecordSize);
-        int32_t date = 19950102;
-        int32_t close = 10000;
-        for (int r = 0; r < kRecordsPerFile; ++r) {
-            do date = wex::AddDays(date, 1);
-            while (wex::Weekday(date) == 1 || wex::Weekday(date) == 7);
-            wex::DayRecord rec;
-            rec.date = date;
-            rec.open = close;
-            close = std::max(1000, close + step(rng));
-            rec.close = close;
-            rec.high = std::max(rec.open, close) + 50;
-            rec.low = std::min(rec.open, close) - 50;
-            rec.amount = 1000000 + step(rng) * 100;
-            rec.volume = 100000 + step(rng) * 10;
-            wex::EncodeDayRecord(rec, out);
-        }
-        return out;
-    }
-
     std::string root_;
     std::string onePath_;
     std::vector<std::string> entries_;

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench/day_series.h"
 #include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
@@ -29,26 +30,9 @@ class DayFile {
         root_ = tmpl + "/";
         fs::create_directories(root_ + "day");
         std::mt19937 rng(2048);
-        std::uniform_int_distribution<int> step(-150, 150);
-        std::string out;
-        int32_t date = 19950102;
-        int32_t close = 10000;
-        for (int r = 0; r < kBars; ++r) {
-            do date = wex::AddDays(date, 1);
-            while (wex::Weekday(date) == 1 || wex::Weekday(date) == 7);
-            if (r % 250 == 249) close = close * 2 / 3;
-            wex::DayRecord rec;
-            rec.date = date;
-            rec.open = close;
-            close = std::max(1000, close + step(rng));
-            rec.close = close;
-            rec.high = std::max(rec.open, close) + 50;
-            rec.low = std::min(rec.open, close) - 50;
-            rec.amount = 1000000 + step(rng) * 100;
-            rec.volume = 100000 + step(rng) * 10;
-            wex::EncodeDayRecord(rec, out);
-        }
-        std::ofstream(root_ + "day/600000.day", std::ios::binary) << out;
+        // A bonus-share fall about once a year.
+        std::ofstream(root_ + "day/600000.day", std::ios::binary)
+            << wex::bench::RandomWalkDayFile(rng, kBars, 250);
     }
     ~DayFile() {
         std::error_code ec;
