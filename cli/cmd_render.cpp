@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <array>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -16,6 +19,7 @@
 #include "chart/layout.h"
 #include "chart/panels.h"
 #include "chart/param_frames.h"
+#include "chart/recording_canvas.h"
 #include "chart/redraw.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
@@ -31,6 +35,7 @@ struct RenderOptions {
     std::string code;
     std::string market;
     std::string out;
+    std::string record;  // text file of every canvas call and the overlay, for comparisons
     int width = 1600;
     int height = 900;
     int zoom = 0;  // 0: the start-up zoom level
@@ -84,7 +89,7 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
     const std::set<std::string> flags = {"--gaps", "--levels", "--cumulative", "--novolume",
                                          "--adjusted"};
     const std::set<std::string> valued = {
-        "--market", "--out",    "--width", "--height", "--zoom",    "--panels", "--ma",   "--style",
+        "--market", "--out",    "--record", "--width", "--height", "--zoom",    "--panels", "--ma",   "--style",
         "--scheme", "--cursor", "--type",  "--break",  "--picture", "--period", "--from", "--to"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -110,6 +115,8 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
                 o.to = value;
             } else if (a == "--out") {
                 o.out = value;
+            } else if (a == "--record") {
+                o.record = value;
             } else if (a == "--width") {
                 ok = IntegerIn(a, value, 200, 10000, o.width);
             } else if (a == "--height") {
@@ -218,6 +225,60 @@ void PaintParamFrame(QPainter& painter, const Workspace& ws, const AltChartState
     painter.drawText(x + 8, textY, QString::fromStdString(button));
 }
 
+// One line per canvas call, then the overlay controls and what the view ended on: what two
+// versions of the chart code must agree on.
+void WriteRecord(std::ostream& out, const RecordingCanvas& canvas, const ChartState& state,
+                 const ViewState& view) {
+    static constexpr std::array<const char*, 9> kOps = {"clear",  "clearrect", "line",
+                                                        "dotted", "rect",      "fillrect",
+                                                        "circle", "fillcircle", "text"};
+    auto rgb = [](Rgb c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02x%02x%02x", c.r, c.g, c.b);
+        return std::string(buf);
+    };
+    // The picture by its name: the program directory differs from run to run.
+    const std::string& picture = canvas.backgroundPicture;
+    out << "picture " << picture.substr(picture.find_last_of('/') + 1) << '\n';
+    for (const RecordingCanvas::Call& c : canvas.calls) {
+        out << kOps[static_cast<size_t>(c.op)] << ' ' << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' '
+            << c.y2 << ' ' << rgb(c.color);
+        if (c.op == RecordingCanvas::Op::Text) out << " \"" << c.text << '"';
+        out << '\n';
+    }
+    for (const auto& p : canvas.copies)
+        out << "copy " << p.from.left << ' ' << p.from.top << ' ' << p.from.width << ' '
+            << p.from.height << ' ' << p.toX << ' ' << p.toY << '\n';
+    const Overlay& o = state.overlay;
+    auto label = [&](const char* name, size_t i, const OverlayLabel& l) {
+        out << name << ' ' << i << ' ' << l.visible << ' ' << l.left << ' ' << l.top << ' '
+            << rgb(l.color) << ' ' << rgb(l.backColor) << ' ' << l.opaque << ' ' << l.clipRight
+            << " \"" << l.text << "\"\n";
+    };
+    auto line = [&](const char* name, size_t i, const OverlayLine& l) {
+        out << name << ' ' << i << ' ' << l.visible << ' ' << l.x1 << ' ' << l.y1 << ' ' << l.x2
+            << ' ' << l.y2 << ' ' << rgb(l.color) << '\n';
+    };
+    for (size_t i = 0; i < o.label6.size(); ++i) label("label6", i, o.label6[i]);
+    for (size_t i = 0; i < o.label2.size(); ++i) label("label2", i, o.label2[i]);
+    label("label4", 0, o.label4);
+    for (size_t i = 0; i < o.label8.size(); ++i) out << "label8 " << i << " \"" << o.label8[i] << "\"\n";
+    for (size_t i = 0; i < o.line4.size(); ++i) line("line4", i, o.line4[i]);
+    for (size_t i = 0; i < o.line1.size(); ++i) line("line1", i, o.line1[i]);
+    for (size_t i = 0; i < o.line5.size(); ++i) line("line5", i, o.line5[i]);
+    for (size_t i = 0; i < o.paneRecords.size(); ++i) {
+        const PaneRecord& p = o.paneRecords[i];
+        out << "pane " << i << ' ' << p.top << ' ' << p.bottom << ' ' << p.high << ' ' << p.low
+            << ' ' << p.kind << ' ' << p.left << ' ' << p.right << '\n';
+    }
+    out << "cross " << o.crossX << ' ' << o.crossY << "\ncaption \"" << o.caption << "\"\n";
+    out << "view " << view.firstVisible << ' ' << view.lastVisible << ' ' << view.cursorBar << ' '
+        << view.lastDisplayBar << ' ' << view.zoomLevel << '\n';
+    for (const ParamFrame* f : {&state.alt.frame1, &state.alt.frame2})
+        out << "frame " << f->visible << ' ' << f->enabled << ' ' << f->left << ' ' << f->top
+            << '\n';
+}
+
 // Qt's notes about the session (no runtime directory, no display) are not the user's business
 // here; its errors still go to stderr.
 void QuietQtNotes(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
@@ -256,7 +317,8 @@ int CmdRender(Workspace& ws, const Args& args) {
     const auto app = GuiApplication();
     QImage image(o.width, o.height, QImage::Format_RGB32);
     QPainter painter(&image);
-    QtCanvas canvas(painter, kTwipsPerPixel, kTwipsPerPixel);
+    QtCanvas qtCanvas(painter, kTwipsPerPixel, kTwipsPerPixel);
+    TeeCanvas canvas(qtCanvas);
     canvas.SetBackgroundPicture(picture);
     MeasureScreen(ws, canvas);
     SetFullWindowFrame(ws, o.width, o.height);
@@ -319,6 +381,14 @@ int CmdRender(Workspace& ws, const Args& args) {
     if (!image.save(QString::fromStdString(o.out), "PNG")) {
         std::cerr << "cannot write " << o.out << '\n';
         return 1;
+    }
+    if (!o.record.empty()) {
+        std::ofstream record(o.record, std::ios::binary);
+        WriteRecord(record, canvas, state, view);
+        if (!record.flush()) {
+            std::cerr << "cannot write " << o.record << '\n';
+            return 1;
+        }
     }
     return 0;
 }

@@ -31,7 +31,7 @@ const Command kCommands[] = {
      "        [--panels ID,ID,ID] [--ma 0|1|2] [--style K|B|P] [--gaps] [--levels] [--cumulative]\n"
      "        [--novolume] [--scheme 0..3] [--picture 0..4] [--cursor BAR]\n"
      "        [--type 1|2|10|11|12|13|14] [--break 3|4|5] [--from YYYYMMDD] [--to YYYYMMDD]\n"
-     "        [--period day|week|month] [--adjusted]"},
+     "        [--period day|week|month] [--adjusted] [--record FILE.txt]"},
 #endif
     // WexNet's work: it shares nothing with Wexchart's configuration.
     {"install", wex::cli::CmdInstall, "install FILE.STK ...", false},

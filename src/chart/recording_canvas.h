@@ -97,4 +97,63 @@ private:
     int tppx_, tppy_, charWidth_, charHeight_;
 };
 
+// Records every call and passes it on to another canvas, whose measures it reports: the
+// calls a real drawing makes, for comparing two versions of the renderers.
+class TeeCanvas : public RecordingCanvas {
+public:
+    explicit TeeCanvas(Canvas& target) : target_(target) {}
+
+    int TwipsPerPixelX() const override { return target_.TwipsPerPixelX(); }
+    int TwipsPerPixelY() const override { return target_.TwipsPerPixelY(); }
+    void Clear(Rgb c) override {
+        RecordingCanvas::Clear(c);
+        target_.Clear(c);
+    }
+    void ClearRectangle(int x1, int y1, int x2, int y2, Rgb c) override {
+        RecordingCanvas::ClearRectangle(x1, y1, x2, y2, c);
+        target_.ClearRectangle(x1, y1, x2, y2, c);
+    }
+    void SetBackgroundPicture(const std::string& file) override {
+        RecordingCanvas::SetBackgroundPicture(file);
+        target_.SetBackgroundPicture(file);
+    }
+    void Line(int x1, int y1, int x2, int y2, Rgb c) override {
+        RecordingCanvas::Line(x1, y1, x2, y2, c);
+        target_.Line(x1, y1, x2, y2, c);
+    }
+    void DottedLine(int x1, int y1, int x2, int y2, Rgb c) override {
+        RecordingCanvas::DottedLine(x1, y1, x2, y2, c);
+        target_.DottedLine(x1, y1, x2, y2, c);
+    }
+    void Rectangle(int x1, int y1, int x2, int y2, Rgb c) override {
+        RecordingCanvas::Rectangle(x1, y1, x2, y2, c);
+        target_.Rectangle(x1, y1, x2, y2, c);
+    }
+    void FillRectangle(int x1, int y1, int x2, int y2, Rgb c) override {
+        RecordingCanvas::FillRectangle(x1, y1, x2, y2, c);
+        target_.FillRectangle(x1, y1, x2, y2, c);
+    }
+    void Circle(int cx, int cy, int r, Rgb c) override {
+        RecordingCanvas::Circle(cx, cy, r, c);
+        target_.Circle(cx, cy, r, c);
+    }
+    void FillCircle(int cx, int cy, int r, Rgb c) override {
+        RecordingCanvas::FillCircle(cx, cy, r, c);
+        target_.FillCircle(cx, cy, r, c);
+    }
+    void Text(int x, int y, std::string_view t, Rgb c) override {
+        RecordingCanvas::Text(x, y, t, c);
+        target_.Text(x, y, t, c);
+    }
+    int TextWidth(std::string_view t) const override { return target_.TextWidth(t); }
+    int TextHeight(std::string_view t) const override { return target_.TextHeight(t); }
+    void CopyPixels(const PixelRect& from, int toX, int toY) override {
+        RecordingCanvas::CopyPixels(from, toX, toY);
+        target_.CopyPixels(from, toX, toY);
+    }
+
+private:
+    Canvas& target_;
+};
+
 }  // namespace wex
