@@ -10,6 +10,7 @@
 #include "core/startup.h"
 #include "core/text_file.h"
 #include "data/security_list.h"
+#include "indicators/indicators.h"
 #include "support/temp_dir.h"
 
 namespace wex {
@@ -122,6 +123,24 @@ TEST_F(SystemParamsModelTest, EditorReopensOnTheChosenMarketAndSource) {
     ASSERT_TRUE(model.SaveAndApply());
     EXPECT_EQ(model.Source(), 1);
     EXPECT_EQ(model.Lines().size(), 2U);
+}
+
+TEST_F(SystemParamsModelTest, ZwnForcedWindowIsWhatTheDialogShowsAndSaves) {
+    ReadConfiguration(ws);
+    EXPECT_EQ(SystemParamsModel(ws).boxes[13], " 5 40 60");  // the file's value until Zwn runs
+
+    for (int i = 1; i <= 60; ++i) {
+        ws.bars.open[i] = ws.bars.close[i] = ws.bars.high[i] = ws.bars.low[i] = 10.0F;
+        ws.bars.volume[i] = 1000.0F;
+    }
+    ASSERT_TRUE(ComputeIndicator(ws, 14, 1, 60));
+    SystemParamsModel model(ws);  // opening reads the parameter file again
+    EXPECT_EQ(ws.indicatorParams.p[13][0], 40);
+    EXPECT_EQ(model.boxes[13], " 40 40 60");
+    model.boxes[13] = " 10 5 5";  // what the user types does not change the window used
+    ASSERT_TRUE(model.SaveAndApply());
+    EXPECT_EQ(model.boxes[13], " 40 5 5");
+    EXPECT_EQ((*ReadTextLines(dir.path() + "WEXxx.INI"))[13], " 40 5 5");
 }
 
 // The program directory the build lays out: its configuration files, texts and demo names.
