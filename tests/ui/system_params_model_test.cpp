@@ -12,6 +12,7 @@
 #include "data/security_list.h"
 #include "indicators/indicators.h"
 #include "support/temp_dir.h"
+#include "ui/main_menu.h"
 
 namespace wex {
 namespace {
@@ -208,6 +209,23 @@ TEST_F(ShippedFilesTest, MissingOwnCodeFileCanBeStartedFromTheEditor) {
     EXPECT_EQ(ws.securities.entries,
               (std::vector<std::string>{"600000浦发银行", "000001平安银行", "000002万科企业"}));
     EXPECT_EQ(ws.markets[1].firstIndex, 1);
+}
+
+TEST_F(ShippedFilesTest, EveryIndicatorHasANameInBothLanguages) {
+    ws.paths = MakeAppPaths(dir.path());
+    for (const int column : {1, 2}) {
+        ws.texts.languageColumn = column;
+        ASSERT_TRUE(LoadTextSection(ws, 3000));
+        for (const TopMenu& menu : MainMenus()) {
+            for (const MenuEntry& entry : menu.entries) {
+                if (entry.name != "tzhb" && entry.name != "tzhb0") continue;
+                // The name before the short code, as the menu, side labels and parameter rows
+                // show it.
+                EXPECT_FALSE(RemoveBlanks(ws.texts.Caption(entry.captionEntries.front())).empty())
+                    << entry.Key() << " in column " << column;
+            }
+        }
+    }
 }
 
 }  // namespace
