@@ -280,7 +280,13 @@ void SystemParamsDialog::FillEditor() {
     {
         const QSignalBlocker blockSources(sources_);
         sources_->clear();
-        for (const std::string& path : model_.Sources()) sources_->addItem(Q(path));
+        // Paths inside the program directory are shown from there, so the file names show.
+        const std::string& home = ws_.paths.programDir;
+        for (const std::string& path : model_.Sources()) {
+            const bool inside = !home.empty() && path.starts_with(home);
+            sources_->addItem(Q(inside ? path.substr(home.size()) : path));
+            sources_->setItemData(sources_->count() - 1, Q(path), Qt::ToolTipRole);
+        }
         sources_->setCurrentIndex(model_.Source());
         sources_->setEnabled(sources_->count() > 1);
     }
