@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -207,6 +208,17 @@ QWidget* SystemParamsDialog::BuildCodeEditor() {
     }
     layout->addLayout(marketGrid);
 
+    // The market's own code sources; more than one when "twex.ini" joins them with "+".
+    sources_ = new QComboBox(box);
+    sources_->setObjectName(QStringLiteral("Combo1"));
+    sources_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sources_->setMinimumContentsLength(12);
+    connect(sources_, &QComboBox::activated, this, [this](int index) {
+        model_.ChooseSource(index);
+        FillEditor();
+    });
+    layout->addWidget(sources_);
+
     lines_ = new QListWidget(box);
     lines_->setObjectName(QStringLiteral("List1"));
     lines_->setUniformItemSizes(true);
@@ -265,6 +277,21 @@ QWidget* SystemParamsDialog::BuildCodeEditor() {
 }
 
 void SystemParamsDialog::FillEditor() {
+    {
+        const QSignalBlocker blockSources(sources_);
+        sources_->clear();
+        // Paths inside the program directory are shown from there, so the file names show.
+        const std::string& home = ws_.paths.programDir;
+        for (const std::string& path : model_.Sources()) {
+            const bool inside = !home.empty() && path.starts_with(home);
+            sources_->addItem(Q(inside ? path.substr(home.size()) : path));
+            sources_->setItemData(sources_->count() - 1, Q(path), Qt::ToolTipRole);
+        }
+        sources_->setCurrentIndex(model_.Source());
+        sources_->setEnabled(sources_->count() > 1);
+    }
+    for (int m = 0; m < 4; ++m)
+        markets_[static_cast<size_t>(m)]->setChecked(model_.Market() == m + 1);
     const QSignalBlocker block(lines_);
     lines_->clear();
     QStringList rows;
@@ -277,7 +304,7 @@ void SystemParamsDialog::FillEditor() {
 
 void SystemParamsDialog::RefreshEditorButtons() {
     const bool editing = model_.EditingEnabled();
-    add_->setEnabled(editing);
+    add_->setEnabled(model_.AddEnabled());
     change_->setEnabled(editing);
     remove_->setEnabled(editing);
     rebuild_->setEnabled(model_.RebuildEnabled());
@@ -303,7 +330,6 @@ void SystemParamsDialog::Save() {
     model_.SaveAndApply(afterApply_);
     QApplication::restoreOverrideCursor();
     RefreshFromModel();
-    model_.ChooseMarket(model_.Market());
     FillEditor();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/system_params_model.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -46,6 +47,7 @@ class SystemParamsDialog : public QDialog {
     std::array<QLineEdit*, 11> directories_{};  // Text38
     std::array<QLineEdit*, 27> boxes_{};        // Text9 ... Text33
     std::array<QRadioButton*, 4> markets_{};    // Option1
+    QComboBox* sources_ = nullptr;              // Combo1
     QCheckBox* ownCodeFile_ = nullptr;          // Check1
     QListWidget* lines_ = nullptr;              // List1
     QLineEdit* line_ = nullptr;                 // Text2

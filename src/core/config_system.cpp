@@ -206,6 +206,9 @@ void ParseSystemParameters(Workspace& ws) {
         std::string text = boxes[b];
         for (int i = 0; i < rule.count; ++i) NextNumberToken(text, values[static_cast<size_t>(i)]);
         if (rule.low <= rule.high) values[0] = std::clamp(values[0], rule.low, rule.high);
+        if (rule.target == Target::Indicator && rule.first == IndicatorParams::kZwnSlot &&
+            ws.indicatorParams.zwnWindowForced)
+            values[0] = IndicatorParams::kZwnWindow;
         Store(ws, rule, values);
         std::string normal;
         for (int i = 0; i < rule.count; ++i)

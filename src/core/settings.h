@@ -8,7 +8,14 @@ namespace wex {
 
 // Parameter table of the indicators: indicator k uses slot k-1.
 struct IndicatorParams {
+    // Zwn (indicator 14) always uses a 40-bar window and writes it into its P1.
+    static constexpr int kZwnSlot = 13;
+    static constexpr int32_t kZwnWindow = 40;
+
     std::array<std::array<int32_t, 3>, 20> p{};
+    // Set once Zwn has run: from then on its P1 stays 40, also when the parameter file is
+    // read again, so the system parameters show and save the window actually used.
+    bool zwnWindowForced = false;
 };
 
 // One colour, components 0..255.

@@ -47,6 +47,10 @@ struct Workspace {
     // The tab the template search dialog (gform5) opens on; the cycle chart sets its result
     // browser (3).
     int templateDialogTab = 0;
+    // The market (1..4, 0 before the first opening) and the own code source (0-based among the
+    // market's joined sources) the code-file editor of the system-parameters dialog reopens on.
+    int codeEditorMarket = 0;
+    int codeEditorSource = 0;
     UserInterface* ui = nullptr;  // not owned; may be null (messages are then dropped)
 
     std::string programTitle = "Wexchart";

@@ -70,6 +70,10 @@ void Finish(Workspace& ws, const std::string& missingPath, bool failed) {
 
 }  // namespace
 
+std::vector<std::string> NameSourcePaths(const std::string& sources) {
+    return SplitSources(sources);
+}
+
 const std::string& SecurityList::Current() const {
     static const std::string none = "<NONE>";
     if (position < 0 || position >= Count()) return none;

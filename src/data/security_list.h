@@ -23,6 +23,9 @@ struct SecurityList {
 // "py.dat"; selects position 0. Reports a missing file through the file message.
 void BuildSecurityList(Workspace& ws);
 
+// The file paths of a name-source text joined by "+", in order.
+std::vector<std::string> NameSourcePaths(const std::string& sources);
+
 // Market 1..4 holding the current position / the given position; -1 for none (also for a
 // negative position).
 int FindMarketOfSelection(const Workspace& ws);

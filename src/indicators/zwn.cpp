@@ -4,15 +4,12 @@
 
 namespace wex {
 
-namespace {
-constexpr int kZwnSlot = 13;    // indicator 14
-constexpr int kZwnWindow = 40;  // whatever the user entered
-}  // namespace
-
 void CalcZwn(IndicatorContext& cx, int first, int last) {
     kernels::ClipRange(first, last);
-    cx.params.p[kZwnSlot][0] = kZwnWindow;
-    const int n = kZwnWindow;
+    // Whatever the user entered.
+    const int n = IndicatorParams::kZwnWindow;
+    cx.params.p[IndicatorParams::kZwnSlot][0] = n;
+    cx.params.zwnWindowForced = true;
     const float* open = cx.bars.open.Bar0();
     const float* close = cx.bars.close.Bar0();
     const float* volume = cx.bars.volume.Bar0();

@@ -13,7 +13,19 @@ SystemParamsModel::SystemParamsModel(Workspace& ws) : ws_(ws) {
     dataFormat = ws_.view.dataFormat;
     directories = ws_.sources.foreignDirs;
     boxes = ws_.parameterTexts.boxes;
-    ChooseMarket(1);
+    const int market = OpeningMarket();
+    const int source = market == ws_.codeEditorMarket ? ws_.codeEditorSource : 0;
+    ChooseMarket(market);
+    ChooseSource(source);
+}
+
+int SystemParamsModel::OpeningMarket() const {
+    if (MarketEnabled(ws_.codeEditorMarket)) return ws_.codeEditorMarket;
+    const int current = FindMarketOfSelection(ws_);
+    if (MarketEnabled(current)) return current;
+    for (int m = 1; m <= 4; ++m)
+        if (MarketEnabled(m)) return m;
+    return 1;
 }
 
 std::string SystemParamsModel::MarketCaption(int market) const {
@@ -26,18 +38,43 @@ bool SystemParamsModel::MarketEnabled(int market) const {
 }
 
 std::string SystemParamsModel::CodeFilePath(int market) const {
-    // Only the first of several joined sources is edited.
+    // The rebuild writes a market's whole list into its first source.
     const std::string& source = ws_.markets[static_cast<size_t>(market - 1)].ownCodeSource;
-    return TrimRight(source.substr(0, source.find('+')));
+    return NameSourcePaths(source).front();
+}
+
+std::string SystemParamsModel::EditedFilePath() const {
+    return static_cast<size_t>(source_) < sources_.size() ? sources_[static_cast<size_t>(source_)]
+                                                          : std::string();
 }
 
 void SystemParamsModel::ChooseMarket(int market) {
     if (market < 1 || market > 4) return;
     market_ = market;
+    sources_.clear();
+    for (std::string& path :
+         NameSourcePaths(ws_.markets[static_cast<size_t>(market - 1)].ownCodeSource)) {
+        if (!path.empty()) sources_.push_back(std::move(path));
+    }
+    source_ = 0;
+    ws_.codeEditorMarket = market;
+    ws_.codeEditorSource = 0;
+    LoadLines();
+}
+
+void SystemParamsModel::ChooseSource(int source) {
+    if (source < 0 || static_cast<size_t>(source) >= sources_.size()) return;
+    source_ = source;
+    ws_.codeEditorSource = source;
+    LoadLines();
+}
+
+void SystemParamsModel::LoadLines() {
     lines_.clear();
     selectedLine = -1;
-    const std::string path = CodeFilePath(market);
+    const std::string path = EditedFilePath();
     if (path.empty()) return;
+    // A missing file is an empty list: adding the first line creates it.
     if (const auto read = ReadTextLines(path)) lines_ = *read;
 }
 
@@ -51,7 +88,7 @@ bool SystemParamsModel::LengthIsRight(const std::string& text) const {
 }
 
 bool SystemParamsModel::SaveLines() {
-    const std::string path = CodeFilePath(market_);
+    const std::string path = EditedFilePath();
     return !path.empty() && WriteTextLines(path, lines_);
 }
 
@@ -63,7 +100,7 @@ bool Ask(Workspace& ws, int entry) {
 }  // namespace
 
 bool SystemParamsModel::AddLine() {
-    if (!LengthIsRight(text2) || !Ask(ws_, 63)) return false;
+    if (!AddEnabled() || !LengthIsRight(text2) || !Ask(ws_, 63)) return false;
     const size_t at = selectedLine < 0
                           ? lines_.size()
                           : std::min(lines_.size(), static_cast<size_t>(selectedLine) + 1);
@@ -106,8 +143,14 @@ bool SystemParamsModel::RebuildCodeFiles() {
             lines.push_back(ws_.securities.entries[static_cast<size_t>(i)]);
         ok = WriteTextLines(path, lines) && ok;
     }
-    ChooseMarket(market_);
+    Reload();
     return ok;
+}
+
+void SystemParamsModel::Reload() {
+    const int source = source_;
+    ChooseMarket(market_);
+    ChooseSource(source);
 }
 
 bool SystemParamsModel::SaveAndApply(const std::function<void()>& afterApply) {
@@ -123,6 +166,7 @@ bool SystemParamsModel::SaveAndApply(const std::function<void()>& afterApply) {
     // The boxes show the normalised texts.
     boxes = ws_.parameterTexts.boxes;
     directories = ws_.sources.foreignDirs;
+    Reload();
     return ok;
 }
 

@@ -12,7 +12,8 @@ namespace wex {
 
 class SystemParamsModel {
   public:
-    // Opening runs the configuration reader again and loads the editor for market 1.
+    // Opening runs the configuration reader again and loads the editor on the market and own
+    // source chosen at the last opening, else on the current security's market.
     explicit SystemParamsModel(Workspace& ws);
 
     // Data format (Option34) and the eleven directories (Text38).
@@ -30,11 +31,20 @@ class SystemParamsModel {
     int Market() const { return market_; }
     void ChooseMarket(int market);
 
+    // Combo1: the own code sources of the chosen market (joined by "+" in "twex.ini"); choosing
+    // one loads the editor from that file.
+    const std::vector<std::string>& Sources() const { return sources_; }
+    int Source() const { return source_; }
+    void ChooseSource(int source);
+
     // The code-file editor: List1 lines, the selected line, Text2.
     const std::vector<std::string>& Lines() const { return lines_; }
     int selectedLine = -1;
     std::string text2;
+    // Change and delete need a line; adding needs only a file to write, so a missing code
+    // file can be started from an empty list.
     bool EditingEnabled() const { return !lines_.empty(); }
+    bool AddEnabled() const { return !EditedFilePath().empty(); }
     // Command4 add / Command6 change / Command5 delete; ask and warn through ws.ui.
     bool AddLine();
     bool ChangeLine();
@@ -51,9 +61,16 @@ class SystemParamsModel {
     bool LengthIsRight(const std::string& text) const;
     bool SaveLines();
     std::string CodeFilePath(int market) const;
+    std::string EditedFilePath() const;
+    int OpeningMarket() const;
+    void LoadLines();
+    // Reads the chosen source again, keeping the choice.
+    void Reload();
 
     Workspace& ws_;
     int market_ = 1;
+    int source_ = 0;
+    std::vector<std::string> sources_;
     std::vector<std::string> lines_;
 };
 

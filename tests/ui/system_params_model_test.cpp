@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/config_system.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
+#include "core/startup.h"
 #include "core/text_file.h"
 #include "data/security_list.h"
+#include "indicators/indicators.h"
 #include "support/temp_dir.h"
+#include "ui/main_menu.h"
 
 namespace wex {
 namespace {
@@ -79,6 +84,148 @@ TEST_F(SystemParamsModelTest, RebuildAndSaveApply) {
     EXPECT_EQ(ws.view.panelHeightPercent, 20);
     EXPECT_EQ((*ReadTextLines(dir.path() + "WEXxx.INI"))[20], " 20");
     EXPECT_EQ(ws.securities.Count(), 2);
+}
+
+TEST_F(SystemParamsModelTest, EditorReopensOnTheChosenMarketAndSource) {
+    dir.WriteGbk("ZwjWEX.INI",
+                 "沪市\n@sh\\names.dat\n@sh\\base\\\n@sh\\day\\\n@sh\\week\\\n@sh\\month\\\n"
+                 " 1 14 1 6 7 8 1 3\n600\n\n"
+                 "深市\n@sz\\names.dat\n@sz\\base\\\n@sz\\day\\\n@sz\\week\\\n@sz\\month\\\n"
+                 " 1 14 1 6 7 8 1 3\n000\n\n<NONE>\n<NONE>\n");
+    dir.WriteGbk("twex.ini",
+                 "@sh\\own.txt+@sh\\own2.txt\n 1 16 1 6 7 8 1 3\n600\n"
+                 "@sz\\own.txt\n 1 16 1 6 7 8 1 3\n000\n" + std::string(6, '\n'));
+    dir.Write("sz/names.dat", Utf8ToGbk("000001平安银行000002万科企业"));
+    dir.WriteGbk("sh/own2.txt", "600004黄河矿业");
+    dir.WriteGbk("sz/own.txt", "000002万科企业");
+    ReadConfiguration(ws);
+    BuildSecurityList(ws);
+    ws.securities.position = 3;  // a Shenzhen security
+
+    {
+        SystemParamsModel model(ws);  // first opening: the current security's market
+        EXPECT_EQ(model.Market(), 2);
+        EXPECT_EQ(model.Lines(), std::vector<std::string>{"000002万科企业"});
+        model.ChooseMarket(1);
+        ASSERT_EQ(model.Sources().size(), 2U);
+        EXPECT_EQ(model.Lines(), std::vector<std::string>{"600000浦发银行"});
+        model.ChooseSource(1);
+        EXPECT_EQ(model.Lines(), std::vector<std::string>{"600004黄河矿业"});
+    }
+    SystemParamsModel model(ws);  // reopens where the user left it
+    EXPECT_EQ(model.Market(), 1);
+    EXPECT_EQ(model.Source(), 1);
+    model.text2 = "600005武钢股份";
+    ASSERT_TRUE(model.AddLine());
+    EXPECT_EQ(*ReadTextLines(dir.path() + "sh/own2.txt"),
+              (std::vector<std::string>{"600004黄河矿业", "600005武钢股份"}));
+    EXPECT_EQ(*ReadTextLines(dir.path() + "sh/own.txt"), std::vector<std::string>{"600000浦发银行"});
+    // Saving the parameters keeps the editor where it is.
+    ASSERT_TRUE(model.SaveAndApply());
+    EXPECT_EQ(model.Source(), 1);
+    EXPECT_EQ(model.Lines().size(), 2U);
+}
+
+TEST_F(SystemParamsModelTest, ZwnForcedWindowIsWhatTheDialogShowsAndSaves) {
+    ReadConfiguration(ws);
+    EXPECT_EQ(SystemParamsModel(ws).boxes[13], " 5 40 60");  // the file's value until Zwn runs
+
+    for (int i = 1; i <= 60; ++i) {
+        ws.bars.open[i] = ws.bars.close[i] = ws.bars.high[i] = ws.bars.low[i] = 10.0F;
+        ws.bars.volume[i] = 1000.0F;
+    }
+    ASSERT_TRUE(ComputeIndicator(ws, 14, 1, 60));
+    SystemParamsModel model(ws);  // opening reads the parameter file again
+    EXPECT_EQ(ws.indicatorParams.p[13][0], 40);
+    EXPECT_EQ(model.boxes[13], " 40 40 60");
+    model.boxes[13] = " 10 5 5";  // what the user types does not change the window used
+    ASSERT_TRUE(model.SaveAndApply());
+    EXPECT_EQ(model.boxes[13], " 40 5 5");
+    EXPECT_EQ((*ReadTextLines(dir.path() + "WEXxx.INI"))[13], " 40 5 5");
+}
+
+// The program directory the build lays out: its configuration files, texts and demo names.
+class ShippedFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path shipped = WEX_SHIPPED_HOME;
+        for (const auto& entry : fs::directory_iterator(shipped)) {
+            if (entry.is_regular_file() &&
+                (entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none)
+                fs::copy_file(entry.path(), fs::path(dir.path()) / entry.path().filename());
+        }
+        for (const char* market : {"shase", "sznse"}) {
+            const fs::path names = shipped / "data" / market / "names.dat";
+            ASSERT_TRUE(fs::is_regular_file(names)) << names;
+            fs::create_directories(fs::path(dir.path()) / "data" / market);
+            fs::copy_file(names, fs::path(dir.path()) / "data" / market / "names.dat");
+        }
+        ws.ui = &ui;
+    }
+    test::TempDir dir;
+    Workspace ws;
+    RecordingUserInterface ui;
+};
+
+TEST_F(ShippedFilesTest, OwnCodeFilesWrittenByTheDialogGiveTheSameList) {
+    ASSERT_TRUE(InitialiseEngine(ws, dir.path()));
+    ASSERT_EQ(ws.view.ownCodeFile, 0);
+    const std::vector<std::string> entries = ws.securities.entries;
+    ASSERT_GT(entries.size(), 2U);
+    const auto firstOf2 = ws.markets[1].firstIndex;
+
+    SystemParamsModel model(ws);
+    ASSERT_TRUE(model.RebuildCodeFiles());
+    model.SetOwnCodeFile(true);
+    ASSERT_TRUE(model.SaveAndApply());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ws.securities.entries, entries);
+    EXPECT_EQ(ws.markets[1].firstIndex, firstOf2);
+}
+
+TEST_F(ShippedFilesTest, MissingOwnCodeFileCanBeStartedFromTheEditor) {
+    std::vector<std::string> mark = *ReadTextLines(dir.path() + "mark.ini");
+    mark[0] = " 1";
+    ASSERT_TRUE(WriteTextLines(dir.path() + "mark.ini", mark));
+    ASSERT_TRUE(InitialiseEngine(ws, dir.path()));
+    ASSERT_EQ(ws.securities.entries, std::vector<std::string>{"<NONE>"});
+
+    SystemParamsModel model(ws);
+    ASSERT_EQ(model.Market(), 1);
+    EXPECT_TRUE(model.Lines().empty());
+    EXPECT_FALSE(model.EditingEnabled());  // nothing to change or delete
+    ASSERT_TRUE(model.AddEnabled());
+    model.text2 = "600000浦发银行";
+    ASSERT_TRUE(model.AddLine());
+    model.ChooseMarket(2);
+    ASSERT_TRUE(model.AddEnabled());
+    model.text2 = "000001平安银行";
+    ASSERT_TRUE(model.AddLine());
+    model.text2 = "000002万科企业";
+    ASSERT_TRUE(model.AddLine());
+
+    ASSERT_TRUE(model.SaveAndApply());
+    EXPECT_EQ(ws.securities.entries,
+              (std::vector<std::string>{"600000浦发银行", "000001平安银行", "000002万科企业"}));
+    EXPECT_EQ(ws.markets[1].firstIndex, 1);
+}
+
+TEST_F(ShippedFilesTest, EveryIndicatorHasANameInBothLanguages) {
+    ws.paths = MakeAppPaths(dir.path());
+    for (const int column : {1, 2}) {
+        ws.texts.languageColumn = column;
+        ASSERT_TRUE(LoadTextSection(ws, 3000));
+        for (const TopMenu& menu : MainMenus()) {
+            for (const MenuEntry& entry : menu.entries) {
+                if (entry.name != "tzhb" && entry.name != "tzhb0") continue;
+                // The name before the short code, as the menu, side labels and parameter rows
+                // show it.
+                EXPECT_FALSE(RemoveBlanks(ws.texts.Caption(entry.captionEntries.front())).empty())
+                    << entry.Key() << " in column " << column;
+            }
+        }
+    }
 }
 
 }  // namespace
