@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -277,6 +276,8 @@ void MainWindow::BuildToolBar() {
     row->addSpacing(6);
     endDate_ = dateBox("Text4", 154);
     toolBar_->addWidget(dates);
+    // Leaving a box keeps a readable date for the next reload; Enter reloads with it. A date
+    // that cannot be read puts the old text back.
     connect(startDate_, &QLineEdit::editingFinished, this, [this] {
         model_->SetStartDateText(startDate_->text().toStdString());
         startDate_->setText(Q(model_->StartDateText()));
@@ -286,7 +287,13 @@ void MainWindow::BuildToolBar() {
         endDate_->setText(Q(model_->EndDateText()));
     });
     for (QLineEdit* box : {startDate_, endDate_}) {
-        connect(box, &QLineEdit::returnPressed, this, [this] { chart_->setFocus(); });
+        connect(box, &QLineEdit::returnPressed, this, [this, box] {
+            const int number = box == startDate_ ? 3 : 4;
+            const RedrawNeed need = model_->EnterDateBox(number, box->text().toStdString());
+            box->setText(Q(number == 3 ? model_->StartDateText() : model_->EndDateText()));
+            chart_->setFocus();
+            Apply(need);
+        });
     }
 }
 
@@ -296,6 +303,8 @@ void MainWindow::BuildStatusBar() {
     bar->setSizeGripEnabled(false);
     statusText_ = new QLabel(bar);
     statusText_->setObjectName(QStringLiteral("Panel1"));
+    // It shows what the user typed too.
+    statusText_->setTextFormat(Qt::PlainText);
     statusText_->setText(Q(ws_.texts.Message(5)));
     statusText_->setContentsMargins(4, 0, 4, 0);
     wizardText_ = new QLabel(bar);
@@ -469,12 +478,8 @@ void MainWindow::OpenRequestedDialog() {
 }
 
 void MainWindow::StartCalculator() {
-    // Whichever desktop calculator the system has.
-    for (const char* program :
-         {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
-        if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
-    }
+    // Its own process, no shell, not ended with this program.
+    if (!QProcess::startDetached(Q(model_->CalculatorProgram()), {})) model_->ReportNoCalculator();
 }
 
 bool MainWindow::HandleKey(QKeyEvent* event) {

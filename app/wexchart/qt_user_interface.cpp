@@ -58,4 +58,12 @@ void QtUserInterface::ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
+void QtUserInterface::SetBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 }  // namespace wex

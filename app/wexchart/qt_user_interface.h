@@ -24,6 +24,8 @@ class QtUserInterface : public UserInterface {
     void SetStatus(const std::string& text) override;
     void Progress(int done, int total) override;
     void ProcessEvents() override;
+    // The wait cursor over the whole application.
+    void SetBusy(bool busy) override;
 
   private:
     QPointer<QWidget> parent_;

@@ -54,14 +54,45 @@ void PlaceMarkLine(ChartContext& cx, OverlayLine& line, int bar) {
 
 }  // namespace
 
+int ResultRowBar(const Workspace& ws) {
+    const ViewState& view = ws.view;
+    const SideList& side = ws.sideList;
+    const int slot = side.shownSlot;
+    // Result lists are the slots from the screening results up to the general buffer; the
+    // template-search slot marks its windows instead.
+    if (slot < 2 || slot > view.lastClassSlot + 1 || slot == view.lastClassSlot ||
+        slot >= kListSlotCount || view.selectedScore >= 0) {
+        return 0;
+    }
+    const int type = view.chartType;
+    if (type != 10 && type != 12 && type != 13 && type != 14) return 0;
+    const int row = side.selectedRow;
+    if (row < 0 || row >= kListRowCount || static_cast<size_t>(row) >= side.rows.size()) return 0;
+    // A row only highlighted in the list names another security than the one drawn.
+    if (side.rows[static_cast<size_t>(row)] != ws.securities.Current()) return 0;
+    const int32_t date =
+        ws.resultLists.lists[static_cast<size_t>(slot)].tag[static_cast<size_t>(row)];
+    if (date <= 0) return 0;
+    const int last = std::min(view.lastBar, BarSeries::kLastSlot);
+    for (int bar = std::max(view.firstBar, 1); bar <= last; ++bar) {
+        if (ws.bars.date[bar] == date) return bar;
+    }
+    return 0;
+}
+
 void DrawMarkLines(ChartContext& cx) {
     const ViewState& view = cx.ws.view;
     auto& lines = cx.state.overlay.line5;
     for (size_t k = 0; k < 4; ++k) PlaceMarkLine(cx, lines[k], view.markBars[k]);
-    // The selected result row's bar (4) and the two ends of a matched template window (5, 6)
-    // come from the result lists and the template search, which the chart does not hold yet:
-    // until they do, those lines stay hidden as for a list without such rows.
-    lines[4].visible = lines[5].visible = lines[6].visible = false;
+    const int rowBar = ResultRowBar(cx.ws);
+    if (rowBar > 0) {
+        PlaceMarkLine(cx, lines[4], rowBar);
+    } else {
+        lines[4].visible = false;
+    }
+    // The two ends of a matched template window (5, 6) come with the template search, which
+    // the chart does not hold yet: until then they stay hidden as for a list without such rows.
+    lines[5].visible = lines[6].visible = false;
 }
 
 void UpdateHeader(ChartContext& cx) {

@@ -9,6 +9,9 @@ void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard);
 void SetWindowCaption(ChartContext& cx, int mode);
 void ClearOverlayLines(ChartContext& cx);
 void DrawMarkLines(ChartContext& cx);
+// The loaded bar of the date the selected row of a shown result list names (its tag), for the
+// candlestick family and without a template view; 0 when there is none.
+int ResultRowBar(const Workspace& ws);
 
 // Mouse on the chart area (twips); button 1 left, 2 right.
 void MouseDown(ChartContext& cx, int button, int x, int y);

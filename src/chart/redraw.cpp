@@ -6,6 +6,7 @@
 #include "chart/alt_charts.h"
 #include "chart/candle_renderer.h"
 #include "chart/header.h"
+#include "core/user_interface.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/security_list.h"
@@ -79,6 +80,7 @@ void RedrawChart(ChartContext& cx) {
 }
 
 void ReloadAndRedraw(ChartContext& cx) {
+    const BusyPointer busy(cx.ws.ui);
     ViewState& v = cx.ws.view;
     auto& records = cx.state.overlay.paneRecords;
     for (size_t r = 1; r < records.size(); ++r) records[r].bottom = -1;

@@ -20,6 +20,25 @@ public:
     // Progress of a long run, 0..total; lets pending events run.
     virtual void Progress(int done, int total) = 0;
     virtual void ProcessEvents() {}
+    // The hourglass pointer on (true) or back (false); calls nest and come in pairs.
+    virtual void SetBusy(bool /*busy*/) {}
+};
+
+// Shows the hourglass pointer for as long as it lives, so every way out of a piece of work
+// (an early return, an exception) restores the pointer.
+class BusyPointer {
+public:
+    explicit BusyPointer(UserInterface* ui) : ui_(ui) {
+        if (ui_ != nullptr) ui_->SetBusy(true);
+    }
+    ~BusyPointer() {
+        if (ui_ != nullptr) ui_->SetBusy(false);
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    UserInterface* ui_;
 };
 
 // Records every call; answers questions with a fixed reply.
@@ -29,15 +48,18 @@ public:
         std::string text;
         std::string title;
         MessageKind kind;
+        int busy = 0;  // hourglass depth while it was shown
     };
     std::vector<Message> messages;
     std::vector<std::string> questions;
     std::vector<std::string> statuses;
     bool answer = true;
+    int busy = 0;       // current hourglass depth
+    int busyCalls = 0;  // times the hourglass was switched on
 
     void ShowMessage(const std::string& text, const std::string& title,
                      MessageKind kind) override {
-        messages.push_back({text, title, kind});
+        messages.push_back({text, title, kind, busy});
     }
     bool AskOkCancel(const std::string& text, const std::string& /*title*/,
                      bool /*defaultCancel*/) override {
@@ -46,6 +68,10 @@ public:
     }
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
     void Progress(int /*done*/, int /*total*/) override {}
+    void SetBusy(bool on) override {
+        busy += on ? 1 : -1;
+        if (on) ++busyCalls;
+    }
 };
 
 // Prints messages to stderr; answers questions with OK.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "screening/favourites.h"
 #include "screening/result_lists.h"
 #include "screening/shown_list.h"
+#include "ui/calculator.h"
 #include "ui/custom_size_model.h"
 #include "ui/ma_dialog_model.h"
 #include "ui/main_menu.h"
@@ -413,7 +415,13 @@ RedrawNeed MainWindowModel::RunCommand(const std::string& key) {
         v.maMode = name == "tjiajunline" ? 0 : name == "tliangjunline" ? 1 : 2;
         need = Navigate(kKeyF2, kShiftNone);
     } else if (name == "tjsq") {
-        dialog_ = DialogRequest::Calculator;
+        const char* path = std::getenv("PATH");
+        calculator_ = FindCalculator(path == nullptr ? "" : path);
+        if (calculator_.empty()) {
+            ReportNoCalculator();
+        } else {
+            dialog_ = DialogRequest::Calculator;
+        }
     } else if (name == "allscreen" || name == "hfscreen" || name == "hfscreen1") {
         need = SetLayoutMode(name == "allscreen"  ? LayoutMode::Full
                              : name == "hfscreen" ? LayoutMode::LeftHalf
@@ -757,12 +765,48 @@ void MainWindowModel::HoverTabs() {
     optionHover_ = indicatorHover_ = -1;
 }
 
-void MainWindowModel::SetStartDateText(const std::string& text) {
-    ws_.startDateText = text;
+bool MainWindowModel::SetDateText(std::string& box, const std::string& text) {
+    // A date the boxes cannot read would silently become today at the next reload.
+    if (DateTextToNumber(text, 0) == 0) {
+        if (ws_.ui != nullptr) ws_.ui->SetStatus(ws_.texts.Message(43) + text);
+        dateErrorShown_ = true;
+        return false;
+    }
+    std::string normal = text;
+    NormalizeDateText(normal, TodayDate());
+    const bool changed = normal != box;
+    box = std::move(normal);
+    if (changed && std::exchange(dateErrorShown_, false) && ws_.ui != nullptr)
+        ws_.ui->SetStatus(ws_.texts.Message(5));
+    return true;
 }
 
-void MainWindowModel::SetEndDateText(const std::string& text) {
-    ws_.endDateText = text;
+bool MainWindowModel::SetStartDateText(const std::string& text) {
+    return SetDateText(ws_.startDateText, text);
+}
+
+bool MainWindowModel::SetEndDateText(const std::string& text) {
+    return SetDateText(ws_.endDateText, text);
+}
+
+RedrawNeed MainWindowModel::EnterDateBox(int box, const std::string& text) {
+    if (!menu_.windowEnabled || (box != 3 && box != 4)) return RedrawNeed::Nothing;
+    if (!SetDateText(box == 3 ? ws_.startDateText : ws_.endDateText, text))
+        return RedrawNeed::Nothing;
+    // The reference index was loaded for the old range.
+    ForgetReferenceIndex(state_.reference);
+    ws_.view.redrawFlag = 1;
+    const RedrawNeed need = Reload();
+    Finish();
+    return need;
+}
+
+void MainWindowModel::ReportNoCalculator() {
+    if (ws_.ui == nullptr) return;
+    std::string names;
+    for (const std::string& program : CalculatorPrograms())
+        names += (names.empty() ? "" : ", ") + program;
+    ws_.ui->ShowMessage(ws_.texts.Message(39) + names, ws_.texts.Message(2), MessageKind::Warning);
 }
 
 RedrawNeed MainWindowModel::MovingAveragesClosed(MaDialogModel& dialog) {

@@ -117,9 +117,13 @@ class MainWindowModel : public ChartHost {
     void HoverTabs();
     // The user chose a tab of SSTab1.
     void SetSideTab(int tab) { sideTab_ = tab; }
-    // Text3 and Text4 edited by the user; read by the next reload.
-    void SetStartDateText(const std::string& text);
-    void SetEndDateText(const std::string& text);
+    // Text3 and Text4 left by the user: a date that can be read is kept as "mm-dd-yyyy" for the
+    // next reload; one that cannot leaves the old text and the status bar says why (false).
+    bool SetStartDateText(const std::string& text);
+    bool SetEndDateText(const std::string& text);
+    // Enter in Text3 (box 3) or Text4 (box 4): the date as above, then the chart reloads with
+    // the range of both boxes.
+    RedrawNeed EnterDateBox(int box, const std::string& text);
 
     // The parameter frames of the X/O chart (Frame2: UpDown2(10), (11)) and the
     // counter-clockwise chart (Frame1: UpDown2(12), (13)): whether and where they are shown,
@@ -170,6 +174,10 @@ class MainWindowModel : public ChartHost {
     const SidePanelGeometry& SidePanel() const { return side_; }
     int SideTab() const { return sideTab_; }
     DialogRequest TakeDialogRequest();  // the dialog a command asked for, once
+    // The program DialogRequest::Calculator names: the installed desktop calculator.
+    const std::string& CalculatorProgram() const { return calculator_; }
+    // No calculator is installed, or it would not start: a message box says so.
+    void ReportNoCalculator();
     // Where a dialog of this size goes on the screen.
     DialogPosition PlaceDialog(int formWidth, int formHeight) const;
     // True once after a command moved the focus to List8 (the wizard found several entries).
@@ -216,6 +224,7 @@ class MainWindowModel : public ChartHost {
     void ShowSidePanel(bool show);
     void Finish();
     void RequestDialog(DialogRequest dialog, int section);
+    bool SetDateText(std::string& box, const std::string& text);
 
     Workspace& ws_;
     Canvas* canvas_ = nullptr;
@@ -235,7 +244,9 @@ class MainWindowModel : public ChartHost {
     bool quitRequested_ = false;
     bool drawPending_ = false;
     bool sideListFocus_ = false;
+    bool dateErrorShown_ = false;
     DialogRequest dialog_ = DialogRequest::None;
+    std::string calculator_;
     std::vector<std::string> sideSnapshot_;
     uint64_t sideRevision_ = 0;
 };

@@ -13,11 +13,27 @@
 
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/dialog_frame.h"
+#include "app/wexchart/qt_user_interface.h"
 #include "app/wexchart/side_panel.h"
 #include "app_fixture.h"
 #include "core/text_file.h"
+#include "data/date_text.h"
+#include "screening/result_lists.h"
 
 namespace wex::test {
+
+// The program's own message boxes, recorded instead of shown, with the pointer they came under.
+class PointerRecordingUi : public QtUserInterface {
+  public:
+    std::vector<std::string> texts;
+    std::vector<Qt::CursorShape> pointers;  // Qt::ArrowCursor when none was set
+    void ShowMessage(const std::string& text, const std::string& /*title*/,
+                     MessageKind /*kind*/) override {
+        texts.push_back(text);
+        const QCursor* cursor = QApplication::overrideCursor();
+        pointers.push_back(cursor == nullptr ? Qt::ArrowCursor : cursor->shape());
+    }
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -190,6 +206,120 @@ class MainWindowTest : public QObject {
         const ViewState& v = app_->ws.view;
         QCOMPARE(std::vector<int>({v.maPeriod1, v.maPeriod2, v.maPeriod3}),
                  std::vector<int>({10, 30, 40}));
+    }
+
+    // Types into a date box as a user does: click, replace the text, Enter.
+    void TypeDate(const char* box, const QString& text) {
+        auto* edit = Window().findChild<QLineEdit*>(QString::fromLatin1(box));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    void dateBoxesReloadOnEnter() {
+        Workspace& ws = app_->ws;
+        auto* start = Window().findChild<QLineEdit*>(QStringLiteral("Text3"));
+        const int32_t from = ws.bars.date[ws.view.lastBar - 30];
+        const int32_t last = ws.bars.date[ws.view.lastBar];
+        // Typed without leading zeros; shown and used in full.
+        const QString typed =
+            QStringLiteral("%1-%2-%3").arg(from / 100 % 100).arg(from % 100).arg(from / 10000);
+        TypeDate("Text3", typed);
+        QCOMPARE(start->text(), Q(DateText(from)));
+        QCOMPARE(ws.bars.date[ws.view.firstBar], from);
+        QCOMPARE(ws.view.lastBar, 31);
+        QCOMPARE(ws.bars.date[ws.view.lastBar], last);
+        QVERIFY(Chart()->hasFocus());
+        QVERIFY(Window().windowTitle().contains(QString::number(from)));
+
+        // A date that cannot be read: the old text stays, the status bar says why.
+        TypeDate("Text4", QStringLiteral("13-45-2024"));
+        auto* end = Window().findChild<QLineEdit*>(QStringLiteral("Text4"));
+        QCOMPARE(end->text(), Q(ws.endDateText));
+        QVERIFY(!app_->ui.statuses.empty());
+        QCOMPARE(Q(app_->ui.statuses.back()),
+                 Q(ws.texts.Message(43)) + QStringLiteral("13-45-2024"));
+        QCOMPARE(ws.view.lastBar, 31);
+        QVERIFY(app_->ui.messages.empty());
+    }
+
+    void hourglassDuringReloads() {
+        PointerRecordingUi ui;
+        app_->ws.ui = &ui;
+        // A start after the end: the loader's error box comes up during the reload.
+        TypeDate("Text3", QStringLiteral("01-01-2999"));
+        QCOMPARE(ui.texts.size(), size_t{1});
+        QCOMPARE(Q(ui.texts[0]), Q(app_->ws.texts.Message(37)).toUpper());
+        QCOMPARE(ui.pointers[0], Qt::WaitCursor);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        // Every other reload too, and the pointer always comes back.
+        Window().Action("toption4")->trigger();
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        app_->ws.ui = &app_->ui;
+    }
+
+    void calculatorItemSaysWhenNoneIsInstalled() {
+        const QByteArray oldPath = qgetenv("PATH");
+        TempDir bin;
+        qputenv("PATH", QByteArray::fromStdString(bin.path()));
+        Window().Action("tjsq")->trigger();
+        QCOMPARE(app_->ui.messages.size(), size_t{1});
+        QVERIFY(QString::fromStdString(app_->ui.messages[0].text)
+                    .startsWith(Q(app_->ws.texts.Message(39))));
+        QVERIFY(app_->ui.messages[0].text.find("xcalc") != std::string::npos);
+
+        // One installed: it runs on its own, and nothing is said.
+        const std::string program = bin.Write("xcalc", "#!/bin/sh\n: > \"$0.ran\"\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        Window().Action("tjsq")->trigger();
+        qputenv("PATH", oldPath);
+        QTRY_VERIFY(std::filesystem::exists(program + ".ran"));
+        QCOMPARE(app_->ui.messages.size(), size_t{1});
+    }
+
+    // Line5(4): the date a result row names, on the chart of its security.
+    void resultRowMarksItsDate() {
+        Workspace& ws = app_->ws;
+        const std::string current = ws.securities.Current();
+        const int bar = ws.view.lastBar - 12;
+        const int32_t date = ws.bars.date[bar];
+        const int32_t older = ws.bars.date[ws.view.firstBar];  // far left of the view
+        const auto row = [&](int32_t d) {
+            return RunResultRow{current + ".." + std::to_string(d), FindMarketOfSelection(ws)};
+        };
+        QVERIFY(StoreRunResults(ws, kScreeningSlot, {row(date), row(older)}, ws.endDateText));
+        Window().Apply(RedrawNeed::Nothing);
+
+        auto* chooser = Window().findChild<QListWidget*>(QStringLiteral("List1"));
+        QTest::mouseClick(chooser->viewport(), Qt::LeftButton, {},
+                          chooser->visualItemRect(chooser->item(kScreeningSlot)).center());
+        QCOMPARE(ws.view.shownList, kScreeningSlot);
+        const OverlayLine& line = Window().model().Overlays().line5[4];
+        QVERIFY(line.visible);
+        const ViewState& v = ws.view;
+        const int w = v.barWidths[static_cast<size_t>(v.zoomLevel - 1)];
+        const int x = v.layout.plotLeft + 15 * (bar - v.firstVisible) * w + 15 * w / 2 - 15;
+        QCOMPARE(line.x1, x);
+
+        // Drawn in its colour across the price pane.
+        QCoreApplication::processEvents();
+        const QImage picture = Window().grab().toImage();
+        QVERIFY(picture.save(LookPicture(QStringLiteral("main_result_row_mark.png"))));
+        const QPoint at = Chart()->mapTo(
+            &Window(), QPoint(x / 15, (v.layout.priceTop + v.layout.priceBottom) / 30));
+        const Rgb mark = ws.colors[ColorScheme::rowMarkColor];
+        QCOMPARE(picture.pixelColor(at), QColor(mark.r, mark.g, mark.b));
+
+        // The second row's date lies outside the view: no line.
+        auto* list = Window().findChild<QListWidget*>(QStringLiteral("List8"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(list->currentRow(), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(ws.sideList.selectedRow, 1);
+        QVERIFY(!line.visible);
     }
 
     void systemParametersSaveAndReread() {

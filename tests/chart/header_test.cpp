@@ -162,6 +162,61 @@ TEST_F(HeaderTest, MarkingLinesOnVisibleBarsOnly) {
     for (const size_t k : {1, 2, 3, 4, 5, 6}) EXPECT_FALSE(lines[k].visible) << k;
 }
 
+// Line5(4) marks the date the selected row of a shown result list names, on that row's security.
+TEST_F(HeaderTest, ResultRowMarksItsDate) {
+    ws.securities.entries = {"600000 AAA", "600001 BBB"};
+    ws.securities.position = 0;
+    ws.bars.date[160] = ws.bars.date[150];  // the first bar of a date wins
+    for (const int slot : {2, 3, 16, 17, 18, 19}) {
+        ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
+        list.rows = {"600000 AAA", "600001 BBB", "600000 AAA", "600000 AAA"};
+        list.tag[0] = list.tag[1] = ws.bars.date[150];
+        list.tag[2] = ws.bars.date[10];  // loaded, but left of the visible bars 46..200
+        list.tag[3] = 20991231;          // not loaded
+    }
+    struct Case {
+        const char* what;
+        int slot, row, chartType, selectedScore;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"screening results", 2, 0, 10, -1, true},
+        {"classification results", 3, 0, 10, -1, true},
+        {"last classification", 16, 0, 10, -1, true},
+        {"general buffer", 18, 0, 10, -1, true},
+        {"tower line", 2, 0, 12, -1, true},
+        {"relative K-line", 2, 0, 13, -1, true},
+        {"cycle chart", 2, 0, 14, -1, true},
+        {"template search results", 17, 0, 10, -1, false},
+        {"sector results", 19, 0, 10, -1, false},
+        {"wizard hits", -1, 0, 10, -1, false},
+        {"new price line", 2, 0, 11, -1, false},
+        {"template view", 2, 0, 10, 3, false},
+        {"row of another security", 2, 1, 10, -1, false},
+        {"date before the visible bars", 2, 2, 10, -1, false},
+        {"date not loaded", 2, 3, 10, -1, false},
+        {"no row selected", 2, -1, 10, -1, false},
+    };
+    for (const Case& c : cases) {
+        overlay.line5[4].visible = !c.shown;
+        ws.sideList.shownSlot = c.slot;
+        ws.sideList.rows = ws.resultLists.lists[2].rows;
+        ws.sideList.selectedRow = c.row;
+        ws.view.chartType = c.chartType;
+        ws.view.selectedScore = c.selectedScore;
+        UpdateHeader(cx);
+        const OverlayLine& line = overlay.line5[4];
+        EXPECT_EQ(line.visible, c.shown) << c.what;
+        if (!c.shown) continue;
+        // Bar 150, as the first marking line above: plotLeft + 15 x 104 x 6 + 45 - 15.
+        EXPECT_EQ(line.x1, 10440) << c.what;
+        EXPECT_EQ(line.x2, 10440) << c.what;
+        EXPECT_EQ(line.y1, ChartRig::kPriceTop) << c.what;
+        EXPECT_EQ(line.y2, 9000) << c.what;
+        EXPECT_EQ(line.color, rig.Color(ColorScheme::rowMarkColor)) << c.what;
+    }
+}
+
 TEST_F(HeaderTest, SwitchingTheCrosshairOnGoesToThePriceTop) {
     ws.viewSettings.crosshairOn = true;
     ws.view.cursorBar = 100;

@@ -82,5 +82,30 @@ TEST_F(RedrawTest, DerivedChartsLeaveTheReloadFlagSet) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The hourglass shows for the whole reload, also while the loader's error box is up, and is
+// gone afterwards.
+TEST_F(RedrawTest, HourglassDuringTheReload) {
+    struct Case {
+        const char* what;
+        std::string start;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"plain reload", "01-01-2019", 0},
+        {"start after end: error box", "01-01-2022", 1},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        ui.busyCalls = 0;
+        ws.startDateText = c.start;
+        ws.view.redrawFlag = 1;
+        ReloadAndRedraw(cx);
+        EXPECT_EQ(ui.busyCalls, 1) << c.what;
+        EXPECT_EQ(ui.busy, 0) << c.what;
+        ASSERT_EQ(ui.messages.size(), c.messages) << c.what;
+        for (const auto& m : ui.messages) EXPECT_EQ(m.busy, 1) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace wex

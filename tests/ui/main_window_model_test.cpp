@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "screening/result_list_file.h"
+#include "screening/result_lists.h"
 #include "support/day_series.h"
 #include "support/temp_dir.h"
 #include "ui/ma_dialog_model.h"
@@ -474,6 +477,96 @@ TEST_F(MainWindowModelTest, ExitSavesTheViewSettings) {
     EXPECT_EQ(again->viewSettings.panelIndicators, (std::array<int32_t, 3>{15, 17, 4}));
     EXPECT_FALSE(again->viewSettings.crosshairOn);
     EXPECT_TRUE(again->viewSettings.wizardStaysOpen);
+}
+
+TEST_F(MainWindowModelTest, DateBoxesReloadOnEnterAndRefuseWhatTheyCannotRead) {
+    // Enter reloads with the typed range, normalised; the days are 2 January 2020 onwards.
+    EXPECT_EQ(model->EnterDateBox(3, "3-1-2020"), RedrawNeed::Full);
+    EXPECT_EQ(model->StartDateText(), "03-01-2020");
+    EXPECT_EQ(ws.bars.date[ws.view.firstBar], 20200301);
+    EXPECT_EQ(ws.bars.date[ws.view.lastBar], AddDays(20200102, kBars - 1));
+    EXPECT_TRUE(ui.statuses.empty());
+
+    const int lastBar = ws.view.lastBar;
+    for (const std::string bad : {"", "2020-06-30", "13-01-2020", "02-30-2021", "6/30/2020", "x"}) {
+        ui.statuses.clear();
+        EXPECT_EQ(model->EnterDateBox(4, bad), RedrawNeed::Nothing) << bad;
+        EXPECT_FALSE(model->SetEndDateText(bad)) << bad;
+        EXPECT_EQ(model->EndDateText(), "12-31-2021") << bad;
+        EXPECT_EQ(ws.view.lastBar, lastBar) << bad;
+        EXPECT_EQ(ui.statuses, std::vector<std::string>(2, "M43" + bad)) << bad;
+    }
+
+    // Leaving the box keeps a readable date for the next reload and clears the complaint.
+    ui.statuses.clear();
+    EXPECT_TRUE(model->SetEndDateText("6-30-20"));
+    EXPECT_EQ(model->EndDateText(), "06-30-2020");
+    EXPECT_EQ(ui.statuses, std::vector<std::string>{"M5"});
+    EXPECT_EQ(ws.view.lastBar, lastBar);
+    model->EnterDateBox(4, model->EndDateText());
+    EXPECT_EQ(ws.bars.date[ws.view.lastBar], 20200630);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MainWindowModelTest, CalculatorItemSaysWhenNoneIsInstalled) {
+    const char* saved = std::getenv("PATH");
+    const std::string oldPath = saved == nullptr ? "" : saved;
+    test::TempDir bin;
+    setenv("PATH", bin.path().c_str(), 1);
+    model->RunCommand("tjsq");
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::None);
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].text,
+              "M39gnome-calculator, kcalc, galculator, qalculate-gtk, mate-calc, xcalc");
+    EXPECT_EQ(ui.messages[0].title, "M2");
+
+    bin.Write("xcalc", "");
+    std::filesystem::permissions(bin.path() + "xcalc", std::filesystem::perms::owner_all);
+    model->RunCommand("tjsq");
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::Calculator);
+    EXPECT_EQ(model->CalculatorProgram(), bin.path() + "xcalc");
+    EXPECT_EQ(ui.messages.size(), 1U);
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
+// A row of a result list marks its occurrence date on its security's chart (Line5(4)).
+TEST_F(MainWindowModelTest, ResultRowMarksItsDate) {
+    ASSERT_TRUE(StoreRunResults(ws, 2,
+                                {{"600004白云机场..20200801", 1},
+                                 {"600005武钢股份..20200901", 1},
+                                 {"600004白云机场..20200301", 1}},
+                                ws.endDateText));
+    const OverlayLine& line = model->Overlays().line5[4];
+    EXPECT_FALSE(line.visible);
+    const auto xOf = [&](int bar) {
+        const ViewState& v = ws.view;
+        const int w = v.barWidths[static_cast<size_t>(v.zoomLevel - 1)];
+        return v.layout.plotLeft + kPx * (bar - v.firstVisible) * w + kPx * w / 2 - kPx;
+    };
+
+    EXPECT_EQ(model->ChooseList(2), RedrawNeed::Full);
+    EXPECT_EQ(ws.securities.Current(), "600004白云机场");
+    // The newest bars are in view: 1 August (bar 213) among them, 1 March (bar 60) not.
+    ASSERT_GT(ws.view.firstVisible, 60);
+    ASSERT_LT(ws.view.firstVisible, 213);
+    ASSERT_TRUE(line.visible);
+    EXPECT_EQ(ws.bars.date[213], 20200801);
+    EXPECT_EQ(line.x1, xOf(213));
+    model->SelectSecurityRow(1);
+    ASSERT_TRUE(line.visible);
+    EXPECT_EQ(line.x1, xOf(244));  // 1 September
+    // Only highlighted: the chart still shows 600005, not the row's security.
+    model->HighlightSecurityRow(0);
+    model->MouseMove(0, xOf(250), ws.view.layout.priceTop + 300);
+    EXPECT_FALSE(line.visible);
+    model->SelectSecurityRow(2);  // 1 March lies left of the visible bars
+    EXPECT_FALSE(line.visible);
+    model->KeyDown(36, 2);  // Ctrl+Home: now it is in view
+    EXPECT_TRUE(line.visible);
+    EXPECT_EQ(line.x1, xOf(60));
+    // All securities again: no row names a date.
+    model->ChooseList(0);
+    EXPECT_FALSE(line.visible);
 }
 
 TEST(PlaceDialogTest, CentresLeavingTheDockedPanelOut) {
