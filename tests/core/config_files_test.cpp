@@ -315,9 +315,7 @@ class ShippedFilesTest : public ConfigFilesTest {
   protected:
     void SetUp() override {
         ConfigFilesTest::SetUp();
-        const auto source =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "dist" /
-            "files";
+        const auto source = std::filesystem::path(WEX_SOURCE_DIR) / "dist" / "files";
         for (const auto& entry : std::filesystem::directory_iterator(source)) {
             const auto text = ReadWholeFile(entry.path().string());
             ASSERT_TRUE(text);
