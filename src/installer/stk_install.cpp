@@ -1,6 +1,7 @@
 #include "installer/stk_install.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,11 +78,15 @@ bool ReplaceFile(const std::string& dir, const std::string& name,
         dir + "/." + name + "." + std::to_string(::getpid()) + std::string(kTempSuffix);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
+    // Locked until renamed, through a second descriptor that outlives the checked close: a
+    // temporary file that nobody holds a lock on was left by a stopped install.
+    const int hold = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     bool ok = mode == 0644 || ::fchmod(fd, mode) == 0;
     ok = ok && WriteAll(fd, contents.first) && WriteAll(fd, contents.second);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(temp.c_str(), (dir + "/" + name).c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    if (hold >= 0) ::close(hold);
     return ok;
 }
 
@@ -176,6 +181,17 @@ Append AppendInPlace(const std::string& path, std::string_view records) {
     return outcome;
 }
 
+// Removes a temporary day file unless an install is still writing it (it holds a lock on it).
+void RemoveIfLeftOver(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    ::unlink(path.c_str());
+    if (fd >= 0) ::close(fd);
+}
+
 // The names of one day directory, listed once per ".STK" file, so a day file is found in any
 // letter case without a directory scan per security.
 class DayDirectory {
@@ -206,7 +222,7 @@ class DayDirectory {
             if (name.size() > kTempSuffix.size() && name[0] == '.' &&
                 name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) ==
                     0) {
-                ::unlink((dir_ + "/" + name).c_str());  // left by a stopped install
+                RemoveIfLeftOver(dir_ + "/" + name);
                 continue;
             }
             exact_.insert(name);

@@ -1,7 +1,10 @@
 #include "installer/stk_install.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -293,6 +296,22 @@ TEST_F(RsetupTest, AnAppendCutAtAnyByteReadsAsWholeRecordsAndTheNextInstallMends
                   full.substr(0, whole * kDayRecordSize) + DayFileOf({later}));
         dir.Write("home/data/shase/day/600000.day", full);
     }
+}
+
+// A temporary day file that an install still writes (it holds a lock on it) stays; one that
+// nobody holds was left by a stopped install and goes.
+TEST_F(RsetupTest, KeepsTheTemporaryFilesOfAnInstallAtWork) {
+    const std::string busy = dir.Write("home/data/shase/day/.600000.day.1.wexnet", "writing");
+    const std::string left = dir.Write("home/data/shase/day/.600001.day.2.wexnet", "left");
+    const int fd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    Install({{"600000", DayOf(20010103)}});
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_FALSE(fs::exists(left));
+    ::close(fd);
+    Install({{"600000", DayOf(20010104)}}, "b.STK");
+    EXPECT_FALSE(fs::exists(busy));
 }
 
 }  // namespace
