@@ -6,12 +6,12 @@
 
 namespace wex::installer {
 
-// An exclusive lock (flock) on the file "wexnet.lock" in the program directory, created when
-// missing. The system drops it when the holder closes the file or ends in any way, so a stopped
-// install never leaves the data locked.
+// An exclusive lock (flock) on the file ".wexnet.lock" in the program directory, created when
+// missing (hidden: it is nothing the user chooses or opens). The system drops the lock when the
+// holder closes the file or ends in any way, so a stopped install never leaves the data locked.
 class InstallLock {
   public:
-    static constexpr char kFileName[] = "wexnet.lock";
+    static constexpr char kFileName[] = ".wexnet.lock";
 
     explicit InstallLock(const std::string& installDir);
     ~InstallLock();

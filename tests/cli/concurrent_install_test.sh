@@ -49,9 +49,9 @@ done
 # An install that finds the data locked says so on stderr, waits, then installs.
 copy="$work/locked"
 fresh "$copy"
-flock "$copy/wexnet.lock" sh -c "sleep 1; touch '$work/released'" &
+flock "$copy/.wexnet.lock" sh -c "sleep 1; touch '$work/released'" &
 holder=$!
-until ! flock -n "$copy/wexnet.lock" true; do sleep 0.05; done
+until ! flock -n "$copy/.wexnet.lock" true; do sleep 0.05; done
 "$wexcli" --home "$copy" install "$home/stk/demo1.STK" "$home/stk/demo2.STK" > "$work/out" 2> "$work/err"
 [ -e "$work/released" ]  # it waited for the holder
 wait "$holder"

@@ -140,11 +140,11 @@ TEST_F(WexNetModelTest, InstallIsRefusedWhenTheDataCannotBeLocked) {
     dir.WriteGbk(
         "home/Echines.txt",
         "<1000>\n001#2#\n<NNNN>\n<801>\n001#Waiting.#等待#\n002#Locked: #锁定: #\n<NNNN>\n");
-    std::filesystem::create_directories(home + "/wexnet.lock");  // no file to lock
+    std::filesystem::create_directories(home + "/.wexnet.lock");  // no file to lock
     const InstallSummary summary = InstallStkFiles(home, {dir.path() + "stk/day1.stk"});
     EXPECT_TRUE(summary.refused);
     EXPECT_EQ(summary.counted, 0);
-    EXPECT_EQ(summary.status, "锁定: " + home + "/wexnet.lock");
+    EXPECT_EQ(summary.status, "锁定: " + home + "/.wexnet.lock");
     EXPECT_FALSE(FileExists(home + "/data/shase/day/600000.day"));
 }
 
