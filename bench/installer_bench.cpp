@@ -1,6 +1,7 @@
 // Installing a one-day ".STK" file of 4000 securities into a market of 4000 day files of 2048
 // records each, against a plain copy of the same files (the least an install that rewrites
-// every touched file can cost).
+// every touched file can cost) and, for a new day, against a plain append of its record to
+// each file (the least any install of a new day can cost).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -147,6 +148,30 @@ void BM_InstallNewDay(benchmark::State& state) {
     Report(state, r, 2 * kPerExchange);
 }
 BENCHMARK(BM_InstallNewDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a new day: its 40-byte record appended to each file, nothing read or checked.
+void BM_AppendNewDayFloor(benchmark::State& state) {
+    GeneratedMarket& m = Market();
+    std::vector<std::string> records(m.paths().size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int32_t date = m.NextNewDay();
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].clear();
+            wex::EncodeDayRecord(Bar(date, 12000 + static_cast<int32_t>(i)), records[i]);
+        }
+        state.ResumeTiming();
+        for (size_t i = 0; i < records.size(); ++i) {
+            const int fd = ::open(m.paths()[i].c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            bool ok = fd >= 0 && ::write(fd, records[i].data(), records[i].size()) ==
+                                     static_cast<ssize_t>(records[i].size());
+            if (fd >= 0) ok = ::close(fd) == 0 && ok;
+            if (!ok) state.SkipWithError("append failed");
+        }
+    }
+    state.counters["files"] = static_cast<double>(m.paths().size());
+}
+BENCHMARK(BM_AppendNewDayFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A vendor's correction of a day a thousand days back: found and replaced in every file.
 void BM_InstallCorrectedOldDay(benchmark::State& state) {

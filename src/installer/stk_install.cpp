@@ -1,6 +1,7 @@
 #include "installer/stk_install.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,11 +78,15 @@ bool ReplaceFile(const std::string& dir, const std::string& name,
         dir + "/." + name + "." + std::to_string(::getpid()) + std::string(kTempSuffix);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
+    // Locked until renamed, through a second descriptor that outlives the checked close: a
+    // temporary file that nobody holds a lock on was left by a stopped install.
+    const int hold = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     bool ok = mode == 0644 || ::fchmod(fd, mode) == 0;
     ok = ok && WriteAll(fd, contents.first) && WriteAll(fd, contents.second);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(temp.c_str(), (dir + "/" + name).c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    if (hold >= 0) ::close(hold);
     return ok;
 }
 
@@ -114,6 +119,79 @@ bool ReadDayFile(const std::string& path, DayMergeBuffer& buffer, mode_t& mode) 
     return ok;
 }
 
+int32_t DateOf(const char* bytes) {
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes);
+    return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
+                                (static_cast<uint32_t>(u[2]) << 16) |
+                                (static_cast<uint32_t>(u[3]) << 24));
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, off_t at) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+enum class Append { NotApplicable, Appended, Failed };
+
+// A new trading day only adds records after the last one; rewriting the whole file for that
+// costs far more than writing the new records at its end. So when every record is later than
+// the one before it and than the file's last record, they are written at the end of the file
+// in place. A stop half-way leaves a tail shorter than the next whole record, which no reader
+// reads; a tail like that is cut back first, so the records appended stay in step.
+// Anything else (a new or empty file, a day that goes in before or replaces another) is left
+// to the merge and its replacement of the whole file.
+Append AppendInPlace(const std::string& path, std::string_view records) {
+    const size_t count = records.size() / sizeof(DayBytes);
+    for (size_t k = 1; k < count; ++k) {
+        if (DateOf(records.data() + (k - 1) * sizeof(DayBytes)) >=
+            DateOf(records.data() + k * sizeof(DayBytes)))
+            return Append::NotApplicable;
+    }
+    // Non-blocking, so that no special file can hold the install up here.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Append::NotApplicable;
+    Append outcome = Append::NotApplicable;
+    struct stat st {};
+    char last[4];
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size >= static_cast<off_t>(sizeof(DayBytes))) {
+        const off_t whole = st.st_size / static_cast<off_t>(sizeof(DayBytes)) *
+                            static_cast<off_t>(sizeof(DayBytes));
+        if (::pread(fd, last, sizeof last, whole - static_cast<off_t>(sizeof(DayBytes))) ==
+                static_cast<ssize_t>(sizeof last) &&
+            DateOf(last) < DateOf(records.data()) &&
+            (whole == st.st_size || ::ftruncate(fd, whole) == 0)) {
+            outcome = Append::Appended;
+            if (!WriteAllAt(fd, records, whole)) {
+                outcome = Append::Failed;
+                // Take back what went in, as far as that goes.
+                const int undone = ::ftruncate(fd, whole);
+                static_cast<void>(undone);
+            }
+        }
+    }
+    if (::close(fd) != 0 && outcome == Append::Appended) outcome = Append::Failed;
+    return outcome;
+}
+
+// Removes a temporary day file unless an install is still writing it (it holds a lock on it).
+void RemoveIfLeftOver(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    ::unlink(path.c_str());
+    if (fd >= 0) ::close(fd);
+}
+
 // The names of one day directory, listed once per ".STK" file, so a day file is found in any
 // letter case without a directory scan per security.
 class DayDirectory {
@@ -144,7 +222,7 @@ class DayDirectory {
             if (name.size() > kTempSuffix.size() && name[0] == '.' &&
                 name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) ==
                     0) {
-                ::unlink((dir_ + "/" + name).c_str());  // left by a stopped install
+                RemoveIfLeftOver(dir_ + "/" + name);
                 continue;
             }
             exact_.insert(name);
@@ -170,6 +248,26 @@ struct Group {
     std::string code;  // the first spelling: the name of a new file
     std::vector<Entry> entries;
 };
+
+// Merges the group's records into the day file through the buffer and replaces the file when
+// that changed it. False when the file could not be read or written.
+bool MergeAndReplace(DayDirectory& dir, const std::string& name, const Group& group,
+                     std::string_view records, DayMergeBuffer& buffer, RsetupResult& result) {
+    mode_t mode = 0644;
+    // Never replace what cannot be read: its records would be lost.
+    if (!ReadDayFile(dir.dir() + "/" + name, buffer, mode)) return false;
+    for (size_t k = 0; k < group.entries.size(); ++k) {
+        if (k > 0 && group.entries[k].restart) buffer.RestartScan();
+        DayBytes record;
+        std::copy_n(records.data() + k * sizeof(DayBytes), record.size(), record.data());
+        buffer.Merge(record);
+    }
+    if (!buffer.changed()) return true;
+    if (!ReplaceFile(dir.dir(), name, buffer.Parts(), mode)) return false;
+    ++result.filesWritten;
+    dir.Added(name);
+    return true;
+}
 
 }  // namespace
 
@@ -253,7 +351,8 @@ RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const Prog
         groups[slot->second].entries.push_back({static_cast<uint32_t>(i), restart});
     }
 
-    // Pass 2: each day file read once, merged in memory, written once.
+    // Pass 2: each day file appended to in place, or read once, merged in memory and written
+    // once.
     DayDirectory sh(dirs.shDayDir);
     DayDirectory sz(dirs.szDayDir);
     int done = unused;
@@ -262,24 +361,23 @@ RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const Prog
         DayDirectory& dir = group.shenzhen ? sz : sh;
         const std::string name = dir.NameOf(group.code + ".day");
         const std::string filePath = dir.dir() + "/" + name;
-        mode_t mode = 0644;
-        // Never replace what cannot be read: its records would be lost.
-        bool ok = ReadDayFile(filePath, buffer, mode);
-        if (ok) {
-            for (size_t k = 0; k < group.entries.size(); ++k) {
-                const Entry& e = group.entries[k];
-                if (k > 0 && e.restart) buffer.RestartScan();
-                DayBytes record{};
-                std::copy_n(data.data() + kStkRecordSize * e.record + 16, 28, record.data());
-                buffer.Merge(record);
-            }
-            if (buffer.changed()) {
-                ok = ReplaceFile(dir.dir(), name, buffer.Parts(), mode);
-                if (ok) {
-                    ++result.filesWritten;
-                    dir.Added(name);
-                }
-            }
+        std::string records;  // the group's day records, in ".STK" order
+        records.reserve(group.entries.size() * sizeof(DayBytes));
+        for (const Entry& e : group.entries) {
+            records.append(data.data() + kStkRecordSize * e.record + 16, 28);
+            records.append(sizeof(DayBytes) - 28, '\0');
+        }
+        bool ok = false;
+        switch (AppendInPlace(filePath, records)) {
+            case Append::Appended:
+                ok = true;
+                ++result.filesWritten;
+                break;
+            case Append::Failed:
+                break;
+            case Append::NotApplicable:
+                ok = MergeAndReplace(dir, name, group, records, buffer, result);
+                break;
         }
         if (ok) {
             result.installed += static_cast<int>(group.entries.size());

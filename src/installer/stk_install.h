@@ -41,9 +41,11 @@ struct RsetupResult {
 using ProgressFn = std::function<void(int done, int total)>;
 
 // Installs one ".STK" file: a header record, then 48-byte records holding the code at byte 1
-// (6 characters, blanks removed) and the 28 bytes of a day record at byte 16. Each day file is
-// read once, merged in memory and replaced through a temporary file and a rename, so a stopped
-// install leaves every day file as it was or complete.
+// (6 characters, blanks removed) and the 28 bytes of a day record at byte 16. Records that all
+// go after a day file's last one are appended to it in place; any other change reads the file
+// once, merges in memory and replaces it through a temporary file and a rename. A stopped
+// install leaves every day file as it was, complete, or with a short tail that no reader reads
+// and the next install cuts off.
 RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path,
                     const ProgressFn& progress = {});
 

@@ -1,10 +1,16 @@
 #include "installer/wexnet_model.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "core/encoding.h"
 #include "core/numeric.h"
+#include "core/text_tables.h"
+#include "core/workspace.h"
+#include "installer/install_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +23,28 @@ std::string CountText(const std::string& before, int count, const std::string& a
     return before + SignedNumberText(count) + after;
 }
 
+// A text of the installer's section of Echines.txt in the program directory, in the language
+// Wexchart uses; empty when the file or the entry is missing.
+std::string InstallerText(const std::string& installDir, int entry) {
+    const auto ws = std::make_unique<Workspace>();
+    ws->paths = MakeAppPaths(installDir);
+    if (!LoadTextSection(*ws, 1000)) return {};
+    LoadTextSection(*ws, kTextSection);
+    return ws->texts.Dialog(entry);
+}
+
+// Takes the lock, waiting for another install to let go of it. False when it cannot be taken.
+bool TakeLock(InstallLock& lock, const std::string& installDir, const InstallListener& listener) {
+    if (lock.TryLock() || lock.failed()) return lock.held();
+    if (!listener.waiting) return lock.Lock();
+    const std::string text = InstallerText(installDir, kTextWaiting);
+    do {
+        listener.waiting(text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (!lock.TryLock() && !lock.failed());
+    return lock.held();
+}
+
 }  // namespace
 
 InstallSummary InstallStkFiles(const std::string& installDir, const std::vector<std::string>& paths,
@@ -25,6 +53,13 @@ InstallSummary InstallStkFiles(const std::string& installDir, const std::vector<
     InstallDirs dirs;
     // A directory that cannot be made shows up as day files that cannot be written.
     mmmdata(installDir, dirs);
+    InstallLock lock(dirs.installDir);
+    if (!TakeLock(lock, dirs.installDir, listener)) {
+        summary.refused = true;
+        summary.status = InstallerText(dirs.installDir, kTextRefused) + lock.path();
+        if (listener.status) listener.status(summary.status);
+        return summary;
+    }
     const ProgressFn progress = listener.progress;
     for (const std::string& path : paths) {
         const std::string shown = UpperAscii(path);
@@ -95,6 +130,7 @@ InstallSummary WexNetModel::Install(const std::function<void()>& refresh) {
         progress_ = std::clamp(done, 0, progressMax_);
         changed();
     };
+    listener.waiting = listener.status;
     InstallSummary summary = InstallStkFiles(installDir_, paths, listener);
     windowEnabled_ = true;
     changed();

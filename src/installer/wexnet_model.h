@@ -26,7 +26,13 @@ inline constexpr char kFailedFiles[] = "未能写入的日线文件:";
 inline constexpr char kCountUnit[] = "个。";
 }  // namespace texts
 
+// Section 801 of Echines.txt: the texts of an install that waits for or cannot take the lock.
+inline constexpr int kTextSection = 801;
+inline constexpr int kTextWaiting = 1;  // another install is writing the data
+inline constexpr int kTextRefused = 2;  // followed by the lock file's path
+
 struct InstallSummary {
+    bool refused = false;  // the data could not be locked: nothing was installed
     int counted = 0;       // ".STK" files taken up
     int skippedCodes = 0;  // records whose code cannot name a file
     int failedFiles = 0;   // day files that could not be read or written
@@ -37,11 +43,17 @@ struct InstallSummary {
 struct InstallListener {
     std::function<void(const std::string& status)> status;
     std::function<void(int done, int total)> progress;
+    // While another install holds the data: called with the text to show when the wait starts
+    // and again about every 100 ms until it ends, so that a window stays alive. Without it the
+    // install waits silently.
+    std::function<void(const std::string& text)> waiting;
 };
 
-// Installs the files in order: the directories first (mmmdata), then every path whose upper-cased
+// Installs the files in order: the directories first (mmmdata), then, holding the program
+// directory's InstallLock (waiting for another install to finish), every path whose upper-cased
 // form holds ".STK" after its first character is counted and installed (Rsetup); other paths are
-// passed over. The window and wexcli both run this.
+// passed over. When the lock cannot be taken at all nothing is installed and the status says
+// why. The window and wexcli both run this; their texts come from Echines.txt in installDir.
 InstallSummary InstallStkFiles(const std::string& installDir, const std::vector<std::string>& paths,
                                const InstallListener& listener = {});
 

@@ -1,7 +1,10 @@
 #include "installer/stk_install.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +13,8 @@
 #include <vector>
 
 #include "core/file_util.h"
+#include "core/workspace.h"
+#include "data/bar_loader.h"
 #include "installer/stk_builder.h"
 #include "support/temp_dir.h"
 
@@ -204,6 +209,109 @@ TEST_F(RsetupTest, RemovesWhatAStoppedInstallLeftAndKeepsTheFileMode) {
     ASSERT_EQ(::stat(Sh("600000.day").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600U);
     EXPECT_EQ(calls, (std::vector<int>{1, 11}));  // 0 of 1, then 1 of 1
+}
+
+// Records that all go after a day file's last one are written at its end, in place (the file
+// keeps its inode); any other change goes through the merge and replaces the file. Both give the
+// bytes the merge always gave.
+TEST_F(RsetupTest, NewDaysAfterTheLastAreAppendedInPlaceAndOtherChangesReplaceTheFile) {
+    struct Case {
+        const char* what;
+        std::string existing;
+        std::vector<DayRecord> stk;  // the ".STK" records of 600000, in file order
+        std::string want;
+        bool inPlace;
+    };
+    const DayRecord d2 = DayOf(20010102), d3 = DayOf(20010103), d4 = DayOf(20010104);
+    const DayRecord d3b = DayOf(20010103, 7);
+    const std::vector<Case> cases = {
+        {"one new day", DayFileOf({d2, d3}), {d4}, DayFileOf({d2, d3, d4}), true},
+        {"two new days", DayFileOf({d2}), {d3, d4}, DayFileOf({d2, d3, d4}), true},
+        // A stopped append left a piece of a record: cut off before appending.
+        {"after a short tail", DayFileOf({d2}) + "cut", {d3}, DayFileOf({d2, d3}), true},
+        // Only the last record counts, as in the merge.
+        {"after a file out of order", DayFileOf({d3, d2}), {d4}, DayFileOf({d3, d2, d4}), true},
+        {"new days in reverse order", DayFileOf({d2}), {d4, d3}, DayFileOf({d2, d3, d4}), false},
+        {"a day twice, the second wins", DayFileOf({d2}), {d3, d3b}, DayFileOf({d2, d3b}), false},
+        {"a day before the last", DayFileOf({d2, d4}), {d3}, DayFileOf({d2, d3, d4}), false},
+        {"the last day replaced", DayFileOf({d2, d3}), {d3b}, DayFileOf({d2, d3b}), false},
+        {"only a short tail", "cut", {d2}, DayFileOf({d2}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Sh("600000.day"));
+        dir.Write("home/data/shase/day/600000.day", c.existing);
+        struct stat before {};
+        ASSERT_EQ(::stat(Sh("600000.day").c_str(), &before), 0);
+        std::vector<test::StkRow> rows;
+        for (const DayRecord& r : c.stk) rows.push_back({"600000", r});
+        const RsetupResult r = Install(rows);
+        EXPECT_EQ(r.installed, static_cast<int>(c.stk.size()));
+        EXPECT_EQ(r.filesWritten, 1);
+        EXPECT_EQ(*ReadWholeFile(Sh("600000.day")), c.want);
+        struct stat after {};
+        ASSERT_EQ(::stat(Sh("600000.day").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+        EXPECT_EQ(Tree().size(), 8U);  // the directories and the day file, nothing left over
+    }
+}
+
+// A stop while records are appended leaves the file cut at any byte of them. The reader then
+// sees the old records and the new ones that are whole, and the next install first cuts the
+// rest off: installing the same file again completes it, a later day goes in after whole records.
+TEST_F(RsetupTest, AnAppendCutAtAnyByteReadsAsWholeRecordsAndTheNextInstallMendsIt) {
+    const std::vector<DayRecord> all = {DayOf(20010102), DayOf(20010103), DayOf(20010104),
+                                        DayOf(20010105)};
+    const DayRecord later = DayOf(20010108);
+    const std::string full = DayFileOf(all);
+    const std::string old = full.substr(0, 2 * kDayRecordSize);
+    const std::string path = dir.Write("home/data/shase/day/600000.day", old);
+    const std::string again =
+        dir.Write("again.STK", StkFileOf({{"600000", all[2]}, {"600000", all[3]}}));
+    const std::string next = dir.Write("next.STK", StkFileOf({{"600000", later}}));
+    ASSERT_EQ(Rsetup(dirs, again).filesWritten, 1);
+    ASSERT_EQ(*ReadWholeFile(path), full);
+
+    Workspace ws;
+    ws.view.startDate = 19900101;
+    ws.view.endDate = 20301231;
+    for (size_t cut = old.size(); cut <= full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const size_t whole = cut / kDayRecordSize;
+        fs::resize_file(path, cut);
+        ASSERT_TRUE(ReadOwnDayFile(ws, path));
+        ASSERT_EQ(ws.view.lastBar, static_cast<int32_t>(whole));
+        for (size_t k = 0; k < whole; ++k) {
+            EXPECT_EQ(ws.bars.date[static_cast<int>(k) + 1], all[k].date);
+            EXPECT_EQ(ws.bars.close[static_cast<int>(k) + 1],
+                      static_cast<float>(all[k].close / 1000.0));
+        }
+
+        EXPECT_EQ(Rsetup(dirs, again).failedFiles, 0);
+        EXPECT_EQ(*ReadWholeFile(path), full);
+
+        fs::resize_file(path, cut);
+        EXPECT_EQ(Rsetup(dirs, next).failedFiles, 0);
+        EXPECT_EQ(*ReadWholeFile(path),
+                  full.substr(0, whole * kDayRecordSize) + DayFileOf({later}));
+        dir.Write("home/data/shase/day/600000.day", full);
+    }
+}
+
+// A temporary day file that an install still writes (it holds a lock on it) stays; one that
+// nobody holds was left by a stopped install and goes.
+TEST_F(RsetupTest, KeepsTheTemporaryFilesOfAnInstallAtWork) {
+    const std::string busy = dir.Write("home/data/shase/day/.600000.day.1.wexnet", "writing");
+    const std::string left = dir.Write("home/data/shase/day/.600001.day.2.wexnet", "left");
+    const int fd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    Install({{"600000", DayOf(20010103)}});
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_FALSE(fs::exists(left));
+    ::close(fd);
+    Install({{"600000", DayOf(20010104)}}, "b.STK");
+    EXPECT_FALSE(fs::exists(busy));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/encoding.h"
 #include "core/file_util.h"
+#include "installer/install_lock.h"
 #include "installer/stk_builder.h"
 #include "support/temp_dir.h"
 
@@ -100,6 +103,49 @@ TEST_F(WexNetModelTest, StatusTextsCountFilesAsTheyAre) {
     dir.Write("home/data/shase/day/600000.day/x", "");
     EXPECT_EQ(InstallStkFiles(home, {stk + "day1.stk"}).status,
               "运行结束，实际安装了: 1个数据文件。未能写入的日线文件: 1个。");
+}
+
+// One install at a time: while another holds the data the window says so and waits; the
+// files go in once the other lets go. The texts come from the program directory's Echines.txt.
+TEST_F(WexNetModelTest, InstallWaitsWhileAnotherInstallHoldsTheData) {
+    dir.WriteGbk("home/Echines.txt",
+                 "<1000>\n001#1#\n<NNNN>\n<801>\n001#Waiting.#等待#\n002#Locked: #锁定#\n<NNNN>\n");
+    std::filesystem::create_directories(home);
+    auto other = std::make_unique<InstallLock>(home);
+    ASSERT_TRUE(other->TryLock());
+    WexNetModel model(home);
+    model.SetDirectory(dir.path() + "stk");
+    model.SetSelection({0});
+    std::vector<std::string> statuses;
+    int waits = 0;
+    const InstallSummary summary = model.Install([&] {
+        if (statuses.empty() || statuses.back() != model.status())
+            statuses.push_back(model.status());
+        if (model.status() == "Waiting." && ++waits == 3) {
+            // Nothing written while waiting.
+            EXPECT_FALSE(FileExists(home + "/data/shase/day/600000.day"));
+            other.reset();
+        }
+    });
+    EXPECT_EQ(waits, 3);
+    EXPECT_FALSE(summary.refused);
+    EXPECT_EQ(summary.counted, 1);
+    ASSERT_GE(statuses.size(), 3U);
+    EXPECT_EQ(statuses[1], "Waiting.");
+    EXPECT_EQ(statuses.back(), "运行结束，实际安装了: 1个数据文件。");
+    EXPECT_TRUE(FileExists(home + "/data/shase/day/600000.day"));
+}
+
+TEST_F(WexNetModelTest, InstallIsRefusedWhenTheDataCannotBeLocked) {
+    dir.WriteGbk(
+        "home/Echines.txt",
+        "<1000>\n001#2#\n<NNNN>\n<801>\n001#Waiting.#等待#\n002#Locked: #锁定: #\n<NNNN>\n");
+    std::filesystem::create_directories(home + "/.wexnet.lock");  // no file to lock
+    const InstallSummary summary = InstallStkFiles(home, {dir.path() + "stk/day1.stk"});
+    EXPECT_TRUE(summary.refused);
+    EXPECT_EQ(summary.counted, 0);
+    EXPECT_EQ(summary.status, "锁定: " + home + "/.wexnet.lock");
+    EXPECT_FALSE(FileExists(home + "/data/shase/day/600000.day"));
 }
 
 }  // namespace
