@@ -413,6 +413,13 @@ void MainWindow::SyncUi() {
     if (!startDate_->hasFocus()) startDate_->setText(Q(model_->StartDateText()));
     if (!endDate_->hasFocus()) endDate_->setText(Q(model_->EndDateText()));
     wizardText_->setText(Q(model_->StatusWizardText()));
+    // A new hint about the loaded range replaces the status text; when it goes, "ready" comes
+    // back. Other status texts stay until a hint comes.
+    const QString hint = Q(model_->LoadHint());
+    if (hint != shownHint_) {
+        statusText_->setText(hint.isEmpty() ? Q(ws_.texts.Message(5)) : hint);
+        shownHint_ = hint;
+    }
     const QString caption = Q(model_->Caption());
     if (windowTitle() != caption) setWindowTitle(caption);
 }

@@ -79,6 +79,7 @@ class MainWindow : public QMainWindow {
     QLineEdit* endDate_ = nullptr;    // Text4
     QLabel* statusText_ = nullptr;    // panel 1
     QLabel* wizardText_ = nullptr;    // panel 2: the keyboard wizard's buffer
+    QString shownHint_;               // the load hint panel 1 shows, if any
     QProgressBar* progress_ = nullptr;
     std::map<std::string, QAction*> actions_;                // menu items, by key
     std::map<std::string, QMenu*> subMenus_;                 // sub-menus and top menus, by key

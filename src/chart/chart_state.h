@@ -7,6 +7,7 @@
 #include "chart/overlay.h"
 #include "core/indicator_state.h"
 #include "core/workspace.h"
+#include "data/bar_loader.h"
 
 namespace wex {
 
@@ -95,6 +96,7 @@ struct ChartState {
     Overlay overlay;
     AltChartState alt;
     bool showNewestPending = true;  // a freshly loaded security opens at its last bar
+    LoadResult load;                // what the last load of the chart's security saw
 };
 
 // Everything a chart operation works on.

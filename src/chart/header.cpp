@@ -228,8 +228,10 @@ void SetWindowCaption(ChartContext& cx, int mode) {
                 texts.Message(57) + DateOf(ws, window ? view.winLast : view.lastBar);
         std::erase(range, ' ');
     }
-    const std::string period =
+    std::string period =
         view.dataPeriod >= 1 && view.dataPeriod <= 3 ? texts.Message(51 + view.dataPeriod) : "";
+    // Adjusted prices differ from every quote they are compared with.
+    if (view.adjustMode == 1) period += s + texts.Message(73);
 
     // A shown template will carry its own label here once templates can be shown.
     cx.state.overlay.caption =

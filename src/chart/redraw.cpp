@@ -28,7 +28,7 @@ void LoadCurrentSecurity(ChartContext& cx) {
     v.startDate = ParseDateText(ws.startDateText, today);
     v.endDate = ParseDateText(ws.endDateText, today);
     std::string status;
-    LoadBarSeries(ws, -1, FindMarketOfSelection(ws), status);
+    cx.state.load = LoadBarSeries(ws, -1, FindMarketOfSelection(ws), status);
     if (v.loadingFlag > 0 && ws.ui != nullptr)
         ws.ui->ShowMessage(Capitals(status), ws.texts.Message(1), MessageKind::Error);
     // A freshly loaded security opens at its last bar.

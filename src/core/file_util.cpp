@@ -113,8 +113,10 @@ bool DirectoryExists(std::string_view path) {
     return p && fs::is_directory(*p, ec);
 }
 
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-    // Iterative matcher with back-tracking on the last "*".
+namespace {
+
+// "?" one character, "*" any run. Iterative, back-tracking on the last "*".
+bool MatchStars(std::string_view pattern, std::string_view name) {
     size_t p = 0;
     size_t n = 0;
     size_t starP = std::string_view::npos;
@@ -136,6 +138,19 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    if (MatchStars(pattern, name)) return true;
+    // As in DOS, a final "." or ".*" also matches a name without an extension: "600000.*"
+    // finds a day file called "600000".
+    size_t end = pattern.size();
+    while (end > 0 && pattern[end - 1] == '*') --end;
+    if (end == 0 || pattern[end - 1] != '.' || name.find('.') != std::string_view::npos)
+        return false;
+    return MatchStars(pattern.substr(0, end - 1), name);
 }
 
 std::vector<std::string> ListDirectory(std::string_view dir, std::string_view pattern) {
@@ -200,6 +215,8 @@ bool IsPlainFileName(std::string_view name) {
     if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
         return false;
     if (name.find("..") != std::string_view::npos) return false;
+    // Nor a wildcard: codes also become search patterns, which must name only their own file.
+    if (name.find_first_of("*?") != std::string_view::npos) return false;
     return name.find('\0') == std::string_view::npos;
 }
 

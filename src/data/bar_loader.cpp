@@ -31,6 +31,42 @@ bool PriceTooLow(float v) {
     return !(static_cast<double>(v) >= 0.01);
 }
 
+// The cleaning rules of CleanBarSeries for one value; applied in either order they give the
+// same result, as a replaced value lies inside both limits.
+float CleanPrice(float price, float close) {
+    return PriceTooLow(price) || price > kHighestPrice ? close : price;
+}
+float CleanQuantity(float q) {
+    return !(q >= 1.0F) || q > kHighestQuantity ? 1.0F : q;  // also catches NaN
+}
+
+// The stored prices (x 1000) whose price is neither too low nor too high for CleanBarSeries and
+// the reader: the price grows with the integer, so they form one interval.
+constexpr int32_t kLowestStoredPrice = 11;
+constexpr int32_t kHighestStoredPrice = 1000000031;
+static_assert(!(static_cast<double>(static_cast<float>(10 * 0.001)) >= 0.01));
+static_assert(static_cast<double>(static_cast<float>(11 * 0.001)) >= 0.01);
+static_assert(static_cast<float>(1000000031 * 0.001) <= kHighestPrice);
+static_assert(!(static_cast<float>(1000000032 * 0.001) <= kHighestPrice));
+
+bool UsablePrice(int32_t stored) {
+    return static_cast<uint32_t>(stored) - static_cast<uint32_t>(kLowestStoredPrice) <=
+           static_cast<uint32_t>(kHighestStoredPrice - kLowestStoredPrice);
+}
+
+// x * 0.001 rounded to float equals x / 1000.0 rounded to float for every 32-bit x (checked
+// for all of them), and a multiplication costs a fraction of a division.
+float PriceOf(int32_t stored) {
+    return static_cast<float>(stored * 0.001);
+}
+
+int32_t Le32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
+                                (static_cast<uint32_t>(u[2]) << 16) |
+                                (static_cast<uint32_t>(u[3]) << 24));
+}
+
 std::string MarketDirectory(const Workspace& ws, const Market& market) {
     const ViewState& v = ws.view;
     std::string dir;
@@ -81,7 +117,11 @@ std::string DayFilePattern(int dataFormat, std::string_view fileCode) {
     return std::string(fileCode) + ".*";
 }
 
-bool ReadOwnDayFile(Workspace& ws, const std::string& path) {
+namespace {
+
+// ReadOwnDayFile, optionally cleaning the kept bars as CleanBarSeries does, in the same pass
+// (when nothing changes the bars before they would be cleaned).
+bool ReadOwnDays(Workspace& ws, const std::string& path, bool clean, LoadResult* seen) {
     const int fd = OpenForReading(path);
     if (fd < 0) return false;
     struct stat st {};
@@ -93,15 +133,28 @@ bool ReadOwnDayFile(Workspace& ws, const std::string& path) {
     BarSeries& bars = ws.bars;
     // A bad maxBars must not write past the arrays.
     const int limit = std::clamp(v.maxBars, 0, BarSeries::kLastSlot);
+    const int32_t startDate = v.startDate;
+    // startDate <= date <= endDate as one unsigned comparison.
+    const bool anyDate = startDate <= v.endDate;
+    const uint32_t span = static_cast<uint32_t>(v.endDate) - static_cast<uint32_t>(startDate);
     const uint64_t records = static_cast<uint64_t>(st.st_size) / kDayRecordSize;
     std::vector<char>& buffer = ws.loaderCache.readBuffer;
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(records, kChunkRecords));
     if (buffer.size() < chunk * kDayRecordSize) buffer.resize(chunk * kDayRecordSize);
+    int32_t* date = bars.date.Bar0();
+    float* open = bars.open.Bar0();
+    float* high = bars.high.Bar0();
+    float* low = bars.low.Bar0();
+    float* close = bars.close.Bar0();
+    float* amount = bars.amount.Bar0();
+    float* volume = bars.volume.Bar0();
 
     int count = 0;
+    bool capped = false;
+    int32_t lastDate = 0;
     uint64_t r = 0;
     bool ok = true;
-    while (r < records && count < limit) {
+    while (r < records && !capped) {
         const size_t want =
             static_cast<size_t>(std::min<uint64_t>(records - r, chunk)) * kDayRecordSize;
         const ssize_t got = ReadAt(fd, buffer.data(), want, static_cast<off_t>(r * kDayRecordSize));
@@ -110,20 +163,52 @@ bool ReadOwnDayFile(Workspace& ws, const std::string& path) {
             break;
         }
         const size_t inChunk = static_cast<size_t>(got) / kDayRecordSize;
-        for (size_t i = 0; i < inChunk && count < limit; ++i) {
-            const DayRecord rec = DecodeDayRecord(buffer.data() + i * kDayRecordSize);
-            if (rec.date < v.startDate || rec.date > v.endDate) continue;
+        const char* p = buffer.data();
+        for (size_t i = 0; i < inChunk; ++i, p += kDayRecordSize) {
+            const int32_t d = Le32(p);
+            if (!anyDate || static_cast<uint32_t>(d) - static_cast<uint32_t>(startDate) > span)
+                continue;
+            const int32_t rawClose = Le32(p + 16);
+            if (count >= limit) {
+                // One more bar of the range is enough to know that some were left out.
+                if (UsablePrice(rawClose)) {
+                    capped = true;
+                    break;
+                }
+                continue;
+            }
             ++count;
-            bars.date[count] = rec.date;
-            bars.open[count] = static_cast<float>(rec.open / 1000.0);
-            bars.high[count] = static_cast<float>(rec.high / 1000.0);
-            bars.low[count] = static_cast<float>(rec.low / 1000.0);
-            bars.close[count] = static_cast<float>(rec.close / 1000.0);
-            bars.amount[count] = static_cast<float>(rec.amount);
-            bars.volume[count] = static_cast<float>(rec.volume);
-            // The next kept record takes the place of a bar with an absurd close.
-            if (PriceTooLow(bars.close[count]) || bars.close[count] > kHighestPrice) --count;
+            const int32_t rawOpen = Le32(p + 4);
+            const int32_t rawHigh = Le32(p + 8);
+            const int32_t rawLow = Le32(p + 12);
+            const int32_t rawAmount = Le32(p + 20);
+            const int32_t rawVolume = Le32(p + 24);
+            date[count] = d;
+            open[count] = PriceOf(rawOpen);
+            high[count] = PriceOf(rawHigh);
+            low[count] = PriceOf(rawLow);
+            close[count] = PriceOf(rawClose);
+            amount[count] = static_cast<float>(rawAmount);
+            volume[count] = static_cast<float>(rawVolume);
+            // Nearly every record is usable as it is: one test, nothing to clean. (Bitwise "&"
+            // keeps it one branch.)
+            if (UsablePrice(rawClose) & UsablePrice(rawOpen) & UsablePrice(rawHigh) &
+                UsablePrice(rawLow) & (rawAmount >= 1) & (rawVolume >= 1))
+                continue;
+            if (!UsablePrice(rawClose)) {
+                --count;  // the next kept record takes the place of a bar with an absurd close
+                continue;
+            }
+            if (clean) {
+                const float c = close[count];
+                open[count] = CleanPrice(open[count], c);
+                high[count] = CleanPrice(high[count], c);
+                low[count] = CleanPrice(low[count], c);
+                amount[count] = CleanQuantity(amount[count]);
+                volume[count] = CleanQuantity(volume[count]);
+            }
         }
+        if (inChunk > 0) lastDate = Le32(buffer.data() + (inChunk - 1) * kDayRecordSize);
         r += inChunk;
         if (static_cast<size_t>(got) < want) break;  // the file shrank while being read
     }
@@ -131,7 +216,18 @@ bool ReadOwnDayFile(Workspace& ws, const std::string& path) {
     if (!ok) return false;
     v.firstBar = 1;
     v.lastBar = count;
+    if (seen != nullptr) {
+        seen->capped = capped;
+        // Every record was read when none was kept.
+        seen->lastDate = count == 0 && !capped ? lastDate : 0;
+    }
     return true;
+}
+
+}  // namespace
+
+bool ReadOwnDayFile(Workspace& ws, const std::string& path, LoadResult* seen) {
+    return ReadOwnDays(ws, path, false, seen);
 }
 
 void CleanBarSeries(Workspace& ws) {
@@ -151,8 +247,9 @@ void CleanBarSeries(Workspace& ws) {
     }
 }
 
-void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
-                   std::string_view code) {
+LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
+                         std::string_view code) {
+    LoadResult result;
     ViewState& v = ws.view;
     BarSeries& bars = ws.bars;
     status = ws.texts.Message(36);
@@ -168,25 +265,29 @@ void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
     ws.lastClose = 100.0F;
     bars.date.v.fill(0);
 
-    if (market == -1) return;
+    if (market == -1) return result;
     if (v.endDate < v.startDate) {
         status = ws.texts.Message(37);
-        return;
+        return result;
     }
 
+    // Cleaned while read unless something changes the bars first.
+    const bool transformed = slot < 0 && (v.adjustMode == 1 || (v.autoPeriods == 1 && v.dataPeriod > 1));
+    bool cleaned = false;
     if (slot >= 0) {
         const std::string path = ws.paths.templetDir + "Temp" + std::to_string(slot) + ".dat";
-        if (!ReadOwnDayFile(ws, path)) return;
+        if (!ReadOwnDays(ws, path, true, nullptr)) return result;
+        cleaned = true;
     } else {
-        if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return;
+        if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return result;
         const std::string dir = MarketDirectory(ws, ws.markets[static_cast<size_t>(market - 1)]);
         // An unset directory must not turn into a search of the root.
-        if (dir.empty()) return;
+        if (dir.empty()) return result;
         const std::string entry = code.empty() ? ws.securities.Current() : std::string(code);
-        if (entry.find("<NONE>") != std::string::npos) return;
+        if (entry.find("<NONE>") != std::string::npos) return result;
         const std::string fileCode = FileCodeOf(ws, entry, market);
         // The code comes from a name file: it may only ever name a file in this directory.
-        if (!IsPlainFileName(fileCode)) return;
+        if (!IsPlainFileName(fileCode)) return result;
 
         const int format = v.dataFormat;
         std::optional<std::string> path;
@@ -197,7 +298,7 @@ void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
         } else {
             path = ws.loaderCache.listings.FindFirst(dir, DayFilePattern(format, fileCode));
         }
-        if (!path) return;
+        if (!path) return result;
 
         bool read = false;
         switch (format) {
@@ -205,7 +306,8 @@ void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
             case 1:
             case 6:
             case 7:
-                read = ReadOwnDayFile(ws, *path);
+                read = ReadOwnDays(ws, *path, !transformed, &result);
+                cleaned = !transformed;
                 break;
             case 2:
                 read = ReadComplementFile(ws, *path);
@@ -229,12 +331,12 @@ void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
                 read = ReadSecondsFile(ws, *path);
                 break;
             default:
-                return;  // an unknown format code loads nothing
+                return result;  // an unknown format code loads nothing
         }
         if (!read) {
             // The listing named a file that is gone or unreadable: list again next time.
             if (format != 3) ws.loaderCache.listings.Forget(dir);
-            return;
+            return result;
         }
     }
 
@@ -244,12 +346,13 @@ void LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
         if (v.adjustMode == 1) AdjustExRights(ws);
         if (v.autoPeriods == 1 && v.dataPeriod > 1) AggregatePeriods(ws);
     }
-    CleanBarSeries(ws);
+    if (!cleaned) CleanBarSeries(ws);
     if (v.lastBar == 0) v.firstBar = 0;
     v.lastDisplayBar = v.lastBar;
     v.lastVisible = v.lastBar;
     v.cursorBar = v.lastBar;
     v.loadingFlag = 0;
+    return result;
 }
 
 }  // namespace wex

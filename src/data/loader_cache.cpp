@@ -89,9 +89,14 @@ std::optional<std::string> DirectoryListingCache::FindFirst(std::string_view dir
     }
     const Listing& listing = found->second;
 
-    // Only names beginning with the pattern's literal head can match; they sit together.
+    // Only names beginning with the pattern's literal head can match; they sit together. A
+    // final "." may match nothing ("600000.*" finds "600000"), so it is no part of the head.
     const size_t wild = pattern.find_first_of("*?");
-    const std::string head = LowerAscii(pattern.substr(0, wild));
+    std::string_view literal = pattern.substr(0, wild);
+    if ((wild == std::string_view::npos || pattern.find_first_not_of('*', wild) == std::string_view::npos) &&
+        !literal.empty() && literal.back() == '.')
+        literal.remove_suffix(1);
+    const std::string head = LowerAscii(literal);
     auto it = std::lower_bound(listing.names.begin(), listing.names.end(), head,
                                [](const Name& n, const std::string& h) { return n.lower < h; });
     const std::string* best = nullptr;

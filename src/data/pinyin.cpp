@@ -86,7 +86,8 @@ char MandarinInitial(std::string_view reading) {
     return BaseLetter(cp);
 }
 
-std::string BuildInitialsTable(std::istream& unihanReadings) {
+std::string BuildInitialsTable(std::istream& unihanReadings,
+                               std::span<const InitialOverride> overrides) {
     std::unordered_map<char32_t, char> letters;
     std::string line;
     while (std::getline(unihanReadings, line)) {
@@ -104,7 +105,12 @@ std::string BuildInitialsTable(std::istream& unihanReadings) {
         } catch (const std::exception&) {
             continue;
         }
+        // kMandarin gives the reading customary in the mainland first.
         letters[cp] = MandarinInitial(std::string_view(line).substr(tab2 + 1));
+    }
+    for (const InitialOverride& o : overrides) {
+        const char32_t cp = FirstCodePoint(o.character);
+        if (cp != 0) letters[cp] = o.letter;
     }
 
     std::string table(kPinyinTableSize, ' ');

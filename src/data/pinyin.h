@@ -2,6 +2,7 @@
 // Pinyin initials of GB2312 characters: the "py.dat" table and the walk over a name's bytes.
 #include <cstddef>
 #include <istream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,15 @@ std::string InitialsOf(std::string_view gbkNameBytes, std::string_view table);
 // "ǎ" -> 'A'); ' ' when the value does not start with a letter.
 char MandarinInitial(std::string_view reading);
 
+// A character (UTF-8) whose initial is given instead of the one of its kMandarin reading.
+struct InitialOverride {
+    std::string_view character;
+    char letter;
+};
+
 // The whole table from the text of Unihan_Readings.txt: kMandarin initials at every GB2312
-// location, ' ' where there is no character or no reading.
-std::string BuildInitialsTable(std::istream& unihanReadings);
+// location, ' ' where there is no character or no reading; then the overrides.
+std::string BuildInitialsTable(std::istream& unihanReadings,
+                               std::span<const InitialOverride> overrides = {});
 
 }  // namespace wex

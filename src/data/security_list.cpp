@@ -153,6 +153,12 @@ std::string FileCodeOf(const Workspace& ws, std::string_view entryText, int mark
     if (market < 1 || market > 4) return {};
     const int32_t codeLength = ws.markets[static_cast<size_t>(market - 1)].codeLength;
     if (codeLength < 1) return {};
+    // A code of ASCII characters (digits, as a rule) reads the same in GBK: no conversion,
+    // which whole-market runs would pay for every security.
+    const size_t head = std::min(entryText.size(), static_cast<size_t>(codeLength));
+    if (std::all_of(entryText.begin(), entryText.begin() + static_cast<std::ptrdiff_t>(head),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return RemoveBlanks(entryText.substr(0, head));
     const std::string gbk = Utf8ToGbk(entryText);
     const size_t limit = std::min(gbk.size(), static_cast<size_t>(codeLength));
     // Whole characters only: a double-byte character that would be split is left out.

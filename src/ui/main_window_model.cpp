@@ -848,6 +848,14 @@ std::string MainWindowModel::Caption() const {
     return state_.overlay.caption.empty() ? ws_.programTitle : state_.overlay.caption;
 }
 
+std::string MainWindowModel::LoadHint() const {
+    const LoadResult& load = state_.load;
+    const TextTables& texts = ws_.texts;
+    if (load.capped) return texts.Message(70) + std::to_string(ws_.view.maxBars) + texts.Message(71);
+    if (load.lastDate > 0) return texts.Message(72) + std::to_string(load.lastDate);
+    return {};
+}
+
 std::string MainWindowModel::MenuCaption(const std::string& key) const {
     const auto [name, index] = SplitKey(key);
     if (IsSlotItem(name)) return ListTitle(index);

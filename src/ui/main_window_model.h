@@ -161,6 +161,9 @@ class MainWindowModel : public ChartHost {
     const std::string& EndDateText() const;
     // The window caption.
     std::string Caption() const;
+    // What the status bar says about the loaded range: only its oldest maxBars bars are
+    // loaded, or it holds no bar and the last one is named; empty when there is nothing to say.
+    std::string LoadHint() const;
     std::string MenuCaption(const std::string& key) const;
     // "programTitle" + two blanks + the caption of the item that opens the dialog.
     std::string DialogCaption(DialogRequest dialog) const;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QLineEdit>
 #include <QStyleFactory>
 #include <QTest>
 #include <filesystem>
@@ -49,6 +50,17 @@ inline void UseProgramLook() {
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSize(9);
     QApplication::setFont(font);
+}
+
+// Types a date range into Text3 and Text4 as a user leaving the boxes would, then reloads the
+// chart through the day-data item.
+inline void LoadRange(MainWindow& window, const QString& from, const QString& to) {
+    for (const auto& [name, text] : {std::pair{"Text3", from}, std::pair{"Text4", to}}) {
+        auto* box = window.findChild<QLineEdit*>(QString::fromLatin1(name));
+        box->setText(text);
+        emit box->editingFinished();
+    }
+    window.Action("toption3")->trigger();
 }
 
 struct AppFixture {

@@ -151,6 +151,34 @@ class LookTest : public QObject {
         }
     }
 
+    // The status-bar hints about the loaded range, with the adjusted prices in the caption:
+    // the whole window and the status bar, which must show each hint whole.
+    void statusBarHints() {
+        AppFixture app;
+        QVERIFY(app.StartShown());
+        MainWindow& w = *app.window;
+        w.Action("toption2")->trigger();  // adjusted prices: the caption says so
+        const struct {
+            const char* from;
+            const char* to;
+            const char* name;
+        } ranges[] = {
+            {"01-01-1990", "12-31-2099", "status_oldest_bars"},
+            {"01-01-1990", "12-31-1999", "status_no_bar_in_range"},
+        };
+        for (const auto& r : ranges) {
+            LoadRange(w, QString::fromLatin1(r.from), QString::fromLatin1(r.to));
+            QCoreApplication::processEvents();
+            const auto* panel = w.findChild<QLabel*>(QStringLiteral("Panel1"));
+            QVERIFY(panel->text() != Q(app.ws.texts.Message(5)));
+            QVERIFY2(panel->width() >= panel->minimumSizeHint().width(), qPrintable(panel->text()));
+            QVERIFY(w.grab().save(Out(QString::fromLatin1(r.name) + QStringLiteral(".png"))));
+            QVERIFY(w.statusBar()->grab().save(
+                Out(QString::fromLatin1(r.name) + QStringLiteral("_bar.png"))));
+        }
+        QVERIFY(w.windowTitle().contains(Q(app.ws.texts.Message(73))));
+    }
+
     void splashAndDialogs() {
         AppFixture app;
         QVERIFY(app.Start());

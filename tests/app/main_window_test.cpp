@@ -16,8 +16,11 @@
 #include "app/wexchart/qt_user_interface.h"
 #include "app/wexchart/side_panel.h"
 #include "app_fixture.h"
+#include "core/file_util.h"
 #include "core/text_file.h"
 #include "data/date_text.h"
+#include "data/day_file.h"
+#include "data/security_list.h"
 #include "screening/result_lists.h"
 
 namespace wex::test {
@@ -126,6 +129,39 @@ class MainWindowTest : public QObject {
         QTest::keyClick(list, Qt::Key_Escape);
         QTRY_VERIFY(!panel->isVisible());
         QVERIFY(Chart()->hasFocus());
+    }
+
+    void statusBarHintsAboutTheLoadedRange() {
+        const Workspace& ws = app_->ws;
+        const TextTables& texts = ws.texts;
+        // The demo market's first security: about 2400 bars, the newest one shortly before the
+        // build day.
+        const int market = FindMarketOfSelection(ws);
+        const std::string file = ws.markets[static_cast<size_t>(market - 1)].dayDir +
+                                 FileCodeOf(ws, ws.securities.Current(), market) + ".day";
+        const auto contents = ReadWholeFile(file);
+        QVERIFY2(contents.has_value(), file.c_str());
+        const std::vector<DayRecord> records = DecodeDayFile(*contents);
+        QVERIFY(records.size() > 2048);
+
+        LoadRange(Window(), QStringLiteral("01-01-1990"), QStringLiteral("12-31-2099"));
+        QCOMPARE(ws.view.lastBar, 2048);
+        QCOMPARE(Text("Panel1"), Q(texts.Message(70) + "2048" + texts.Message(71)));
+        LoadRange(Window(), QStringLiteral("01-01-1990"), QStringLiteral("12-31-1999"));
+        QCOMPARE(ws.view.lastBar, 0);
+        QCOMPARE(Text("Panel1"),
+                 Q(texts.Message(72) + std::to_string(records.back().date)));
+        const std::string from = FormatDateText(records[1000].date, 0);
+        LoadRange(Window(), Q(from), QStringLiteral("12-31-2099"));
+        QCOMPARE(Text("Panel1"), Q(texts.Message(5)));
+
+        const QString adjusted = Q(texts.Message(73));
+        QVERIFY(!adjusted.isEmpty());
+        QVERIFY(!Window().windowTitle().contains(adjusted));
+        Window().Action("toption2")->trigger();
+        QVERIFY(Window().windowTitle().contains(adjusted));
+        Window().Action("toption1")->trigger();
+        QVERIFY(!Window().windowTitle().contains(adjusted));
     }
 
     void f2StepsTheMovingAverages() {

@@ -386,6 +386,7 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
     message[56] = "from ";
     message[57] = " to ";
     message[58] = "quick";
+    message[73] = "adjusted";
     ws.programTitle = "Wex";
     ws.securities.entries = {"600000 ABC"};
     ws.securities.position = 0;
@@ -398,6 +399,7 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
     struct Case {
         int mode, chartType, barStyle, breakCount, period, lastBar;
         std::string text;
+        int adjustMode = 0;
     };
     const std::string range = "from20230102to20240105";
     const Case cases[] = {
@@ -409,6 +411,9 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
         {3, 1, 1, 3, 1, 200, "Wex | 600000 ABC | N30 | day | from20230301to20230315"},
         {4, 3, 1, 3, 1, 200, "Wex | 600000 ABC | quick | day | " + range},
         {0, 10, 1, 3, 1, 0, "Wex | 600000 ABC | N27 | day | "},
+        // Adjusted prices are named after the period, on every chart.
+        {0, 10, 1, 3, 2, 200, "Wex | 600000 ABC | N27 | week | adjusted | " + range, 1},
+        {3, 1, 1, 3, 1, 200, "Wex | 600000 ABC | N30 | day | adjusted | from20230301to20230315", 1},
     };
     for (const auto& c : cases) {
         ws.view.chartType = c.chartType;
@@ -416,6 +421,7 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
         ws.view.breakCount = c.breakCount;
         ws.view.dataPeriod = c.period;
         ws.view.lastBar = c.lastBar;
+        ws.view.adjustMode = c.adjustMode;
         SetWindowCaption(cx, c.mode);
         EXPECT_EQ(overlay.caption, c.text);
     }

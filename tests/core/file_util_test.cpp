@@ -34,6 +34,10 @@ TEST(FileUtilTest, WildcardsMatchLikeDos) {
         {"??600000.*", "sh600000.day", true}, {"??600000.*", "s600000.day", false},
         {"1.*", "1.dat", true},   {"1.*", "10.dat", false}, {"*", "anything", true},
         {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
+        // A final ".*" also matches a name without an extension, as in DOS.
+        {"600000.*", "600000", true}, {"??600000.*", "SH600000", true}, {"1.*", "1", true},
+        {"*.*", "name", true}, {"600000.", "600000", true}, {"600000.*", "60000", false},
+        {"600000.*", "6000001", false}, {"1.*", "10", false}, {"600000.d*", "600000", false},
     };
     for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 
@@ -43,6 +47,8 @@ TEST(FileUtilTest, WildcardsMatchLikeDos) {
     dir.Write("day/600000.bak", "");
     EXPECT_EQ(ListDirectory(dir.path() + "DAY", "600000.*"),
               (std::vector<std::string>{"600000.DAY", "600000.bak"}));
+    dir.Write("day/600002", "");
+    EXPECT_EQ(ListDirectory(dir.path() + "DAY", "600002.*"), std::vector<std::string>{"600002"});
     EXPECT_TRUE(ListDirectory(dir.path() + "missing", "*").empty());
 }
 
@@ -64,6 +70,8 @@ TEST(FileUtilTest, AtomicWriteReplacesAndLeavesNoTemporary) {
 TEST(FileUtilTest, PlainFileNamesOnly) {
     for (const char* ok : {"600000", "sh600000", "A1"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
     for (const char* bad : {"", "../etc", "a/b", "a\\b", "..", "x..y"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+    // The name becomes part of a search pattern: a wildcard would find other files.
+    for (const char* bad : {"60000*", "6?0000", "*", "?"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "core/workspace.h"
@@ -218,6 +220,14 @@ TEST_F(BarLoaderTest, IgnoresAShortTail) {
     EXPECT_EQ(ws.view.loadingFlag, 0);
 }
 
+TEST_F(BarLoaderTest, FindsADayFileWithoutAnExtension) {
+    // As in the folders the data comes from, "600000.*" also names a file called "600000".
+    WriteDay("600000", Days(6));
+    EXPECT_EQ(Load(), "no data");
+    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_EQ(ws.view.lastBar, 6);
+}
+
 TEST_F(BarLoaderTest, EmptyCodeMeansTheCurrentEntry) {
     WriteDay("600001.day", Days(7));
     ws.securities.position = 1;
@@ -237,6 +247,8 @@ TEST_F(BarLoaderTest, RefusesWhatCannotNameAFile) {
         {"600000", 0},                                 // not a market
         {"600000", 5},  {"<NONE>", 1}, {"../x  ", 1},  // would leave the market directory
         {"..\\x  ", 1}, {"..    ", 1}, {"600002", 1},  // no such file
+        // A wildcard would find another security's file (600000.day).
+        {"60000*", 1},  {"6?0000", 1}, {"*     ", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Load(c.code, c.market), "no data") << c.code;
@@ -312,6 +324,129 @@ TEST_F(BarLoaderTest, ReadOwnDayFileReportsAMissingFile) {
     EXPECT_FALSE(ReadOwnDayFile(ws, dir.path() + "none.day"));
     EXPECT_EQ(ws.view.firstBar, 7);
     EXPECT_EQ(ws.view.lastBar, 9);
+}
+
+// Records with every kind of value: prices anywhere in the 32-bit range, some absurd closes,
+// dates partly outside the range; made from a fixed seed.
+std::vector<DayRecord> MixedRecords(int n) {
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int32_t> any(std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max());
+    std::uniform_int_distribution<int32_t> price(-2000, 30000000);
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::vector<DayRecord> records;
+    for (int i = 0; i < n; ++i) {
+        DayRecord r = Rec(AddDays(20000101, i), price(rng));
+        r.open = pick(rng) < 3 ? any(rng) : price(rng);
+        r.high = pick(rng) < 3 ? any(rng) : price(rng);
+        r.low = pick(rng) < 3 ? any(rng) : price(rng);
+        if (pick(rng) == 0) r.close = any(rng);
+        r.amount = pick(rng) < 2 ? any(rng) : price(rng);
+        r.volume = pick(rng) < 2 ? any(rng) : price(rng);
+        records.push_back(r);
+    }
+    return records;
+}
+
+TEST_F(BarLoaderTest, PricesAreTheStoredIntegersDividedByAThousand) {
+    const std::vector<DayRecord> records = MixedRecords(2000);
+    WriteDay("600000.day", records);
+    ASSERT_TRUE(ReadOwnDayFile(ws, dir.path() + "data/SHASE/DAY/600000.day"));
+    // Each kept bar is the next record whose close lies between 0.01 and 1000000, computed in
+    // double precision and stored as float, as the file format defines it.
+    int k = 0;
+    for (const DayRecord& r : records) {
+        const auto close = static_cast<float>(r.close / 1000.0);
+        if (!(static_cast<double>(close) >= 0.01) || close > 1000000.0F) continue;
+        ++k;
+        ASSERT_LE(k, ws.view.lastBar);
+        EXPECT_EQ(ws.bars.date[k], r.date);
+        EXPECT_EQ(ws.bars.open[k], static_cast<float>(r.open / 1000.0)) << r.open;
+        EXPECT_EQ(ws.bars.high[k], static_cast<float>(r.high / 1000.0)) << r.high;
+        EXPECT_EQ(ws.bars.low[k], static_cast<float>(r.low / 1000.0)) << r.low;
+        EXPECT_EQ(ws.bars.close[k], close) << r.close;
+        EXPECT_EQ(ws.bars.amount[k], static_cast<float>(r.amount));
+        EXPECT_EQ(ws.bars.volume[k], static_cast<float>(r.volume));
+    }
+    EXPECT_EQ(ws.view.lastBar, k);
+}
+
+TEST_F(BarLoaderTest, ALoadEqualsReadingThenCleaning) {
+    // The loader cleans while it reads; the result must be that of the two steps one after the
+    // other, in every slot, for a load by code and for a template's series file.
+    WriteDay("600000.day", MixedRecords(2500));
+    dir.Write("templet/Temp2.dat", Encode(MixedRecords(300)));
+    ws.view.startDate = AddDays(20000101, 40);
+    auto expected = std::make_unique<Workspace>();
+    for (const int slot : {-1, 2}) {
+        expected->view = ws.view;
+        expected->bars.date.v.fill(0);  // as every load starts
+        const std::string path = slot < 0 ? dir.path() + "data/SHASE/DAY/600000.day"
+                                          : dir.path() + "templet/Temp2.dat";
+        ASSERT_TRUE(ReadOwnDayFile(*expected, path));
+        CleanBarSeries(*expected);
+        Load("600000 浦发银行", slot < 0 ? 1 : 0, slot);
+        ASSERT_EQ(ws.view.loadingFlag, 0);
+        ASSERT_EQ(ws.view.lastBar, expected->view.lastBar);
+        for (int k = 1; k <= BarSeries::kLastSlot; ++k) {
+            ASSERT_EQ(ws.bars.date[k], expected->bars.date[k]) << k;
+            ASSERT_EQ(ws.bars.open[k], expected->bars.open[k]) << k;
+            ASSERT_EQ(ws.bars.high[k], expected->bars.high[k]) << k;
+            ASSERT_EQ(ws.bars.low[k], expected->bars.low[k]) << k;
+            ASSERT_EQ(ws.bars.close[k], expected->bars.close[k]) << k;
+            ASSERT_EQ(ws.bars.amount[k], expected->bars.amount[k]) << k;
+            ASSERT_EQ(ws.bars.volume[k], expected->bars.volume[k]) << k;
+        }
+    }
+}
+
+TEST_F(BarLoaderTest, ReportsARangeHoldingMoreThanMaxBars) {
+    std::vector<DayRecord> records = Days(2100);
+    records[2048].close = 0;  // the record after the 2048th in the range is no bar
+    WriteDay("600000.day", records);
+    WriteDay("600001.day", Days(2048));
+    std::string status;
+    const struct {
+        const char* code;
+        int32_t endDate;
+        bool capped;
+    } cases[] = {
+        {"600000", 20991231, true},                      // 2099 bars in the range
+        {"600000", AddDays(20000101, 2048), false},      // 2048 bars: the 2049th record is dropped
+        {"600000", AddDays(20000101, 2049), true},       // 2049 bars
+        {"600001", 20991231, false},                     // exactly 2048 records
+    };
+    for (const auto& c : cases) {
+        ws.view.endDate = c.endDate;
+        const LoadResult result = LoadBarSeries(ws, -1, 1, status, c.code);
+        EXPECT_EQ(ws.view.lastBar, 2048) << c.code << " " << c.endDate;
+        EXPECT_EQ(result.capped, c.capped) << c.code << " " << c.endDate;
+        EXPECT_EQ(result.lastDate, 0);
+        EXPECT_EQ(ws.bars.date[2048], AddDays(20000101, 2047));
+    }
+}
+
+TEST_F(BarLoaderTest, ReportsTheLastRecordWhenTheRangeHoldsNoBar) {
+    WriteDay("600000.day", Days(30));
+    WriteDay("600001.day", {});
+    std::string status;
+    ws.view.startDate = 20100101;
+    LoadResult result = LoadBarSeries(ws, -1, 1, status, "600000");
+    EXPECT_EQ(ws.view.lastBar, 0);
+    EXPECT_EQ(result.lastDate, AddDays(20000101, 29));
+    EXPECT_FALSE(result.capped);
+    ws.view.startDate = 19900101;
+    ws.view.endDate = 19991231;  // before the first record: the last is still the one to name
+    EXPECT_EQ(LoadBarSeries(ws, -1, 1, status, "600000").lastDate, AddDays(20000101, 29));
+    ws.view.endDate = 20000105;
+    result = LoadBarSeries(ws, -1, 1, status, "600000");
+    EXPECT_EQ(ws.view.lastBar, 5);
+    EXPECT_EQ(result.lastDate, 0);  // bars in the range: nothing to say
+    result = LoadBarSeries(ws, -1, 1, status, "600001");
+    EXPECT_EQ(result.lastDate, 0);  // an empty file has no last record
+    result = LoadBarSeries(ws, -1, 1, status, "600002");
+    EXPECT_EQ(ws.view.loadingFlag, 1);  // no file: the status text speaks, not the result
+    EXPECT_EQ(result.lastDate, 0);
 }
 
 TEST_F(BarLoaderTest, MaxBarsBeyondTheArraysIsCapped) {

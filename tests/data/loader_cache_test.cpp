@@ -28,10 +28,13 @@ TEST(DirectoryListingCacheTest, FindsTheFirstMatchCaseInsensitively) {
     dir.Write("Day/6000001.day", "");
     dir.Write("Day/SH600001.day", "");
     dir.Write("Day/sub.day/keep", "");
+    dir.Write("Day/600002", "");
+    dir.Write("Day/6000021.day", "");
     DirectoryListingCache cache;
     EXPECT_EQ(cache.FindFirst(dir.path() + "DAY\\", "600000.*"), dir.path() + "Day/600000.DAY");
     EXPECT_EQ(cache.FindFirst(dir.path() + "day", "??600001.*"), dir.path() + "Day/SH600001.day");
     EXPECT_EQ(cache.FindFirst(dir.path() + "day", "600001.*"), std::nullopt);
+    EXPECT_EQ(cache.FindFirst(dir.path() + "day", "600002.*"), dir.path() + "Day/600002");
     EXPECT_EQ(cache.FindFirst(dir.path() + "day", "sub.*"), std::nullopt);  // not a file
     EXPECT_EQ(cache.FindFirst(dir.path() + "week", "600000.*"), std::nullopt);
     EXPECT_EQ(cache.FindFirst("", "600000.*"), std::nullopt);

@@ -89,5 +89,17 @@ TEST(BuildInitialsTable, PlacesReadingsAtGb2312Locations) {
     EXPECT_EQ(letters, 4U);
 }
 
+TEST(BuildInitialsTable, OverridesReplaceTheFirstReading) {
+    std::istringstream in(
+        "U+884C\tkMandarin\txíng háng\n"
+        "U+94F6\tkMandarin\tyín\n");
+    const InitialOverride overrides[] = {{"行", 'H'}, {"厦", 'X'}, {"", 'Q'}};
+    const std::string table = BuildInitialsTable(in, overrides);
+    EXPECT_EQ(table[OffsetOf(Utf8ToGbk("行"))], 'H');
+    EXPECT_EQ(table[OffsetOf(Utf8ToGbk("银"))], 'Y');
+    EXPECT_EQ(table[OffsetOf(Utf8ToGbk("厦"))], 'X');  // no reading in the input: the override alone
+    EXPECT_EQ(InitialsOf(Utf8ToGbk("银行"), table), "YH");
+}
+
 }  // namespace
 }  // namespace wex

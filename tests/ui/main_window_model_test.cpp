@@ -465,6 +465,31 @@ TEST_F(MainWindowModelTest, DoubleClickTogglesAMarkingLineUnlessRightButton) {
     EXPECT_EQ(ws.view.markCount, 1);
 }
 
+TEST_F(MainWindowModelTest, StatusHintsAboutTheLoadedRangeAndTheAdjustedCaption) {
+    // Each security has 300 bars from 2 January 2020; the start range holds all of them.
+    EXPECT_EQ(model->LoadHint(), "");
+    ws.view.maxBars = 100;
+    model->fff(2);
+    EXPECT_EQ(ws.view.lastBar, 100);  // the hint changes nothing of what is loaded
+    EXPECT_EQ(model->LoadHint(), "M70100M71");
+    ws.view.maxBars = 2048;
+    ws.startDateText = "01-01-2019";
+    ws.endDateText = "12-31-2019";  // before the first bar
+    model->fff(3);
+    EXPECT_EQ(ws.view.lastBar, 0);
+    EXPECT_EQ(model->LoadHint(), "M72" + std::to_string(AddDays(20200102, kBars - 1)));
+    ws.endDateText = "12-31-2021";
+    model->fff(1);
+    EXPECT_EQ(model->LoadHint(), "");
+    EXPECT_TRUE(ui.messages.empty());
+
+    EXPECT_EQ(model->Caption().find("M73"), std::string::npos);
+    model->RunCommand("toption2");  // approximately ex-rights-adjusted prices
+    EXPECT_NE(model->Caption().find("M73"), std::string::npos);
+    model->RunCommand("toption1");
+    EXPECT_EQ(model->Caption().find("M73"), std::string::npos);
+}
+
 TEST_F(MainWindowModelTest, ExitSavesTheViewSettings) {
     model->RunCommand("tzhb(3)");  // MACD joins the panels
     model->RunCommand("jggs");
