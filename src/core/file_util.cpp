@@ -1,12 +1,13 @@
 #include "core/file_util.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -153,13 +154,51 @@ std::vector<std::string> ListDirectory(std::string_view dir, std::string_view pa
     return names;
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path) {
+int OpenRegularFile(const std::string& path, uint64_t* size) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    // Reads of a regular file never wait; the flag goes for file systems that pass it on.
+    ::fcntl(fd, F_SETFL, 0);
+    if (size != nullptr) *size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+int OpenRegularFileNoCase(std::string_view path, uint64_t* size) {
+    const std::string exact(path);
+    const int fd = OpenRegularFile(exact, size);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+    // Users' folders differ from configured paths in letter case.
     const auto resolved = ResolvePath(path);
-    if (!resolved) return std::nullopt;
-    std::ifstream in(*resolved, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (!resolved || *resolved == exact) {
+        errno = ENOENT;
+        return -1;
+    }
+    return OpenRegularFile(*resolved, size);
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path) {
+    uint64_t size = 0;
+    const int fd = OpenRegularFileNoCase(path, &size);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> data(std::in_place);
+    data->reserve(static_cast<size_t>(std::min<uint64_t>(size, uint64_t{1} << 30)));
+    char chunk[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) data.reset();
+        if (n <= 0) break;
+        data->append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return data;
 }
 

@@ -29,6 +29,16 @@ bool DirectoryExists(std::string_view path);  // likewise
 std::vector<std::string> ListDirectory(std::string_view dir, std::string_view pattern);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
+// Opens `path`, exactly as given, for reading when it is a regular file; every file the program
+// reads is opened here. A FIFO or a device is never waited on (opened without blocking) and is
+// refused like a directory: -1 with errno ENOENT when nothing is there, EISDIR or EINVAL when it
+// is no regular file, else the error of open(). `size` receives the file's length.
+int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
+// Likewise, looked up case-insensitively when the exact path does not exist.
+int OpenRegularFileNoCase(std::string_view path, uint64_t* size = nullptr);
+
+// The whole contents of a regular file (looked up case-insensitively); std::nullopt when it is
+// missing, unreadable or no regular file.
 std::optional<std::string> ReadWholeFile(std::string_view path);
 std::optional<uint64_t> FileLength(std::string_view path);
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "support/bad_files.h"
 #include "support/temp_dir.h"
 
 namespace wex {
@@ -59,6 +61,40 @@ TEST(FileUtilTest, AtomicWriteReplacesAndLeavesNoTemporary) {
     }
     EXPECT_EQ(files, 1U);
     EXPECT_FALSE(WriteFileAtomic(dir.path() + "no/such/dir/file", "x"));
+}
+
+TEST(FileUtilTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
+    test::TempDir dir;
+    for (const test::BadFile kind : test::kBadFiles) {
+        SCOPED_TRACE(test::BadFileName(kind));
+        const std::string path = dir.path() + "Cfg.ini";
+        ASSERT_TRUE(test::MakeBadFile(path, kind));
+        const bool finished = test::FinishesWithoutBlocking(
+            [&] {
+                EXPECT_EQ(ReadWholeFile(path), std::nullopt);
+                EXPECT_EQ(ReadWholeFile(dir.path() + "CFG.INI"), std::nullopt);  // looked up
+                errno = 0;
+                EXPECT_EQ(OpenRegularFile(path), -1);
+                EXPECT_EQ(errno, kind == test::BadFile::Directory ? EISDIR : EINVAL);
+                EXPECT_EQ(OpenRegularFileNoCase(dir.path() + "cfg.INI"), -1);
+            },
+            {path});
+        EXPECT_TRUE(finished) << "blocked";
+    }
+    errno = 0;
+    EXPECT_EQ(OpenRegularFile(dir.path() + "missing.ini"), -1);
+    EXPECT_EQ(errno, ENOENT);
+
+    // A regular file reached through a differently spelled path is read whole.
+    std::filesystem::remove_all(dir.path() + "Cfg.ini");
+    const std::string contents(200000, 'x');
+    dir.Write("Sub/Cfg.ini", contents);
+    EXPECT_EQ(ReadWholeFile(dir.path() + "sub\\CFG.ini"), contents);
+    uint64_t size = 0;
+    const int fd = OpenRegularFileNoCase(dir.path() + "SUB/cfg.ini", &size);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(size, contents.size());
+    if (fd >= 0) ::close(fd);
 }
 
 TEST(FileUtilTest, PlainFileNamesOnly) {

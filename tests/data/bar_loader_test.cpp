@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "support/bad_files.h"
 #include "support/temp_dir.h"
 
 namespace wex {
@@ -312,6 +313,21 @@ TEST_F(BarLoaderTest, ReadOwnDayFileReportsAMissingFile) {
     EXPECT_FALSE(ReadOwnDayFile(ws, dir.path() + "none.day"));
     EXPECT_EQ(ws.view.firstBar, 7);
     EXPECT_EQ(ws.view.lastBar, 9);
+}
+
+TEST_F(BarLoaderTest, ADayFileThatIsNoFileIsNeverWaitedOn) {
+    const std::string path = dir.path() + "data/shase/day/600000.day";
+    std::filesystem::create_directories(dir.path() + "data/shase/day");
+    for (const test::BadFile kind : test::kBadFiles) {
+        SCOPED_TRACE(test::BadFileName(kind));
+        ASSERT_TRUE(test::MakeBadFile(path, kind));
+        ws.view.lastBar = 9;
+        const bool finished = test::FinishesWithoutBlocking(
+            [&] { EXPECT_FALSE(ReadOwnDayFile(ws, dir.path() + "DATA/SHASE/DAY/600000.DAY")); },
+            {path});
+        EXPECT_TRUE(finished) << "blocked";
+        EXPECT_EQ(ws.view.lastBar, 9);
+    }
 }
 
 TEST_F(BarLoaderTest, MaxBarsBeyondTheArraysIsCapped) {
