@@ -42,8 +42,13 @@ int OpenRegularFileNoCase(std::string_view path, uint64_t* size = nullptr);
 std::optional<std::string> ReadWholeFile(std::string_view path);
 std::optional<uint64_t> FileLength(std::string_view path);
 
-// Writes to a temporary file beside the target, flushes it and renames it over the target.
+// Writes to a temporary file beside the target ("<target>.tmpNNNNNN"), flushes it and renames
+// it over the target. The temporary file is locked (flock) until it is renamed or removed, so
+// RemoveStaleTempFiles can tell a live write from one a killed run left.
 bool WriteFileAtomic(std::string_view path, std::string_view contents);
+// Removes the temporary files of WriteFileAtomic in `dir` that no running write holds: those of
+// runs that were killed or crashed half-way. Returns how many were removed.
+int RemoveStaleTempFiles(std::string_view dir);
 
 // A code that will become part of a file name: 1 or more characters, no path separator, no "..".
 bool IsPlainFileName(std::string_view name);

@@ -1,9 +1,12 @@
 #include "core/file_util.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <thread>
 
 #include "support/bad_files.h"
 #include "support/temp_dir.h"
@@ -95,6 +98,60 @@ TEST(FileUtilTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
     EXPECT_GE(fd, 0);
     EXPECT_EQ(size, contents.size());
     if (fd >= 0) ::close(fd);
+}
+
+TEST(FileUtilTest, StaleTemporaryFilesAreRemovedLiveOnesKept) {
+    test::TempDir dir;
+    // Left by killed saves, of this version (six digits) and of earlier ones.
+    const std::vector<std::string> stale = {"mark.ini.tmp012345", "name1.tmp7",
+                                            "Genl03.dat.tmp999999"};
+    // Not ours: other names, another digit count, a directory, a FIFO.
+    const std::vector<std::string> kept = {"notes.tmp", "a.tmp1234567", "b.tmpx1", ".tmp12",
+                                           "c.ini"};
+    for (const auto& name : stale) dir.Write(name, "half");
+    for (const auto& name : kept) dir.Write(name, "mine");
+    ASSERT_TRUE(test::MakeBadFile(dir.path() + "d.tmp1", test::BadFile::Directory));
+    ASSERT_TRUE(test::MakeBadFile(dir.path() + "e.tmp2", test::BadFile::Fifo));
+    // A save in progress holds its temporary file locked.
+    const std::string live = dir.Write("WEXxx.INI.tmp654321", "being written");
+    const int liveFd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+    EXPECT_EQ(RemoveStaleTempFiles(dir.path()), static_cast<int>(stale.size()));
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.path() + name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir.path() + name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "d.tmp1"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() + "e.tmp2"));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    ::close(liveFd);  // the writer died: its file is stale now
+    EXPECT_EQ(RemoveStaleTempFiles(dir.path()), 1);
+    EXPECT_FALSE(std::filesystem::exists(live));
+    EXPECT_EQ(RemoveStaleTempFiles(dir.path() + "missing"), 0);
+}
+
+TEST(FileUtilTest, SweepingDuringSavesNeverBreaksOne) {
+    // Another run starting while this one saves: every save must still succeed and leave
+    // nothing behind.
+    test::TempDir dir;
+    std::atomic<bool> stop{false};
+    std::thread sweeper([&] {
+        while (!stop) RemoveStaleTempFiles(dir.path());
+    });
+    int failed = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (!WriteFileAtomic(dir.path() + "index.dat", std::string(100 + i, 'v'))) ++failed;
+    }
+    stop = true;
+    sweeper.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(FileLength(dir.path() + "index.dat"), 199U);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1U);
 }
 
 TEST(FileUtilTest, PlainFileNamesOnly) {

@@ -79,5 +79,21 @@ TEST(StartupTest, FilesThatAreNoFilesCountAsMissingAndNothingWaits) {
     }
 }
 
+TEST(StartupTest, RemovesTheTemporaryFilesOfSavesThatWereCutShort) {
+    test::TempDir dir;
+    MakeProgramDir(dir);
+    const std::vector<std::string> stale = {"mark.ini.tmp123456", "general/Genl01.dat.tmp42",
+                                            "txt/Txt01.txt.tmp000001", "name1.tmp777777",
+                                            "data/shase/own.nam.tmp5"};
+    for (const auto& name : stale) dir.Write(name, "half");
+    dir.Write("data/shase/day/600000.day.tmp1", "not a directory the program saves to");
+    Workspace ws;
+    RecordingUserInterface ui;
+    ws.ui = &ui;
+    ASSERT_TRUE(InitialiseEngine(ws, dir.path()));
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir.path() + name)) << name;
+    EXPECT_TRUE(fs::exists(dir.path() + "data/shase/day/600000.day.tmp1"));
+}
+
 }  // namespace
 }  // namespace wex
