@@ -278,6 +278,12 @@ bool WriteFileAtomic(std::string_view path, std::string_view contents) {
     return ok;
 }
 
+bool WriteFileIfChanged(std::string_view path, std::string_view contents) {
+    const auto current = ReadWholeFile(path);
+    if (current && *current == contents) return true;
+    return WriteFileAtomic(path, contents);
+}
+
 int RemoveStaleTempFiles(std::string_view dir) {
     const auto resolved = ResolvePath(dir);
     if (!resolved) return 0;

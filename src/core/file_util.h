@@ -46,6 +46,9 @@ std::optional<uint64_t> FileLength(std::string_view path);
 // it over the target. The temporary file is locked (flock) until it is renamed or removed, so
 // RemoveStaleTempFiles can tell a live write from one a killed run left.
 bool WriteFileAtomic(std::string_view path, std::string_view contents);
+// As WriteFileAtomic, but leaves the file alone (not even rewritten) when it already holds
+// exactly `contents`.
+bool WriteFileIfChanged(std::string_view path, std::string_view contents);
 // Removes the temporary files of WriteFileAtomic in `dir` that no running write holds: those of
 // runs that were killed or crashed half-way. Returns how many were removed.
 int RemoveStaleTempFiles(std::string_view dir);

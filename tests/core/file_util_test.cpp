@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
@@ -98,6 +99,25 @@ TEST(FileUtilTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
     EXPECT_GE(fd, 0);
     EXPECT_EQ(size, contents.size());
     if (fd >= 0) ::close(fd);
+}
+
+TEST(FileUtilTest, WriteIfChangedLeavesAnEqualFileAlone) {
+    test::TempDir dir;
+    const std::string path = dir.Write("name1", "same");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a rewrite would show in mtime
+    ASSERT_TRUE(WriteFileIfChanged(path, "same"));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+
+    ASSERT_TRUE(WriteFileIfChanged(path, "other"));
+    EXPECT_EQ(ReadWholeFile(path), "other");
+    ASSERT_TRUE(WriteFileIfChanged(dir.path() + "name2", ""));  // a new empty file is made
+    EXPECT_EQ(ReadWholeFile(dir.path() + "name2"), "");
 }
 
 TEST(FileUtilTest, StaleTemporaryFilesAreRemovedLiveOnesKept) {
