@@ -74,7 +74,9 @@ TEST(StartupTest, FilesThatAreNoFilesCountAsMissingAndNothingWaits) {
             for (const auto& m : ui.messages)
                 named = named || m.text.find(base) != std::string::npos;
             EXPECT_EQ(named, f.fileMessage || !f.starts);
-            if (f.starts) EXPECT_GT(ws.securities.Count(), 0);
+            if (f.starts) {
+                EXPECT_GT(ws.securities.Count(), 0);
+            }
         }
     }
 }
