@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "core/encoding.h"
 #include "data/security_list.h"
 
 namespace wex::cli {
@@ -11,8 +12,9 @@ int CmdList(Workspace& ws, const Args& /*args*/) {
     for (int i = 0; i < list.Count(); ++i) {
         const auto n = static_cast<size_t>(i);
         const std::string& initials = n < list.initials.size() ? list.initials[n] : std::string();
-        std::cout << i << '\t' << FindMarketOfIndex(ws, i) << '\t' << list.entries[n] << '\t'
-                  << initials << '\n';
+        // One line per security, whatever bytes a name file holds.
+        std::cout << i << '\t' << FindMarketOfIndex(ws, i) << '\t'
+                  << EscapeControls(list.entries[n]) << '\t' << EscapeControls(initials) << '\n';
     }
     std::cout.flush();
     return 0;

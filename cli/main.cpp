@@ -1,5 +1,6 @@
 // wexcli: the engine without a window, for users' scripts and for checking.
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -43,9 +44,7 @@ int Usage() {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::string home;
     int i = 1;
     if (i + 1 < argc && std::strcmp(argv[i], "--home") == 0) {
@@ -69,4 +68,18 @@ int main(int argc, char** argv) {
         return c.run(ws, args);
     }
     return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing the program directory holds may end the program without a word.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "wexcli: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "wexcli: unexpected error\n";
+    }
+    return 1;
 }

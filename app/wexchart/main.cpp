@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
+#include <exception>
 
+#include "app/common/guarded_application.h"
 #include "app/wexchart/about_dialog.h"
 #include "app/wexchart/artwork.h"
 #include "app/wexchart/dialog_frame.h"
@@ -17,7 +19,7 @@
 namespace {
 
 int StartProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    wex::GuardedApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSize(9);
@@ -49,5 +51,11 @@ int StartProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return StartProgram(argc, argv);
+    try {
+        return StartProgram(argc, argv);
+    } catch (const std::exception& e) {
+        return wex::GuardedApplication::Report(e.what());
+    } catch (...) {
+        return wex::GuardedApplication::Report(nullptr);
+    }
 }

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <exception>
 
+#include "common/guarded_application.h"
 #include "core/app_paths.h"
 #include "wexnet/wexnet_window.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+namespace {
+
+int StartProgram(int argc, char** argv) {
+    wex::GuardedApplication app(argc, argv);
     std::string home = wex::FindProgramDir(argc > 0 ? argv[0] : nullptr);
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     wex::app::WexNet1 window(home, QDir::currentPath());
@@ -20,4 +24,16 @@ int main(int argc, char** argv) {
         window.move(frame.topLeft());
     }
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return StartProgram(argc, argv);
+    } catch (const std::exception& e) {
+        return wex::GuardedApplication::Report(e.what());
+    } catch (...) {
+        return wex::GuardedApplication::Report(nullptr);
+    }
 }

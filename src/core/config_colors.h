@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings.h"
+
 namespace wex {
 
 struct Workspace;
@@ -14,8 +16,13 @@ inline constexpr int kAskColorFile = -9999;  // LoadColourScheme: take the choic
 // The scheme file of scheme 0..3: "color1.ini".."color4.ini".
 std::string ColorSchemeFileName(int scheme);
 
-// With scheme kAskColorFile the choice comes from "color.ini" (it stays kAskColorFile when the
-// file is missing); any other scheme is a user's choice and is saved there first. Then the
+// The colours used when no scheme file has been read: those of the shipped first scheme.
+ColorScheme DefaultColourScheme();
+
+// With scheme kAskColorFile (start-up) the colours first take those of "color1.ini", or
+// DefaultColourScheme when it is missing too, and the choice comes from "color.ini", its values
+// clamped to scheme 0..3 and picture 0 or 4..7 (it stays kAskColorFile when the file is
+// missing); any other scheme is a user's choice and is saved there first. Then the
 // background picture is chosen and the scheme file read into ws.colors: 40 lines "R G B",
 // missing numbers 0, components above 255 cut to 255. A missing scheme file, or lines it
 // lacks, leave the colours as they were.

@@ -18,6 +18,10 @@ std::string RemoveBlanks(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text);
 
+// The text with control bytes (below 0x20, and 0x7F) written as "\n", "\t", "\r" or "\xNN",
+// and "\" as "\\", so it fits on one line of tab-separated output; other bytes pass unchanged.
+std::string EscapeControls(std::string_view text);
+
 // Number of Unicode characters of a UTF-8 text.
 size_t Utf8Length(std::string_view utf8);
 // The first n Unicode characters of a UTF-8 text.

@@ -1,12 +1,14 @@
 #include "core/file_util.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -168,13 +170,51 @@ std::vector<std::string> ListDirectory(std::string_view dir, std::string_view pa
     return names;
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path) {
+int OpenRegularFile(const std::string& path, uint64_t* size) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    // Reads of a regular file never wait; the flag goes for file systems that pass it on.
+    ::fcntl(fd, F_SETFL, 0);
+    if (size != nullptr) *size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+int OpenRegularFileNoCase(std::string_view path, uint64_t* size) {
+    const std::string exact(path);
+    const int fd = OpenRegularFile(exact, size);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+    // Users' folders differ from configured paths in letter case.
     const auto resolved = ResolvePath(path);
-    if (!resolved) return std::nullopt;
-    std::ifstream in(*resolved, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (!resolved || *resolved == exact) {
+        errno = ENOENT;
+        return -1;
+    }
+    return OpenRegularFile(*resolved, size);
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path) {
+    uint64_t size = 0;
+    const int fd = OpenRegularFileNoCase(path, &size);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> data(std::in_place);
+    data->reserve(static_cast<size_t>(std::min<uint64_t>(size, uint64_t{1} << 30)));
+    char chunk[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) data.reset();
+        if (n <= 0) break;
+        data->append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return data;
 }
 
@@ -187,16 +227,58 @@ std::optional<uint64_t> FileLength(std::string_view path) {
     return size;
 }
 
+namespace {
+
+constexpr std::string_view kTempInfix = ".tmp";
+constexpr size_t kTempDigits = 6;
+
+// "<name>.tmp" followed by up to six digits, as WriteFileAtomic names its temporary files
+// (earlier versions did not pad the number).
+bool IsTempFileName(std::string_view name) {
+    const size_t at = name.rfind(kTempInfix);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view digits = name.substr(at + kTempInfix.size());
+    return !digits.empty() && digits.size() <= kTempDigits &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Creates a new temporary file beside `target` and locks it for the whole write; -1 when
+// none can be made.
+int CreateLockedTemp(const std::string& target, std::string& temp) {
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char digits[kTempDigits + 1];
+        std::snprintf(digits, sizeof digits, "%06u", static_cast<unsigned>(rng() % 1000000));
+        temp = target + std::string(kTempInfix) + digits;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;  // another writer's, or one a killed run left
+            return -1;
+        }
+        int locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR) locked = ::flock(fd, LOCK_EX);
+        // Where flock is not supported the sweep cannot lock the file either, so it stays.
+        if (locked != 0) return fd;
+        // A sweep may have removed the file between its creation and the lock.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool WriteFileAtomic(std::string_view path, std::string_view contents) {
     const std::string target = ResolveForWrite(path);
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    const std::string temp = target + ".tmp" + std::to_string(rng() % 1000000);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp;
+    const int fd = CreateLockedTemp(target, temp);
     if (fd < 0) return false;
     size_t done = 0;
     bool ok = true;
     while (done < contents.size()) {
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
             break;
@@ -204,10 +286,43 @@ bool WriteFileAtomic(std::string_view path, std::string_view contents) {
         done += static_cast<size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    // Renamed while still locked: a sweep never sees an unlocked temporary file of a live write.
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    ok = (::close(fd) == 0) && ok;
     return ok;
+}
+
+bool WriteFileIfChanged(std::string_view path, std::string_view contents) {
+    const auto current = ReadWholeFile(path);
+    if (current && *current == contents) return true;
+    return WriteFileAtomic(path, contents);
+}
+
+int RemoveStaleTempFiles(std::string_view dir) {
+    const auto resolved = ResolvePath(dir);
+    if (!resolved) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(*resolved, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsTempFileName(it->path().filename().string())) continue;
+        const std::string path = it->path().string();
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A writer holds its lock until the file is renamed: a file that is still under its
+        // name and can be locked has no writer any more.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev &&
+            ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool IsPlainFileName(std::string_view name) {

@@ -29,11 +29,29 @@ bool DirectoryExists(std::string_view path);  // likewise
 std::vector<std::string> ListDirectory(std::string_view dir, std::string_view pattern);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
+// Opens `path`, exactly as given, for reading when it is a regular file; every file the program
+// reads is opened here. A FIFO or a device is never waited on (opened without blocking) and is
+// refused like a directory: -1 with errno ENOENT when nothing is there, EISDIR or EINVAL when it
+// is no regular file, else the error of open(). `size` receives the file's length.
+int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
+// Likewise, looked up case-insensitively when the exact path does not exist.
+int OpenRegularFileNoCase(std::string_view path, uint64_t* size = nullptr);
+
+// The whole contents of a regular file (looked up case-insensitively); std::nullopt when it is
+// missing, unreadable or no regular file.
 std::optional<std::string> ReadWholeFile(std::string_view path);
 std::optional<uint64_t> FileLength(std::string_view path);
 
-// Writes to a temporary file beside the target, flushes it and renames it over the target.
+// Writes to a temporary file beside the target ("<target>.tmpNNNNNN"), flushes it and renames
+// it over the target. The temporary file is locked (flock) until it is renamed or removed, so
+// RemoveStaleTempFiles can tell a live write from one a killed run left.
 bool WriteFileAtomic(std::string_view path, std::string_view contents);
+// As WriteFileAtomic, but leaves the file alone (not even rewritten) when it already holds
+// exactly `contents`.
+bool WriteFileIfChanged(std::string_view path, std::string_view contents);
+// Removes the temporary files of WriteFileAtomic in `dir` that no running write holds: those of
+// runs that were killed or crashed half-way. Returns how many were removed.
+int RemoveStaleTempFiles(std::string_view dir);
 
 // A code that will become part of a file name: 1 or more characters, no path separator, no "..".
 bool IsPlainFileName(std::string_view name);

@@ -1,14 +1,42 @@
 #include "core/startup.h"
 
+#include <set>
+
 #include "core/config_colors.h"
 #include "core/config_mark.h"
 #include "core/config_stat.h"
 #include "core/config_system.h"
+#include "core/encoding.h"
+#include "core/file_util.h"
 #include "core/view_settings.h"
 #include "data/date_text.h"
 #include "data/security_list.h"
 
 namespace wex {
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+    const std::string native = NativeSeparators(path);
+    const size_t slash = native.rfind('/');
+    return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+}
+
+// Removes what saves cut short by a kill or a crash left: the temporary files in the
+// directories the program writes its own files to (a few dozen names, not the day files).
+void RemoveStaleTemporaryFiles(const Workspace& ws) {
+    std::set<std::string> dirs = {ws.paths.programDir, ws.paths.generalDir, ws.paths.txtDir};
+    for (const Market& market : ws.markets) {
+        if (!market.nameFile.empty()) dirs.insert(DirectoryOf(market.nameFile));
+        const std::string ownCode =
+            TrimRight(market.ownCodeSource.substr(0, market.ownCodeSource.find('+')));
+        if (!ownCode.empty()) dirs.insert(DirectoryOf(ownCode));
+    }
+    for (const std::string& dir : dirs)
+        if (!dir.empty()) RemoveStaleTempFiles(dir);
+}
+
+}  // namespace
 
 bool InitialiseEngine(Workspace& ws, const std::string& programDir) {
     ws.paths = MakeAppPaths(programDir);
@@ -27,6 +55,7 @@ bool InitialiseEngine(Workspace& ws, const std::string& programDir) {
     ReadBackgroundList(ws);
     ReadMarkFile(ws);
     ReadConfiguration(ws);
+    RemoveStaleTemporaryFiles(ws);
     ReadStatParams(ws);
     BuildSecurityList(ws);
     LoadColourScheme(ws, -9999, 0);

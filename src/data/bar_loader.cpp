@@ -96,12 +96,7 @@ ssize_t ReadAt(int fd, char* out, size_t size, off_t offset) {
 }
 
 int OpenForReading(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) return fd;
-    // Users' folders differ from configured paths in letter case.
-    const auto resolved = ResolvePath(path);
-    if (!resolved) return -1;
-    return ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC);
+    return OpenRegularFileNoCase(path);
 }
 
 }  // namespace

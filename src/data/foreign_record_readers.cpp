@@ -17,21 +17,7 @@ namespace wex {
 namespace foreign {
 
 int OpenRegularFile(const std::string& path, uint64_t& size) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // Users' folders differ from configured paths in letter case.
-        const auto resolved = ResolvePath(path);
-        if (!resolved) return -1;
-        fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-        ::close(fd);
-        return -1;
-    }
-    size = static_cast<uint64_t>(st.st_size);
-    return fd;
+    return OpenRegularFileNoCase(path, &size);
 }
 
 ssize_t ReadAt(int fd, char* out, size_t size, uint64_t offset) {

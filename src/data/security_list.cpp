@@ -99,11 +99,11 @@ void BuildSecurityList(Workspace& ws) {
         for (const std::string& path : SplitSources(market.nameSources)) {
             if (!AppendRecords(path, market, records)) {
                 // The name file keeps what was copied before the missing source.
-                WriteFileAtomic(NameFileOf(ws, m), records);
+                WriteFileIfChanged(NameFileOf(ws, m), records);
                 return Finish(ws, path, true);
             }
         }
-        WriteFileAtomic(NameFileOf(ws, m), records);
+        WriteFileIfChanged(NameFileOf(ws, m), records);
     }
 
     // Phase 2: the list and the initials.

@@ -38,7 +38,7 @@ std::string LowerAscii(std::string_view text) {
 
 // The contents of a regular file; nullopt when it cannot be opened or read, or is no file.
 std::optional<std::string> ReadRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::optional<std::string> contents;
@@ -93,7 +93,7 @@ bool ReplaceFile(const std::string& dir, const std::string& name,
 // Reads a day file into the merge buffer. False when it is there but cannot be read (or is no
 // file); a missing file reads as empty.
 bool ReadDayFile(const std::string& path, DayMergeBuffer& buffer, mode_t& mode) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0) {
         buffer.Assign({});
         return errno == ENOENT;

@@ -133,14 +133,86 @@ TEST_F(ConfigFilesTest, SchemeFileLines) {
 }
 
 TEST_F(ConfigFilesTest, MissingColourFilesLeaveTheColours) {
-    for (auto& c : ws.colors.colors) c = Rgb{4, 5, 6};
+    dir.WriteGbk("color1.ini", "4 5 6\n");
     LoadColourScheme(ws, kAskColorFile, 0);
     EXPECT_EQ(ws.display.scheme, kAskColorFile);
     EXPECT_EQ(ws.display.backgroundPicture, "");
+    for (auto& c : ws.colors.colors) c = Rgb{4, 5, 6};
     LoadColourScheme(ws, 3, 6);  // color4.ini is missing too; picture 3 is not listed
     EXPECT_EQ(ws.display.scheme, 3);
     EXPECT_EQ(ws.display.backgroundPicture, "");
     for (const auto& c : ws.colors.colors) EXPECT_EQ(c, (Rgb{4, 5, 6}));
+}
+
+TEST_F(ConfigFilesTest, WithoutChoiceOrSchemeFileTheFirstSchemesColoursApply) {
+    std::string first;
+    for (int i = 0; i < 40; ++i) first += std::to_string(i + 1) + " 2 3\n";
+    struct Case {
+        const char* what;
+        const char* choice;  // color.ini, or nullptr when missing
+        bool firstSchemeFile;
+        Rgb background;
+        int scheme;
+    };
+    const Case cases[] = {
+        {"no color.ini: color1.ini's colours", nullptr, true, {1, 2, 3}, kAskColorFile},
+        {"no color.ini, no color1.ini: the built-in ones", nullptr, false,
+         DefaultColourScheme()[ColorScheme::backgroundColor], kAskColorFile},
+        {"the chosen scheme's file is missing", "2\n0\nNNNN\n", true, {1, 2, 3}, 2},
+        {"color.ini is a directory", "<dir>", true, {1, 2, 3}, kAskColorFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path() + "color.ini");
+        std::filesystem::remove(dir.path() + "color1.ini");
+        if (c.choice != nullptr && std::string(c.choice) == "<dir>")
+            std::filesystem::create_directory(dir.path() + "color.ini");
+        else if (c.choice != nullptr)
+            dir.WriteGbk("color.ini", c.choice);
+        if (c.firstSchemeFile) dir.WriteGbk("color1.ini", first);
+        Workspace fresh;  // every colour black, as at start-up
+        fresh.paths = ws.paths;
+        LoadColourScheme(fresh, kAskColorFile, 0);
+        EXPECT_EQ(fresh.display.scheme, c.scheme);
+        EXPECT_EQ(fresh.colors[ColorScheme::backgroundColor], c.background);
+        if (c.firstSchemeFile)
+            EXPECT_EQ(fresh.colors[ColorScheme::windowMarkColor], (Rgb{40, 2, 3}));
+        else
+            EXPECT_EQ(fresh.colors.colors, DefaultColourScheme().colors);
+    }
+    // The built-in colours draw a visible chart: text and candles differ from the background.
+    const ColorScheme builtIn = DefaultColourScheme();
+    for (const auto role : {ColorScheme::textColor, ColorScheme::upColor, ColorScheme::downColor})
+        EXPECT_NE(builtIn[role], builtIn[ColorScheme::backgroundColor]) << role;
+}
+
+TEST_F(ConfigFilesTest, ColorIniValuesAreClampedToTheirRanges) {
+    dir.WriteGbk("beijing.ini", "a.bmp\nb.bmp\nc.bmp\nd.bmp\n");
+    dir.Write("d.bmp", "BM");
+    ReadBackgroundList(ws);
+    struct Case {
+        const char* file;
+        int scheme;
+        int picture;
+    };
+    const Case cases[] = {
+        {"2147483647\n2147483647\n", 3, 7},  // the largest int: last scheme, last picture
+        {"-2147483648\n-2147483648\n", 0, 0},
+        {"9999999999\n1e300\n", 3, 7},  // beyond int: saturated by the reader
+        {"-1\n3\n", 0, 0},              // pictures 1..3 are no picture
+        {"1\n", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.WriteGbk("color.ini", c.file);
+        LoadColourScheme(ws, kAskColorFile, 0);
+        EXPECT_EQ(ws.display.scheme, c.scheme);
+        EXPECT_EQ(ws.display.picture, c.picture);
+        EXPECT_EQ(ws.display.backgroundPicture, c.picture == 7 ? dir.path() + "d.bmp" : "");
+    }
+    // Whatever a caller passes, the names are made without overflow.
+    EXPECT_EQ(ColorSchemeFileName(2147483647), "color2147483648.ini");
+    EXPECT_EQ(BackgroundPictureFile(ws, -2147483647 - 1), "");
 }
 
 TEST_F(ConfigFilesTest, BackgroundListHoldsAtMostFourFiles) {
@@ -315,7 +387,7 @@ class ShippedFilesTest : public ConfigFilesTest {
   protected:
     void SetUp() override {
         ConfigFilesTest::SetUp();
-        const auto source = std::filesystem::path(WEX_SOURCE_DIR) / "dist" / "files";
+        const auto source = std::filesystem::path(WEX_DIST_FILES);
         for (const auto& entry : std::filesystem::directory_iterator(source)) {
             const auto text = ReadWholeFile(entry.path().string());
             ASSERT_TRUE(text);
@@ -381,6 +453,13 @@ TEST_F(ShippedFilesTest, ParameterFilesAreInTheFormTheProgramWrites) {
     EXPECT_EQ(Lines("mark.ini"), markFile);
     EXPECT_EQ(Lines("WEXxx.INI"), parameterFile);
     EXPECT_EQ(Lines("wextj.ini"), statFile);
+}
+
+TEST_F(ShippedFilesTest, BuiltInColoursAreThoseOfTheFirstScheme) {
+    Workspace shipped;
+    shipped.paths = ws.paths;
+    ASSERT_TRUE(ReadColourSchemeFile(shipped, 0));
+    EXPECT_EQ(DefaultColourScheme().colors, shipped.colors.colors);
 }
 
 TEST_F(ShippedFilesTest, ColourSchemesAreCompleteAndReadable) {

@@ -23,6 +23,22 @@ TEST(EncodingTest, BadBytesNeverThrowOrVanishSilently) {
     EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");
 }
 
+TEST(EncodingTest, ControlBytesAreEscapedForOneLineOutput) {
+    const struct {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"600000浦发银行", "600000浦发银行"},  // printable text passes unchanged
+        {"A\nB", "A\\nB"},
+        {"A\tB\rC", "A\\tB\\rC"},
+        {"\x1b[31mRED", "\\x1b[31mRED"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\x7f\x01", "\\x7f\\x01"},
+        {"C:\\x1b", "C:\\\\x1b"},  // a real backslash stays distinguishable from an escape
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.text), c.escaped) << c.escaped;
+}
+
 TEST(EncodingTest, TextHelpers) {
     EXPECT_EQ(UpperAscii("st深a"), "ST深A");
     EXPECT_EQ(RemoveBlanks(" 9 3 "), "93");

@@ -1,9 +1,15 @@
 #include "core/file_util.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <thread>
 
+#include "support/bad_files.h"
 #include "support/temp_dir.h"
 
 namespace wex {
@@ -65,6 +71,113 @@ TEST(FileUtilTest, AtomicWriteReplacesAndLeavesNoTemporary) {
     }
     EXPECT_EQ(files, 1U);
     EXPECT_FALSE(WriteFileAtomic(dir.path() + "no/such/dir/file", "x"));
+}
+
+TEST(FileUtilTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
+    test::TempDir dir;
+    for (const test::BadFile kind : test::kBadFiles) {
+        SCOPED_TRACE(test::BadFileName(kind));
+        const std::string path = dir.path() + "Cfg.ini";
+        ASSERT_TRUE(test::MakeBadFile(path, kind));
+        const bool finished = test::FinishesWithoutBlocking(
+            [&] {
+                EXPECT_EQ(ReadWholeFile(path), std::nullopt);
+                EXPECT_EQ(ReadWholeFile(dir.path() + "CFG.INI"), std::nullopt);  // looked up
+                errno = 0;
+                EXPECT_EQ(OpenRegularFile(path), -1);
+                EXPECT_EQ(errno, kind == test::BadFile::Directory ? EISDIR : EINVAL);
+                EXPECT_EQ(OpenRegularFileNoCase(dir.path() + "cfg.INI"), -1);
+            },
+            {path});
+        EXPECT_TRUE(finished) << "blocked";
+    }
+    errno = 0;
+    EXPECT_EQ(OpenRegularFile(dir.path() + "missing.ini"), -1);
+    EXPECT_EQ(errno, ENOENT);
+
+    // A regular file reached through a differently spelled path is read whole.
+    std::filesystem::remove_all(dir.path() + "Cfg.ini");
+    const std::string contents(200000, 'x');
+    dir.Write("Sub/Cfg.ini", contents);
+    EXPECT_EQ(ReadWholeFile(dir.path() + "sub\\CFG.ini"), contents);
+    uint64_t size = 0;
+    const int fd = OpenRegularFileNoCase(dir.path() + "SUB/cfg.ini", &size);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(size, contents.size());
+    if (fd >= 0) ::close(fd);
+}
+
+TEST(FileUtilTest, WriteIfChangedLeavesAnEqualFileAlone) {
+    test::TempDir dir;
+    const std::string path = dir.Write("name1", "same");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a rewrite would show in mtime
+    ASSERT_TRUE(WriteFileIfChanged(path, "same"));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+
+    ASSERT_TRUE(WriteFileIfChanged(path, "other"));
+    EXPECT_EQ(ReadWholeFile(path), "other");
+    ASSERT_TRUE(WriteFileIfChanged(dir.path() + "name2", ""));  // a new empty file is made
+    EXPECT_EQ(ReadWholeFile(dir.path() + "name2"), "");
+}
+
+TEST(FileUtilTest, StaleTemporaryFilesAreRemovedLiveOnesKept) {
+    test::TempDir dir;
+    // Left by killed saves, of this version (six digits) and of earlier ones.
+    const std::vector<std::string> stale = {"mark.ini.tmp012345", "name1.tmp7",
+                                            "Genl03.dat.tmp999999"};
+    // Not ours: other names, another digit count, a directory, a FIFO.
+    const std::vector<std::string> kept = {"notes.tmp", "a.tmp1234567", "b.tmpx1", ".tmp12",
+                                           "c.ini"};
+    for (const auto& name : stale) dir.Write(name, "half");
+    for (const auto& name : kept) dir.Write(name, "mine");
+    ASSERT_TRUE(test::MakeBadFile(dir.path() + "d.tmp1", test::BadFile::Directory));
+    ASSERT_TRUE(test::MakeBadFile(dir.path() + "e.tmp2", test::BadFile::Fifo));
+    // A save in progress holds its temporary file locked.
+    const std::string live = dir.Write("WEXxx.INI.tmp654321", "being written");
+    const int liveFd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+    EXPECT_EQ(RemoveStaleTempFiles(dir.path()), static_cast<int>(stale.size()));
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.path() + name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir.path() + name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "d.tmp1"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() + "e.tmp2"));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    ::close(liveFd);  // the writer died: its file is stale now
+    EXPECT_EQ(RemoveStaleTempFiles(dir.path()), 1);
+    EXPECT_FALSE(std::filesystem::exists(live));
+    EXPECT_EQ(RemoveStaleTempFiles(dir.path() + "missing"), 0);
+}
+
+TEST(FileUtilTest, SweepingDuringSavesNeverBreaksOne) {
+    // Another run starting while this one saves: every save must still succeed and leave
+    // nothing behind.
+    test::TempDir dir;
+    std::atomic<bool> stop{false};
+    std::thread sweeper([&] {
+        while (!stop) RemoveStaleTempFiles(dir.path());
+    });
+    int failed = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (!WriteFileAtomic(dir.path() + "index.dat", std::string(100 + i, 'v'))) ++failed;
+    }
+    stop = true;
+    sweeper.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(FileLength(dir.path() + "index.dat"), 199U);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1U);
 }
 
 TEST(FileUtilTest, PlainFileNamesOnly) {

@@ -11,6 +11,7 @@
 #include "core/workspace.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "support/bad_files.h"
 #include "support/temp_dir.h"
 
 namespace wex {
@@ -447,6 +448,21 @@ TEST_F(BarLoaderTest, ReportsTheLastRecordWhenTheRangeHoldsNoBar) {
     result = LoadBarSeries(ws, -1, 1, status, "600002");
     EXPECT_EQ(ws.view.loadingFlag, 1);  // no file: the status text speaks, not the result
     EXPECT_EQ(result.lastDate, 0);
+}
+
+TEST_F(BarLoaderTest, ADayFileThatIsNoFileIsNeverWaitedOn) {
+    const std::string path = dir.path() + "data/shase/day/600000.day";
+    std::filesystem::create_directories(dir.path() + "data/shase/day");
+    for (const test::BadFile kind : test::kBadFiles) {
+        SCOPED_TRACE(test::BadFileName(kind));
+        ASSERT_TRUE(test::MakeBadFile(path, kind));
+        ws.view.lastBar = 9;
+        const bool finished = test::FinishesWithoutBlocking(
+            [&] { EXPECT_FALSE(ReadOwnDayFile(ws, dir.path() + "DATA/SHASE/DAY/600000.DAY")); },
+            {path});
+        EXPECT_TRUE(finished) << "blocked";
+        EXPECT_EQ(ws.view.lastBar, 9);
+    }
 }
 
 TEST_F(BarLoaderTest, MaxBarsBeyondTheArraysIsCapped) {

@@ -1,8 +1,11 @@
 #include "data/security_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app_paths.h"
@@ -128,6 +131,30 @@ TEST_F(SecurityListTest, DisabledMarketGetsNothing) {
     EXPECT_EQ(ws.markets[1].firstIndex, -1);
     EXPECT_EQ(ws.markets[1].lastIndex, -1);
     EXPECT_FALSE(FileExists(ws.markets[1].nameFile));
+}
+
+TEST_F(SecurityListTest, NameFilesAreWrittenOnlyWhenTheirContentChanges) {
+    Enable(1, dir.Write("sh.dat", Records({{"600000", "浦发银行"}})));
+    Enable(2, dir.Write("sz.dat", Records({{"000001", "a"}})));
+    BuildSecurityList(ws);
+    auto stamp = [&](int m) {
+        struct stat st {};
+        EXPECT_EQ(::stat(ws.markets[static_cast<size_t>(m - 1)].nameFile.c_str(), &st), 0);
+        return std::make_tuple(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    };
+    const auto first1 = stamp(1);
+    const auto first2 = stamp(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a rewrite would show in mtime
+
+    BuildSecurityList(ws);  // as every start and every wexcli call does
+    EXPECT_EQ(stamp(1), first1);
+    EXPECT_EQ(stamp(2), first2);
+
+    dir.Write("sz.dat", Records({{"000001", "a"}, {"000002", "b"}}));
+    BuildSecurityList(ws);
+    EXPECT_EQ(stamp(1), first1);
+    EXPECT_NE(stamp(2), first2);
+    EXPECT_EQ(NameFile(2), Records({{"000001", "a"}, {"000002", "b"}}));
 }
 
 TEST_F(SecurityListTest, SourcesJoinedByPlusAreCopiedInOrder) {

@@ -16,6 +16,7 @@
 #include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "installer/stk_builder.h"
+#include "support/bad_files.h"
 #include "support/temp_dir.h"
 
 namespace wex::installer {
@@ -193,6 +194,30 @@ TEST_F(RsetupTest, AFileThatCannotBeReadIsLeftAndCounted) {
     EXPECT_TRUE(fs::is_directory(Sh("600000.day")));
     // The cut tail was never a record; the file now holds whole records.
     EXPECT_EQ(*ReadWholeFile(Sh("600001.day")), DayFileOf({DayOf(20010102), DayOf(20010105)}));
+}
+
+TEST_F(RsetupTest, NoFileIsWaitedOnAndNoneButFilesAreReplaced) {
+    for (const test::BadFile kind : test::kBadFiles) {
+        SCOPED_TRACE(test::BadFileName(kind));
+        const std::string day = Sh("600000.day");
+        const std::string stk = dir.path() + "b.STK";
+        ASSERT_TRUE(test::MakeBadFile(day, kind));
+        ASSERT_TRUE(test::MakeBadFile(stk, kind));
+        RsetupResult r;
+        RsetupResult fromBadStk;
+        const bool finished = test::FinishesWithoutBlocking(
+            [&] {
+                r = Install({{"600000", DayOf(20010105)}, {"600002", DayOf(20010105)}});
+                fromBadStk = Rsetup(dirs, stk);
+            },
+            {day, stk});
+        EXPECT_TRUE(finished) << "blocked";
+        EXPECT_EQ(r.failedFiles, 1);
+        EXPECT_EQ(r.installed, 1);
+        EXPECT_EQ(DatesOf(Sh("600002.day")), std::vector<int32_t>{20010105});
+        EXPECT_FALSE(fs::is_regular_file(day));  // left as it was
+        EXPECT_FALSE(fromBadStk.read);
+    }
 }
 
 TEST_F(RsetupTest, RemovesWhatAStoppedInstallLeftAndKeepsTheFileMode) {
