@@ -332,7 +332,7 @@ void DrawGaps(ChartContext& cx, int reuse) {
     for (int i = FirstShown(v); i <= d.lastDrawn; ++i) {
         const float g = gaps[i];
         if (!(g < NoValue)) continue;
-        const int x = l.plotLeft + d.slotWidth * (i - v.firstVisible + 1);
+        const int x = BarMapping{l.plotLeft, v.firstVisible, d.slotWidth, d.bodyGap}.Boundary(i);
         const int y = ExactY(g, l.priceTop, l.priceBottom, d.priceHigh, d.priceLow);
         cx.canvas.FillCircle(
             x, y, radius,
@@ -389,9 +389,8 @@ void DrawCandleChart(ChartContext& cx, int reuse) {
     d.lastDrawn = ApplyVisibleRange(v);
     ComputeScales(cx);
     // The slot measures are needed already by the crosshair at the end of the axes.
-    const int width = v.barWidths[static_cast<size_t>(std::clamp(v.zoomLevel, 1, 20) - 1)];
-    d.slotWidth = width * tx;
-    d.bodyGap = d.slotWidth >= 4 * tx ? 2 * tx : tx;
+    d.slotWidth = SlotWidthOf(v, tx);
+    d.bodyGap = BodyGapOf(d.slotWidth, tx);
 
     DrawAxes(cx);
     if (ws.menu.priceLevels) DrawPriceLevels(cx);

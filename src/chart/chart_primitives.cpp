@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chart/candle_renderer.h"
+#include "chart/chart_mapping.h"
 #include "core/numeric.h"
 
 namespace wex {
@@ -11,39 +12,27 @@ namespace {
 
 constexpr float kNeverDrawn = 1e30F;
 
-// A scale of no height would divide by zero: it counts as one unit high.
-float ScaleRange(float high, float low) {
-    const float range = high - low;
-    return std::fabs(range) <= 0.0001F ? 1.0F : range;
+BarMapping Mapping(const ChartContext& cx, int slotWidth) {
+    const ViewState& v = cx.ws.view;
+    return {v.layout.plotLeft, v.firstVisible, slotWidth, cx.state.draw.bodyGap};
 }
 
 int CentreOf(const ChartContext& cx, int slotWidth, int bar) {
-    return cx.ws.view.layout.plotLeft + slotWidth * (bar - cx.ws.view.firstVisible) + slotWidth / 2;
+    return Mapping(cx, slotWidth).Centre(bar);
 }
 
 }  // namespace
 
 int SlotLeft(const ChartContext& cx, int bar) {
-    return cx.ws.view.layout.plotLeft + cx.state.draw.slotWidth * (bar - cx.ws.view.firstVisible);
+    return Mapping(cx, cx.state.draw.slotWidth).Left(bar);
 }
 
 int SlotRight(const ChartContext& cx, int bar) {
-    return cx.ws.view.layout.plotLeft +
-           cx.state.draw.slotWidth * (bar - cx.ws.view.firstVisible + 1) - cx.state.draw.bodyGap;
+    return Mapping(cx, cx.state.draw.slotWidth).Right(bar);
 }
 
 int SlotCentre(const ChartContext& cx, int bar) {
     return CentreOf(cx, cx.state.draw.slotWidth, bar);
-}
-
-int ValueY(float value, int top, int bottom, float high, float low) {
-    const float share = (value - low) / ScaleRange(high, low);
-    return bottom - IntFloor(static_cast<double>(share) * (bottom - top));
-}
-
-int ExactY(float value, int top, int bottom, float high, float low) {
-    const float share = (high - value) / ScaleRange(high, low);
-    return RoundHalfEven(top + static_cast<double>(share) * (bottom - top));
 }
 
 void DrawBar(ChartContext& cx, int xL, int xR, int yClose, int yOpen, int yHigh, int yLow) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chart/candle_renderer.h"
+#include "chart/chart_mapping.h"
 #include "chart/header.h"
 #include "core/numeric.h"
 
@@ -39,12 +40,6 @@ void SetCrosshairVisibility(ChartContext& cx) {
     if (type == 2) value.visible = false;
 }
 
-int SlotWidthOf(const Workspace& ws) {
-    const ViewState& view = ws.view;
-    const int w = view.barWidths[static_cast<size_t>(std::clamp(view.zoomLevel, 1, 20) - 1)];
-    return w * ws.screen.twipsPerPixelX;
-}
-
 }  // namespace
 
 void ClearOverlayLines(ChartContext& cx) {
@@ -65,11 +60,9 @@ void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
         y = extent.top;
         overlay.label4.top = y;
     }
-    const int slotWidth = SlotWidthOf(ws);
+    const BarMapping slots = MapBars(view, px);
     if (fromKeyboard) {
-        const int bodyGap = slotWidth >= 4 * px ? 2 * px : px;
-        x = view.layout.plotLeft + slotWidth * (view.cursorBar - view.firstVisible) +
-            (slotWidth - bodyGap) / 2;
+        x = slots.CursorX(view.cursorBar);
         y = overlay.crossY;
     }
 
@@ -90,11 +83,7 @@ void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
     for (size_t r = 1; r < overlay.paneRecords.size(); ++r) {
         const PaneRecord& pane = overlay.paneRecords[r];
         if (pane.bottom == -1 || y < pane.top || y > pane.bottom) continue;
-        float v = pane.high;
-        if (pane.bottom != pane.top) {
-            v = pane.high - static_cast<float>(y - pane.top) /
-                                static_cast<float>(pane.bottom - pane.top) * (pane.high - pane.low);
-        }
+        const float v = ValueAtY(y, pane.top, pane.bottom, pane.high, pane.low);
         value.text = pane.kind == 1 ? FormatPrice(ws, v) : FormatVolume(ws, v);
         break;
     }
@@ -105,8 +94,7 @@ void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
 
     if (view.chartType < 10) return;
 
-    const int k = slotWidth > 0 ? std::max((x - view.layout.plotLeft) / slotWidth, 0) : 0;
-    view.cursorBar = view.firstVisible + k;
+    view.cursorBar = slots.BarAt(x);
     if (view.cursorBar < view.firstVisible || view.cursorBar > view.lastVisible)
         view.cursorBar = view.lastVisible;
 

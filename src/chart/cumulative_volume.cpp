@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/candle_renderer.h"
+#include "chart/chart_mapping.h"
 #include "core/numeric.h"
 #include "indicators/indicators.h"
 
@@ -89,9 +90,7 @@ void DrawCumulativeVolume(ChartContext& cx, int bar, int k) {
         sum += volume;
         if (!(middle > close)) held += volume;
         if (middle < d.priceLow || middle > d.priceHigh || range == 0.0F) continue;
-        const int y = l.priceBottom - IntFloor(static_cast<double>(middle - d.priceLow) *
-                                                   (l.priceBottom - v.chartTop) / range +
-                                               0.5);
+        const int y = RoundedY(middle, v.chartTop, l.priceBottom, d.priceLow, range);
         const int n = RoundHalfEven(static_cast<double>(volume * w));
         if (n < tx) continue;
         canvas.Line(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/candle_renderer.h"
+#include "chart/chart_mapping.h"
 #include "chart/panels.h"
 #include "core/numeric.h"
 
@@ -43,10 +44,7 @@ void PlaceMarkLine(ChartContext& cx, OverlayLine& line, int bar) {
         return;
     }
     const int px = cx.ws.screen.twipsPerPixelX;
-    const int w = view.barWidths[static_cast<size_t>(std::clamp(view.zoomLevel, 1, 20) - 1)];
-    const double x = view.layout.plotLeft +
-                     static_cast<double>(px) * (bar - view.firstVisible) * w + px * w / 2.0 - px;
-    line.x1 = line.x2 = RoundHalfEven(x);
+    line.x1 = line.x2 = MapBars(view, px).MarkX(bar, px);
     line.y1 = view.layout.priceTop;
     line.y2 = view.chartBottom;
     line.visible = true;

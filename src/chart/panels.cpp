@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "chart/candle_renderer.h"
+#include "chart/chart_mapping.h"
 #include "core/numeric.h"
 #include "indicators/indicators.h"
 
@@ -122,12 +123,6 @@ void AutomaticScale(const IndicatorLines& lines, int from, int to, float& high, 
         high = 1.0F;
         low = 0.0F;
     }
-}
-
-// Height of a value without the rounding of the bar mapping (marks, reference lines).
-int MarkY(float value, int top, int bottom, float high, float low) {
-    const float share = (high - value) / (high - low);
-    return RoundHalfEven(top + static_cast<double>(share) * (bottom - top));
 }
 
 std::string WithoutBlanks(std::string text) {
