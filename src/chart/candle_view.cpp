@@ -237,6 +237,13 @@ void ComputePriceBars(const ViewContext& vx, CandleRenderData& out) {
                          ws.colors[ColorScheme::closeLineColor]);
         return;
     }
+    const auto count = static_cast<size_t>(std::max(d.lastDrawn - first + 1, 0));
+    if (v.barStyle == 2)
+        out.barLines.reserve(2 * count);
+    else if (v.chartType == 12)
+        out.barBoxes.reserve(2 * count);
+    else
+        out.candles.reserve(count);
     for (int i = first; i <= d.lastDrawn; ++i) {
         const CandleItem c = CandleOf(slots, pane, bars, i);
         if (v.barStyle == 2) {
@@ -270,6 +277,8 @@ void ComputeVolumePane(const ViewContext& vx, CandleRenderData& out) {
     out.volumeShown = true;
     if (v.lastBar >= 1) {
         const int height = l.volumeBottom - l.volumeTop;
+        out.volumeColumns.reserve(
+            static_cast<size_t>(std::max(d.lastDrawn - FirstShown(v) + 1, 0)));
         for (int i = FirstShown(v); i <= d.lastDrawn; ++i) {
             const int yTop = l.volumeBottom -
                              IntFloor(static_cast<double>(bars.volume[i] / d.volumeMax) * height);
@@ -376,6 +385,7 @@ void ComputeAverages(const ViewContext& vx, int reuse, std::vector<LineItem>& ou
     const PaneScale price{l.priceTop, l.priceBottom, d.priceHigh, d.priceLow};
     const PaneScale volume{l.volumeTop, l.volumeBottom, d.volumeMax, 0.0F};
     const int first = FirstShown(v);
+    out.reserve(static_cast<size_t>(std::max(d.lastDrawn - first, 0)) * (volumeToo ? 6 : 3));
     for (size_t k = 0; k < 3; ++k) {
         AppendAverageLine(out, slots, price, first, d.lastDrawn, table.column[k],
                           ws.colors[colors[k]]);

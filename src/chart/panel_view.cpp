@@ -167,6 +167,11 @@ PanelRenderData ComputePanel(const ViewContext& vx, int slot, int id, float high
     const int linesFirst = windowFirst;
     out.up = colors[ColorScheme::upColor];
     out.down = colors[ColorScheme::downColor];
+    // Up to three lines (or two and the histogram) and the candles over the window.
+    const auto span =
+        static_cast<size_t>(std::max(lastDrawn - std::min(linesFirst, firstShown) + 1, 0));
+    if (lines.styleCode != 2) out.lines.reserve(3 * span);
+    if (lines.styleCode == 7 || lines.styleCode == 9) out.candles.reserve(span);
     auto addLines = [&](int count) {
         static constexpr std::array<ColorScheme::Role, 3> kLineColors = {
             ColorScheme::lineColor1, ColorScheme::lineColor2, ColorScheme::lineColor3};
