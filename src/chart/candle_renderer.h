@@ -1,7 +1,8 @@
 #pragma once
-// The candlestick chart (K, B and P lines) and the drawing helpers every chart shares.
+// The candlestick chart (K, B and P lines), its slots and the number formats every chart shares.
 #include <string>
 
+#include "chart/chart_mapping.h"
 #include "chart/chart_state.h"
 
 namespace wex {
@@ -13,21 +14,7 @@ void DrawCandleChart(ChartContext& cx, int reuse);
 int SlotLeft(const ChartContext& cx, int bar);    // xL
 int SlotRight(const ChartContext& cx, int bar);   // xR, right edge of the body
 int SlotCentre(const ChartContext& cx, int bar);  // xC
-// Height of a value in a pane whose top shows high and bottom low (bars, columns, series
-// lines: rounded down to the twip).
-int ValueY(float value, int top, int bottom, float high, float low);
-// The same without rounding down (averages, reference lines, marks), to the nearest twip.
-int ExactY(float value, int top, int bottom, float high, float low);
 
-void DrawBar(ChartContext& cx, int xL, int xR, int yClose, int yOpen, int yHigh, int yLow);
-void DrawSeriesLine(ChartContext& cx, int top, int bottom, int slotWidth, int first, int last,
-                    const FloatSeries& series, float high, float low, Rgb color);
-// Joins consecutive MaTable values of one column (0..5); a segment is drawn only when both of
-// its values lie within low..high.
-void DrawMaLine(ChartContext& cx, int top, int bottom, int slotWidth, int first, int last,
-                int column, float high, float low, Rgb color);
-void DrawVolumeColumn(ChartContext& cx, int xL, int xR, float open, float close, int yTop,
-                      int yBottom);
 void DrawCumulativeVolume(ChartContext& cx, int bar, int k);
 
 std::string FormatPrice(const Workspace& ws, float value);

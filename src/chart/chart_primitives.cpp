@@ -1,107 +1,28 @@
-// Bar slots, the value-to-height mapping and the drawing helpers every chart shares.
-#include <algorithm>
-#include <cmath>
-
+// Bar slots of the current draw, read from the kept draw state.
 #include "chart/candle_renderer.h"
-#include "core/numeric.h"
+#include "chart/chart_mapping.h"
 
 namespace wex {
 
 namespace {
 
-constexpr float kNeverDrawn = 1e30F;
-
-// A scale of no height would divide by zero: it counts as one unit high.
-float ScaleRange(float high, float low) {
-    const float range = high - low;
-    return std::fabs(range) <= 0.0001F ? 1.0F : range;
-}
-
-int CentreOf(const ChartContext& cx, int slotWidth, int bar) {
-    return cx.ws.view.layout.plotLeft + slotWidth * (bar - cx.ws.view.firstVisible) + slotWidth / 2;
+BarMapping Mapping(const ChartContext& cx) {
+    const ViewState& v = cx.ws.view;
+    return {v.layout.plotLeft, v.firstVisible, cx.state.draw.slotWidth, cx.state.draw.bodyGap};
 }
 
 }  // namespace
 
 int SlotLeft(const ChartContext& cx, int bar) {
-    return cx.ws.view.layout.plotLeft + cx.state.draw.slotWidth * (bar - cx.ws.view.firstVisible);
+    return Mapping(cx).Left(bar);
 }
 
 int SlotRight(const ChartContext& cx, int bar) {
-    return cx.ws.view.layout.plotLeft +
-           cx.state.draw.slotWidth * (bar - cx.ws.view.firstVisible + 1) - cx.state.draw.bodyGap;
+    return Mapping(cx).Right(bar);
 }
 
 int SlotCentre(const ChartContext& cx, int bar) {
-    return CentreOf(cx, cx.state.draw.slotWidth, bar);
-}
-
-int ValueY(float value, int top, int bottom, float high, float low) {
-    const float share = (value - low) / ScaleRange(high, low);
-    return bottom - IntFloor(static_cast<double>(share) * (bottom - top));
-}
-
-int ExactY(float value, int top, int bottom, float high, float low) {
-    const float share = (high - value) / ScaleRange(high, low);
-    return RoundHalfEven(top + static_cast<double>(share) * (bottom - top));
-}
-
-void DrawBar(ChartContext& cx, int xL, int xR, int yClose, int yOpen, int yHigh, int yLow) {
-    Canvas& canvas = cx.canvas;
-    const ColorScheme& colors = cx.ws.colors;
-    const int xM = (xL + xR) / 2;
-    if (yOpen < yClose) {
-        // Falling: a filled body over the whole shadow.
-        const Rgb down = colors[ColorScheme::downColor];
-        canvas.Line(xM, yHigh, xM, yLow, down);
-        canvas.FillRectangle(xL, yClose, xR, yOpen, down);
-    } else {
-        // Rising or unchanged: a hollow body, the shadows stop at it.
-        const Rgb up = colors[ColorScheme::upColor];
-        canvas.Rectangle(xL, yClose, xR, yOpen, up);
-        canvas.Line(xM, yHigh, xM, yClose, up);
-        canvas.Line(xM, yOpen, xM, yLow, up);
-    }
-}
-
-void DrawSeriesLine(ChartContext& cx, int top, int bottom, int slotWidth, int first, int last,
-                    const FloatSeries& series, float high, float low, Rgb color) {
-    if (std::fabs(high - low) <= 0.0001F || bottom - top < 1) return;
-    first = std::max(first, static_cast<int>(BarSeries::kFirstSlot));
-    last = std::min(last, static_cast<int>(BarSeries::kLastSlot));
-    for (int i = first; i < last; ++i) {
-        const float a = series[i];
-        const float b = series[i + 1];
-        if (!(a < kNeverDrawn) || !(b < kNeverDrawn)) continue;
-        cx.canvas.Line(CentreOf(cx, slotWidth, i), ValueY(a, top, bottom, high, low),
-                       CentreOf(cx, slotWidth, i + 1), ValueY(b, top, bottom, high, low), color);
-    }
-}
-
-void DrawMaLine(ChartContext& cx, int top, int bottom, int slotWidth, int first, int last,
-                int column, float high, float low, Rgb color) {
-    if (column < 0 || column >= static_cast<int>(cx.state.maTable.column.size())) return;
-    if (std::fabs(high - low) <= 0.0001F || bottom - top < 1) return;
-    const FloatSeries& series = cx.state.maTable.column[static_cast<size_t>(column)];
-    first = std::max(first, static_cast<int>(BarSeries::kFirstSlot));
-    last = std::min(last, static_cast<int>(BarSeries::kLastSlot));
-    auto inside = [&](float v) { return v >= low && v <= high; };
-    for (int i = first; i < last; ++i) {
-        const float a = series[i];
-        const float b = series[i + 1];
-        if (!inside(a) || !inside(b)) continue;
-        cx.canvas.Line(CentreOf(cx, slotWidth, i), ExactY(a, top, bottom, high, low),
-                       CentreOf(cx, slotWidth, i + 1), ExactY(b, top, bottom, high, low), color);
-    }
-}
-
-void DrawVolumeColumn(ChartContext& cx, int xL, int xR, float open, float close, int yTop,
-                      int yBottom) {
-    const ColorScheme& colors = cx.ws.colors;
-    if (close >= open)
-        cx.canvas.Rectangle(xL, yTop, xR, yBottom, colors[ColorScheme::upColor]);
-    else
-        cx.canvas.FillRectangle(xL, yTop, xR, yBottom, colors[ColorScheme::downColor]);
+    return Mapping(cx).Centre(bar);
 }
 
 }  // namespace wex

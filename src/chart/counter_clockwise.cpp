@@ -2,11 +2,12 @@
 // segment ends above its average price in the rising colour, below it in the falling one.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "chart/alt_charts.h"
 #include "chart/candle_renderer.h"
-#include "chart/header.h"
-#include "chart/param_frames.h"
+#include "chart/counter_clockwise_view.h"
+#include "chart/header_view.h"
 #include "core/numeric.h"
 #include "indicators/primitives.h"
 
@@ -28,17 +29,18 @@ float Span(float high, float low) {
 
 }  // namespace
 
-void DrawCounterClockwiseChart(ChartContext& cx) {
-    Workspace& ws = cx.ws;
+CcwRenderData ComputeCounterClockwiseChart(const ViewContext& vx) {
+    CcwRenderData out;
+    Workspace& ws = vx.ws;
     ViewState& v = ws.view;
     const BarSeries& bars = ws.bars;
-    Canvas& canvas = cx.canvas;
+    const Canvas& measure = vx.measure;
     const ColorScheme& colors = ws.colors;
     const int tx = ws.screen.twipsPerPixelX;
     const int ty = ws.screen.twipsPerPixelY;
 
-    const int n = SpinValue(cx.state.alt, kSpinCcwPeriod);
-    const int length = SpinValue(cx.state.alt, kSpinCcwBars);
+    const int n = SpinValue(vx.state.alt, kSpinCcwPeriod);
+    const int length = SpinValue(vx.state.alt, kSpinCcwBars);
     const bool enough = v.lastBar >= n + 1 && v.firstBar >= 1;
     // The first bar with both averages, or the last L bars when there are more.
     const int first = std::max(v.firstBar + n - 1, v.lastBar - length + 1);
@@ -48,15 +50,16 @@ void DrawCounterClockwiseChart(ChartContext& cx) {
         v.winLast = last;
     }
 
-    const FramePlot plot = BeginFrameChart(cx, 1);
-    SetWindowCaption(cx, 2);
+    const FramePlot plot = BeginFrameChart(vx, 1, out.backdrop);
+    SetWindowCaption(ws, vx.state.overlay, 2);
     if (!enough || first > last) {
-        EndFrameChart(cx, 1, plot, false, 0.0F, 0.0F);
-        return;
+        out.header = EndFrameChart(vx, 1, plot, false, 0.0F, 0.0F);
+        return out;
     }
+    out.plotted = true;
 
-    FloatSeries& price = cx.state.alt.work[0];
-    FloatSeries& volume = cx.state.alt.work[1];
+    FloatSeries& price = vx.state.alt.work[0];
+    FloatSeries& volume = vx.state.alt.work[1];
     MovingAverage(bars.close, v.firstBar, v.lastBar, n, price);
     MovingAverage(bars.volume, v.firstBar, v.lastBar, n, volume);
     float pHigh = price[first];
@@ -76,8 +79,8 @@ void DrawCounterClockwiseChart(ChartContext& cx) {
     const Rgb axis = colors[ColorScheme::axisColor];
     const Rgb grid = colors[ColorScheme::gridColor];
     const Rgb text = colors[ColorScheme::textColor];
-    canvas.Line(v.layout.axisX, plot.top, v.layout.axisX, plot.bottom, axis);
-    canvas.Line(v.chartLeft, plot.bottom, plot.right, plot.bottom, axis);
+    out.axisY = {v.layout.axisX, plot.top, v.layout.axisX, plot.bottom, axis};
+    out.axisX = {v.chartLeft, plot.bottom, plot.right, plot.bottom, axis};
     const int width = plot.right - plot.left;
     const int height = plot.bottom - plot.top;
     const int labelX = tx + v.chartLeft;
@@ -85,23 +88,23 @@ void DrawCounterClockwiseChart(ChartContext& cx) {
     for (int k = 0; k <= kSteps; ++k) {
         const int y = plot.bottom - RoundHalfEven(static_cast<double>(height) * k / kSteps);
         const int x = plot.left + RoundHalfEven(static_cast<double>(width) * k / kSteps);
-        canvas.Line(v.layout.axisX - 3 * tx, y, v.layout.axisX, y, axis);
-        canvas.Line(x, plot.bottom, x, plot.bottom + 3 * ty, axis);
-        if (k > 0) {
-            canvas.DottedLine(plot.left, y, plot.right, y, grid);
-            canvas.DottedLine(x, plot.top, x, plot.bottom, grid);
-        }
-        const std::string priceLabel =
-            FormatPrice(ws, pLow + static_cast<float>(k) * pSpan / kSteps);
+        CcwStep step;
+        step.priceTick = {v.layout.axisX - 3 * tx, y, v.layout.axisX, y, axis};
+        step.volumeTick = {x, plot.bottom, x, plot.bottom + 3 * ty, axis};
+        step.gridded = k > 0;
+        step.priceGrid = {plot.left, y, plot.right, y, grid};
+        step.volumeGrid = {x, plot.top, x, plot.bottom, grid};
+        std::string priceLabel = FormatPrice(ws, pLow + static_cast<float>(k) * pSpan / kSteps);
         // The parameter frame covers the strip above the plot: the top label stays below it.
-        const int labelTop = std::clamp(y - canvas.TextHeight(priceLabel) / 2, plot.top,
-                                        plot.bottom - canvas.TextHeight(priceLabel));
-        canvas.Text(labelX, labelTop, priceLabel, text);
-        const std::string volumeLabel =
+        const int labelTop = std::clamp(y - measure.TextHeight(priceLabel) / 2, plot.top,
+                                        plot.bottom - measure.TextHeight(priceLabel));
+        step.priceLabel = {labelX, labelTop, std::move(priceLabel), text};
+        std::string volumeLabel =
             Trimmed(FormatVolume(ws, vLow + static_cast<float>(k) * vSpan / kSteps));
-        const int labelWidth = canvas.TextWidth(volumeLabel);
-        canvas.Text(std::min(x - labelWidth / 2, v.chartRight - labelWidth - tx), labelY,
-                    volumeLabel, text);
+        const int labelWidth = measure.TextWidth(volumeLabel);
+        step.volumeLabel = {std::min(x - labelWidth / 2, v.chartRight - labelWidth - tx), labelY,
+                            std::move(volumeLabel), text};
+        out.steps.push_back(std::move(step));
     }
 
     auto xOf = [&](int i) {
@@ -112,11 +115,38 @@ void DrawCounterClockwiseChart(ChartContext& cx) {
     };
     const Rgb up = colors[ColorScheme::upColor];
     const Rgb down = colors[ColorScheme::downColor];
-    canvas.Circle(xOf(first), yOf(first), ws.screen.charWidth / 2, up);
+    out.start = {xOf(first), yOf(first), ws.screen.charWidth / 2, up};
     for (int i = first + 1; i <= last; ++i) {
-        canvas.Line(xOf(i - 1), yOf(i - 1), xOf(i), yOf(i), bars.close[i] >= price[i] ? up : down);
+        out.path.push_back(
+            {xOf(i - 1), yOf(i - 1), xOf(i), yOf(i), bars.close[i] >= price[i] ? up : down});
     }
-    EndFrameChart(cx, 1, plot, true, pHigh, pLow);
+    out.header = EndFrameChart(vx, 1, plot, true, pHigh, pLow);
+    return out;
+}
+
+void RenderCounterClockwiseChart(Canvas& canvas, const CcwRenderData& chart) {
+    RenderFrameBackdrop(canvas, chart.backdrop);
+    if (chart.plotted) {
+        DrawItem(canvas, chart.axisY);
+        DrawItem(canvas, chart.axisX);
+        for (const CcwStep& step : chart.steps) {
+            DrawItem(canvas, step.priceTick);
+            DrawItem(canvas, step.volumeTick);
+            if (step.gridded) {
+                DrawDotted(canvas, step.priceGrid);
+                DrawDotted(canvas, step.volumeGrid);
+            }
+            DrawItem(canvas, step.priceLabel);
+            DrawItem(canvas, step.volumeLabel);
+        }
+        canvas.Circle(chart.start.x, chart.start.y, chart.start.radius, chart.start.color);
+        DrawItems(canvas, chart.path);
+    }
+    RenderHeader(canvas, chart.header);
+}
+
+void DrawCounterClockwiseChart(ChartContext& cx) {
+    RenderCounterClockwiseChart(cx.canvas, ComputeCounterClockwiseChart(ViewOf(cx)));
 }
 
 }  // namespace wex

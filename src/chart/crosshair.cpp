@@ -3,7 +3,9 @@
 #include <string>
 
 #include "chart/candle_renderer.h"
+#include "chart/chart_mapping.h"
 #include "chart/header.h"
+#include "chart/header_view.h"
 #include "core/numeric.h"
 
 namespace wex {
@@ -14,9 +16,7 @@ constexpr int kRightButton = 2;
 constexpr int kInDrawing = 2;
 constexpr int kFinished = 1;
 
-void SetCrosshairVisibility(ChartContext& cx) {
-    const Workspace& ws = cx.ws;
-    Overlay& overlay = cx.state.overlay;
+void SetCrosshairVisibility(const Workspace& ws, Overlay& overlay) {
     const bool on = ws.viewSettings.crosshairOn;
     const int type = ws.view.chartType;
 
@@ -39,12 +39,6 @@ void SetCrosshairVisibility(ChartContext& cx) {
     if (type == 2) value.visible = false;
 }
 
-int SlotWidthOf(const Workspace& ws) {
-    const ViewState& view = ws.view;
-    const int w = view.barWidths[static_cast<size_t>(std::clamp(view.zoomLevel, 1, 20) - 1)];
-    return w * ws.screen.twipsPerPixelX;
-}
-
 }  // namespace
 
 void ClearOverlayLines(ChartContext& cx) {
@@ -53,23 +47,25 @@ void ClearOverlayLines(ChartContext& cx) {
 }
 
 void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
-    Workspace& ws = cx.ws;
+    RenderHeader(cx.canvas, ComputeCrosshair(ViewOf(cx), x, y, fromKeyboard));
+}
+
+HeaderRenderData ComputeCrosshair(const ViewContext& vx, int x, int y, bool fromKeyboard) {
+    Workspace& ws = vx.ws;
     ViewState& view = ws.view;
-    Overlay& overlay = cx.state.overlay;
+    Overlay& overlay = vx.state.overlay;
     const PaneRecord& extent = overlay.paneRecords[0];
     const int px = ws.screen.twipsPerPixelX;
 
     if (x == -1) {
-        SetCrosshairVisibility(cx);
+        SetCrosshairVisibility(ws, overlay);
         x = extent.right;
         y = extent.top;
         overlay.label4.top = y;
     }
-    const int slotWidth = SlotWidthOf(ws);
+    const BarMapping slots = MapBars(view, px);
     if (fromKeyboard) {
-        const int bodyGap = slotWidth >= 4 * px ? 2 * px : px;
-        x = view.layout.plotLeft + slotWidth * (view.cursorBar - view.firstVisible) +
-            (slotWidth - bodyGap) / 2;
+        x = slots.CursorX(view.cursorBar);
         y = overlay.crossY;
     }
 
@@ -90,37 +86,32 @@ void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
     for (size_t r = 1; r < overlay.paneRecords.size(); ++r) {
         const PaneRecord& pane = overlay.paneRecords[r];
         if (pane.bottom == -1 || y < pane.top || y > pane.bottom) continue;
-        float v = pane.high;
-        if (pane.bottom != pane.top) {
-            v = pane.high - static_cast<float>(y - pane.top) /
-                                static_cast<float>(pane.bottom - pane.top) * (pane.high - pane.low);
-        }
+        const float v = ValueAtY(y, pane.top, pane.bottom, pane.high, pane.low);
         value.text = pane.kind == 1 ? FormatPrice(ws, v) : FormatVolume(ws, v);
         break;
     }
     value.left = view.chartLeft + px;
-    value.top = y - cx.canvas.TextHeight(value.text) / 2;
+    value.top = y - vx.measure.TextHeight(value.text) / 2;
     // Above the counter-clockwise plot lies its parameter frame, which would hide the label.
     if (view.chartType == 1) value.top = std::max(value.top, extent.top);
 
-    if (view.chartType < 10) return;
+    if (view.chartType < 10) return {};
 
-    const int k = slotWidth > 0 ? std::max((x - view.layout.plotLeft) / slotWidth, 0) : 0;
-    view.cursorBar = view.firstVisible + k;
+    view.cursorBar = slots.BarAt(x);
     if (view.cursorBar < view.firstVisible || view.cursorBar > view.lastVisible)
         view.cursorBar = view.lastVisible;
 
     OverlayLabel& distance = overlay.label4;
     distance.text = std::to_string(view.cursorBar - view.lastBar);
-    distance.left = x - 2 * px - cx.canvas.TextWidth(distance.text);
+    distance.left = x - 2 * px - vx.measure.TextWidth(distance.text);
     OverlayLabel& date = overlay.label2[1];
     const int bar = view.cursorBar;
     date.text = std::to_string(
         bar >= BarSeries::kFirstSlot && bar <= BarSeries::kLastSlot ? ws.bars.date[bar] : 0);
-    date.left = x + px - cx.canvas.TextWidth(date.text);
+    date.left = x + px - vx.measure.TextWidth(date.text);
     date.top = view.layout.paneBottom;
 
-    UpdateHeader(cx);
+    return ComputeHeader(vx);
 }
 
 void MouseMove(ChartContext& cx, int buttons, int x, int y) {

@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "chart/candle_renderer.h"
+#include "chart/chart_mapping.h"
+#include "chart/cumulative_view.h"
 #include "core/numeric.h"
 #include "indicators/indicators.h"
 
@@ -24,23 +27,27 @@ std::string Trimmed(std::string text) {
 }  // namespace
 
 void DrawCumulativeVolume(ChartContext& cx, int bar, int k) {
-    Workspace& ws = cx.ws;
+    RenderCumulativeVolume(cx.canvas, ComputeCumulativeVolume(ViewOf(cx), bar, k));
+}
+
+CumulativeRenderData ComputeCumulativeVolume(const ViewContext& vx, int bar, int k) {
+    CumulativeRenderData out;
+    Workspace& ws = vx.ws;
     const ViewState& v = ws.view;
     const ChartLayout& l = v.layout;
-    const DrawState& d = cx.state.draw;
+    const DrawState& d = vx.state.draw;
     const ColorScheme& colors = ws.colors;
     const BarSeries& bars = ws.bars;
-    Canvas& canvas = cx.canvas;
     const int tx = ws.screen.twipsPerPixelX;
     const int ty = ws.screen.twipsPerPixelY;
     const Rgb axis = colors[ColorScheme::axisColor];
 
-    canvas.ClearRectangle(l.cumulativeRight, v.chartTop, v.chartRight - tx, v.chartBottom - ty,
-                          colors[ColorScheme::backgroundColor]);
-    canvas.Rectangle(l.cumulativeRight + 2 * tx, l.priceBottom, v.chartRight - 2 * tx,
-                     v.chartBottom - 2 * ty, axis);
-    canvas.Line(l.cumulativeRight, v.chartTop, l.cumulativeRight, v.chartBottom, axis);
-    if (v.lastBar < 1 || bar < std::max(v.firstBar, 1) || bar > v.lastBar) return;
+    out.clearArea = {l.cumulativeRight, v.chartTop, v.chartRight - tx, v.chartBottom - ty,
+                     colors[ColorScheme::backgroundColor]};
+    out.frame = {l.cumulativeRight + 2 * tx, l.priceBottom, v.chartRight - 2 * tx,
+                 v.chartBottom - 2 * ty,     axis,          false};
+    out.edge = {l.cumulativeRight, v.chartTop, l.cumulativeRight, v.chartBottom, axis};
+    if (v.lastBar < 1 || bar < std::max(v.firstBar, 1) || bar > v.lastBar) return out;
 
     FloatSeries& rv = ws.indicatorScratch.rv;
     RemainingVolume(bars.volume, v.firstBar, bar, k, rv);
@@ -89,14 +96,12 @@ void DrawCumulativeVolume(ChartContext& cx, int bar, int k) {
         sum += volume;
         if (!(middle > close)) held += volume;
         if (middle < d.priceLow || middle > d.priceHigh || range == 0.0F) continue;
-        const int y = l.priceBottom - IntFloor(static_cast<double>(middle - d.priceLow) *
-                                                   (l.priceBottom - v.chartTop) / range +
-                                               0.5);
+        const int y = RoundedY(middle, v.chartTop, l.priceBottom, d.priceLow, range);
         const int n = RoundHalfEven(static_cast<double>(volume * w));
         if (n < tx) continue;
-        canvas.Line(
-            v.chartRight - n + tx, y, v.chartRight, y,
-            colors[middle > close ? ColorScheme::chipAboveColor : ColorScheme::chipBelowColor]);
+        out.chips.push_back(
+            {v.chartRight - n + tx, y, v.chartRight, y,
+             colors[middle > close ? ColorScheme::chipAboveColor : ColorScheme::chipBelowColor]});
     }
 
     float worth = 0.0F;
@@ -109,7 +114,7 @@ void DrawCumulativeVolume(ChartContext& cx, int bar, int k) {
     const float value = 1.0F + worth;
     const float heldPercent = held / total * 100.0F;
     const std::string gainText = "(" + Trimmed(FormatVolume(ws, gain / value * 100.0F)) + ")";
-    const std::array<std::string, 5> lines = {
+    std::array<std::string, 5> lines = {
         Trimmed(FormatVolume(ws, largest)),
         ws.texts.Caption(188) + Trimmed(FormatVolume(ws, heldPercent)) +
             (gain > 0.0F ? gainText : ""),
@@ -122,8 +127,18 @@ void DrawCumulativeVolume(ChartContext& cx, int bar, int k) {
     const int x = l.cumulativeRight + 4 * tx;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int y = l.priceBottom + 4 * ty + static_cast<int>(i) * (ws.screen.charHeight + ty);
-        canvas.Text(x, y, lines[i], text);
+        out.summary.push_back({x, y, std::move(lines[i]), text});
     }
+    return out;
+}
+
+void RenderCumulativeVolume(Canvas& canvas, const CumulativeRenderData& column) {
+    const LineItem& c = column.clearArea;
+    canvas.ClearRectangle(c.x1, c.y1, c.x2, c.y2, c.color);
+    DrawItem(canvas, column.frame);
+    DrawItem(canvas, column.edge);
+    DrawItems(canvas, column.chips);
+    DrawItems(canvas, column.summary);
 }
 
 }  // namespace wex

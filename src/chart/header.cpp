@@ -5,6 +5,8 @@
 #include <string>
 
 #include "chart/candle_renderer.h"
+#include "chart/chart_mapping.h"
+#include "chart/header_view.h"
 #include "chart/panels.h"
 #include "core/numeric.h"
 
@@ -35,18 +37,15 @@ bool ChangePercent(float earlier, float later, float& percent) {
 }
 
 // Places one marking line at bar b, or hides it when b is not drawn.
-void PlaceMarkLine(ChartContext& cx, OverlayLine& line, int bar) {
-    const ViewState& view = cx.ws.view;
+void PlaceMarkLine(const Workspace& ws, OverlayLine& line, int bar) {
+    const ViewState& view = ws.view;
     const int lastDrawn = std::min(view.lastVisible, view.lastBar);
     if (bar < view.firstVisible || bar > lastDrawn || bar < 1) {
         line.visible = false;
         return;
     }
-    const int px = cx.ws.screen.twipsPerPixelX;
-    const int w = view.barWidths[static_cast<size_t>(std::clamp(view.zoomLevel, 1, 20) - 1)];
-    const double x = view.layout.plotLeft +
-                     static_cast<double>(px) * (bar - view.firstVisible) * w + px * w / 2.0 - px;
-    line.x1 = line.x2 = RoundHalfEven(x);
+    const int px = ws.screen.twipsPerPixelX;
+    line.x1 = line.x2 = MapBars(view, px).MarkX(bar, px);
     line.y1 = view.layout.priceTop;
     line.y2 = view.chartBottom;
     line.visible = true;
@@ -80,13 +79,15 @@ int ResultRowBar(const Workspace& ws) {
     return 0;
 }
 
-void DrawMarkLines(ChartContext& cx) {
-    const ViewState& view = cx.ws.view;
-    auto& lines = cx.state.overlay.line5;
-    for (size_t k = 0; k < 4; ++k) PlaceMarkLine(cx, lines[k], view.markBars[k]);
-    const int rowBar = ResultRowBar(cx.ws);
+namespace {
+
+void PlaceMarkLines(const Workspace& ws, Overlay& overlay) {
+    const ViewState& view = ws.view;
+    auto& lines = overlay.line5;
+    for (size_t k = 0; k < 4; ++k) PlaceMarkLine(ws, lines[k], view.markBars[k]);
+    const int rowBar = ResultRowBar(ws);
     if (rowBar > 0) {
-        PlaceMarkLine(cx, lines[4], rowBar);
+        PlaceMarkLine(ws, lines[4], rowBar);
     } else {
         lines[4].visible = false;
     }
@@ -95,23 +96,43 @@ void DrawMarkLines(ChartContext& cx) {
     lines[5].visible = lines[6].visible = false;
 }
 
+}  // namespace
+
+void DrawMarkLines(ChartContext& cx) {
+    PlaceMarkLines(cx.ws, cx.state.overlay);
+}
+
 void UpdateHeader(ChartContext& cx) {
-    Workspace& ws = cx.ws;
+    RenderHeader(cx.canvas, ComputeHeader(ViewOf(cx)));
+}
+
+void RenderHeader(Canvas& canvas, const HeaderRenderData& header) {
+    if (header.cumulativeShown) RenderCumulativeVolume(canvas, header.cumulative);
+    for (const PanelRenderData& panel : header.zwoPanels) RenderPanel(canvas, panel);
+}
+
+HeaderRenderData ComputeHeader(const ViewContext& vx) {
+    HeaderRenderData out;
+    Workspace& ws = vx.ws;
     const ViewState& view = ws.view;
-    if (view.lastBar < 1) return;
-    Overlay& overlay = cx.state.overlay;
-    const PanelState& panels = cx.state.panels;
+    if (view.lastBar < 1) return out;
+    Overlay& overlay = vx.state.overlay;
+    const PanelState& panels = vx.state.panels;
     const BarSeries& bars = ws.bars;
     const TextTables& texts = ws.texts;
     const int bar = view.cursorBar;
 
-    if (ws.menu.cumulative) DrawCumulativeVolume(cx, bar, kCumulativeFactor);
+    if (ws.menu.cumulative) {
+        out.cumulativeShown = true;
+        out.cumulative = ComputeCumulativeVolume(vx, bar, kCumulativeFactor);
+    }
     // The Zwo columns are seen from the cursor bar; the cumulative column has just computed
     // that remaining volume when it is shown.
     for (int slot = 1; slot <= PanelState::kCapacity; ++slot) {
         if (panels.list[static_cast<size_t>(slot)] == kZwoId) {
-            DrawPanel(cx, slot, kZwoId, cx.state.draw.priceHigh, cx.state.draw.priceLow,
-                      ws.menu.cumulative ? 1 : 0);
+            out.zwoPanels.push_back(ComputePanel(vx, slot, kZwoId, vx.state.draw.priceHigh,
+                                                 vx.state.draw.priceLow,
+                                                 ws.menu.cumulative ? 1 : 0));
         }
     }
 
@@ -147,7 +168,7 @@ void UpdateHeader(ChartContext& cx) {
 
     if (view.maMode > 0) {
         const std::array<int, 3> periods = {view.maPeriod1, view.maPeriod2, view.maPeriod3};
-        const MaTable& ma = cx.state.maTable;
+        const MaTable& ma = vx.state.maTable;
         for (size_t k = 0; k < 3; ++k) {
             const std::string period = std::to_string(periods[k]);
             values[6 + k] = FormatPrice(ws, At(ma.column[k], bar));
@@ -197,11 +218,15 @@ void UpdateHeader(ChartContext& cx) {
         values[27] = FormatPrice(ws, 0.0F);
     }
 
-    DrawMarkLines(cx);
+    PlaceMarkLines(ws, overlay);
+    return out;
 }
 
 void SetWindowCaption(ChartContext& cx, int mode) {
-    const Workspace& ws = cx.ws;
+    SetWindowCaption(cx.ws, cx.state.overlay, mode);
+}
+
+void SetWindowCaption(const Workspace& ws, Overlay& overlay, int mode) {
     const ViewState& view = ws.view;
     const TextTables& texts = ws.texts;
     const std::string& s = texts.Message(55);
@@ -234,7 +259,7 @@ void SetWindowCaption(ChartContext& cx, int mode) {
     if (view.adjustMode == 1) period += s + texts.Message(73);
 
     // A shown template will carry its own label here once templates can be shown.
-    cx.state.overlay.caption =
+    overlay.caption =
         ws.programTitle + s + ws.securities.Current() + s + chartName + s + period + s + range;
 }
 

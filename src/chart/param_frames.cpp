@@ -64,15 +64,16 @@ int ParamFrameHeight(const Workspace& ws) {
     return 2 * ws.screen.charHeight + 4 * ws.screen.twipsPerPixelY;
 }
 
-FramePlot BeginFrameChart(ChartContext& cx, int chartType) {
-    Workspace& ws = cx.ws;
+FramePlot BeginFrameChart(const ViewContext& vx, int chartType, FrameBackdrop& backdrop) {
+    Workspace& ws = vx.ws;
     ViewState& v = ws.view;
     ws.menu.leftHalf = ws.menu.upperHalf = ws.menu.customSize = false;
     v.chartLeft = v.frameLeft;
     v.chartTop = v.frameTop;
-    ComputeLayout(cx);
+    ComputeLayout(ws);
+    for (OverlayLabel& label : vx.state.overlay.label6) label.left = v.layout.plotLeft;
 
-    AltChartState& alt = cx.state.alt;
+    AltChartState& alt = vx.state.alt;
     FrameOf(alt, chartType == 2 ? 1 : 2).visible = false;
     ParamFrame& own = FrameOf(alt, chartType);
     // The layout may have moved from a half window: the frame follows the chart's corner.
@@ -82,7 +83,7 @@ FramePlot BeginFrameChart(ChartContext& cx, int chartType) {
 
     // Titles, values of the cursor bar, crosshair labels and marking lines belong to the bar
     // charts.
-    Overlay& overlay = cx.state.overlay;
+    Overlay& overlay = vx.state.overlay;
     for (OverlayLabel& label : overlay.label6) {
         label.text.clear();
         label.visible = false;
@@ -95,12 +96,12 @@ FramePlot BeginFrameChart(ChartContext& cx, int chartType) {
     for (size_t r = 1; r < overlay.paneRecords.size(); ++r) overlay.paneRecords[r].bottom = -1;
 
     const ColorScheme& colors = ws.colors;
-    Canvas& canvas = cx.canvas;
-    canvas.Clear(colors[ColorScheme::backgroundColor]);
+    backdrop.background = colors[ColorScheme::backgroundColor];
     const Rgb frame = colors[ColorScheme::frameColor];
-    canvas.Rectangle(v.frameLeft, v.frameTop - ws.screen.twipsPerPixelY, v.frameRight,
-                     v.frameBottom, frame);
-    canvas.Rectangle(v.chartLeft, v.chartTop, v.chartRight, v.chartBottom, frame);
+    backdrop.outerFrame = {v.frameLeft,  v.frameTop - ws.screen.twipsPerPixelY,
+                           v.frameRight, v.frameBottom,
+                           frame,        false};
+    backdrop.chartFrame = {v.chartLeft, v.chartTop, v.chartRight, v.chartBottom, frame, false};
 
     FramePlot plot;
     plot.left = v.layout.plotLeft;
@@ -110,9 +111,9 @@ FramePlot BeginFrameChart(ChartContext& cx, int chartType) {
     return plot;
 }
 
-void EndFrameChart(ChartContext& cx, int chartType, const FramePlot& plot, bool scaled, float high,
-                   float low) {
-    Overlay& overlay = cx.state.overlay;
+HeaderRenderData EndFrameChart(const ViewContext& vx, int chartType, const FramePlot& plot,
+                               bool scaled, float high, float low) {
+    Overlay& overlay = vx.state.overlay;
     overlay.line4[1].y1 = plot.top;
     overlay.line4[1].y2 = plot.bottom;
     overlay.line4[0].x1 = plot.left;
@@ -124,8 +125,15 @@ void EndFrameChart(ChartContext& cx, int chartType, const FramePlot& plot, bool 
     slots.areaTop = plot.top;
     slots.areaRight = plot.right;
     slots.areaBottom = plot.bottom;
-    UpdateCrosshair(cx, -1, 0, false);
-    FrameOf(cx.state.alt, chartType).enabled = true;
+    HeaderRenderData header = ComputeCrosshair(vx, -1, 0, false);
+    FrameOf(vx.state.alt, chartType).enabled = true;
+    return header;
+}
+
+void RenderFrameBackdrop(Canvas& canvas, const FrameBackdrop& backdrop) {
+    canvas.Clear(backdrop.background);
+    DrawItem(canvas, backdrop.outerFrame);
+    DrawItem(canvas, backdrop.chartFrame);
 }
 
 }  // namespace wex

@@ -4,7 +4,9 @@
 // Command24 ("&R:重绘"), which the window runs as ReloadAndRedraw.
 #include <string_view>
 
-#include "chart/chart_state.h"
+#include "chart/header_view.h"
+#include "chart/render_items.h"
+#include "chart/view_context.h"
 
 namespace wex {
 
@@ -41,13 +43,21 @@ struct FramePlot {
     int bottom = 0;
 };
 
+// What every draw of the two charts starts with: the window cleared and framed.
+struct FrameBackdrop {
+    Rgb background;
+    BoxItem outerFrame;
+    BoxItem chartFrame;
+};
+
 // Every draw of the X/O or counter-clockwise chart starts here: the whole-window layout, the
 // other chart's frame hidden, the own frame placed and disabled, the candlestick overlays
-// hidden, the window cleared and framed. Returns the plot. EndFrameChart gives the crosshair
-// and the user lines the plot (a vertical scale high..low when there is one) and enables the
-// frame again.
-FramePlot BeginFrameChart(ChartContext& cx, int chartType);
-void EndFrameChart(ChartContext& cx, int chartType, const FramePlot& plot, bool scaled, float high,
-                   float low);
+// hidden; the backdrop to draw is filled in. Returns the plot. EndFrameChart gives the
+// crosshair and the user lines the plot (a vertical scale high..low when there is one) and
+// enables the frame again; it returns what the crosshair has the header draw.
+FramePlot BeginFrameChart(const ViewContext& vx, int chartType, FrameBackdrop& backdrop);
+HeaderRenderData EndFrameChart(const ViewContext& vx, int chartType, const FramePlot& plot,
+                               bool scaled, float high, float low);
+void RenderFrameBackdrop(Canvas& canvas, const FrameBackdrop& backdrop);
 
 }  // namespace wex

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "chart/alt_charts.h"
 #include "chart/candle_renderer.h"
-#include "chart/header.h"
-#include "chart/param_frames.h"
+#include "chart/header_view.h"
+#include "chart/xo_view.h"
 
 namespace wex {
 
@@ -23,19 +24,19 @@ void Warn(Workspace& ws) {
 
 }  // namespace
 
-void DrawXoChart(ChartContext& cx) {
-    Workspace& ws = cx.ws;
+XoRenderData ComputeXoChart(const ViewContext& vx) {
+    XoRenderData out;
+    Workspace& ws = vx.ws;
     ViewState& v = ws.view;
     const BarSeries& bars = ws.bars;
-    Canvas& canvas = cx.canvas;
     const ColorScheme& colors = ws.colors;
     const int tx = ws.screen.twipsPerPixelX;
     const int ty = ws.screen.twipsPerPixelY;
     const int cw = std::max(ws.screen.charWidth, tx);
     const int ch = std::max(ws.screen.charHeight, ty);
 
-    const int p = SpinValue(cx.state.alt, kSpinBoxPercent);
-    const int length = SpinValue(cx.state.alt, kSpinXoBars);
+    const int p = SpinValue(vx.state.alt, kSpinBoxPercent);
+    const int length = SpinValue(vx.state.alt, kSpinXoBars);
     const int first = std::max(v.firstBar, v.lastBar - length + 1);
     const int last = v.lastBar;
     const bool loaded = v.lastBar >= 1 && first >= 1 && first <= last;
@@ -44,19 +45,19 @@ void DrawXoChart(ChartContext& cx) {
         v.winLast = last;
     }
 
-    const FramePlot plot = BeginFrameChart(cx, 2);
-    SetWindowCaption(cx, 3);
+    const FramePlot plot = BeginFrameChart(vx, 2, out.backdrop);
+    SetWindowCaption(ws, vx.state.overlay, 3);
     const Rgb axis = colors[ColorScheme::axisColor];
-    canvas.Line(v.layout.axisX, plot.top, v.layout.axisX, plot.bottom, axis);
-    canvas.Line(v.chartLeft, plot.bottom, plot.right, plot.bottom, axis);
+    out.axisY = {v.layout.axisX, plot.top, v.layout.axisX, plot.bottom, axis};
+    out.axisX = {v.chartLeft, plot.bottom, plot.right, plot.bottom, axis};
 
     const int rowHeight = ch * 3 / 2;
     const int rows = (plot.bottom - plot.top) / rowHeight;
     const int columnWidth = 2 * cw;
     const int columns = (plot.right - plot.left) / cw / 2;  // half of them are usable
     if (!loaded || rows < 1 || columns < 1) {
-        EndFrameChart(cx, 2, plot, false, 0.0F, 0.0F);
-        return;
+        out.header = EndFrameChart(vx, 2, plot, false, 0.0F, 0.0F);
+        return out;
     }
 
     float lo = bars.close[first];
@@ -70,8 +71,8 @@ void DrawXoChart(ChartContext& cx) {
     const float top = level(rows);
     if (!(lo > 0.0F) || hi > top) {
         if (lo > 0.0F) Warn(ws);
-        EndFrameChart(cx, 2, plot, false, 0.0F, 0.0F);
-        return;
+        out.header = EndFrameChart(vx, 2, plot, false, 0.0F, 0.0F);
+        return out;
     }
 
     // Grid: level k at row k from the bottom.
@@ -80,15 +81,16 @@ void DrawXoChart(ChartContext& cx) {
     const int labelX = tx + v.chartLeft;
     for (int k = 1; k < rows; ++k) {
         const int y = plot.bottom - k * rowHeight;
-        canvas.Line(v.layout.axisX - 3 * tx, y, v.layout.axisX, y, axis);
-        canvas.DottedLine(plot.left, y, plot.right, y, grid);
-        const std::string label = FormatPrice(ws, level(k));
-        canvas.Text(labelX, y - canvas.TextHeight(label) / 2, label, text);
+        std::string label = FormatPrice(ws, level(k));
+        const int labelY = y - vx.measure.TextHeight(label) / 2;
+        out.rows.push_back(
+            {{v.layout.axisX - 3 * tx, y, v.layout.axisX, y, axis},
+             {{plot.left, y, plot.right, y, grid}, {labelX, labelY, std::move(label), text}}});
     }
 
     // Box and direction of every bar of the range.
-    FloatSeries& box = cx.state.alt.work[0];
-    FloatSeries& direction = cx.state.alt.work[1];
+    FloatSeries& box = vx.state.alt.work[0];
+    FloatSeries& direction = vx.state.alt.work[1];
     const float logQ = std::log(q);
     for (int i = first; i <= last; ++i) {
         const float b = std::floor(std::log(bars.close[i] / lo) / logQ);
@@ -109,8 +111,8 @@ void DrawXoChart(ChartContext& cx) {
         if (direction[i] != direction[i - 1]) ++turns;
     if (turns >= columns) {
         Warn(ws);
-        EndFrameChart(cx, 2, plot, true, top, lo);
-        return;
+        out.header = EndFrameChart(vx, 2, plot, true, top, lo);
+        return out;
     }
 
     const Rgb up = colors[ColorScheme::upColor];
@@ -122,14 +124,41 @@ void DrawXoChart(ChartContext& cx) {
         const int x0 = plot.left + column * columnWidth;
         const int y1 = plot.bottom - static_cast<int>(box[i]) * rowHeight;
         const int y0 = y1 - rowHeight;
+        XoMark mark;
         if (direction[i] == kRising) {
-            canvas.Line(x0 + tx, y0 + ty, x0 + columnWidth - tx, y1 - ty, up);
-            canvas.Line(x0 + tx, y1 - ty, x0 + columnWidth - tx, y0 + ty, up);
+            mark.cross = true;
+            mark.stroke1 = {x0 + tx, y0 + ty, x0 + columnWidth - tx, y1 - ty, up};
+            mark.stroke2 = {x0 + tx, y1 - ty, x0 + columnWidth - tx, y0 + ty, up};
         } else {
-            canvas.Circle(x0 + columnWidth / 2, (y0 + y1) / 2, radius, down);
+            mark.nought = {x0 + columnWidth / 2, (y0 + y1) / 2, radius, down};
+        }
+        out.marks.push_back(mark);
+    }
+    out.header = EndFrameChart(vx, 2, plot, true, top, lo);
+    return out;
+}
+
+void RenderXoChart(Canvas& canvas, const XoRenderData& chart) {
+    RenderFrameBackdrop(canvas, chart.backdrop);
+    DrawItem(canvas, chart.axisY);
+    DrawItem(canvas, chart.axisX);
+    for (const XoRow& row : chart.rows) {
+        DrawItem(canvas, row.tick);
+        DrawItem(canvas, row.grid);
+    }
+    for (const XoMark& mark : chart.marks) {
+        if (mark.cross) {
+            DrawItem(canvas, mark.stroke1);
+            DrawItem(canvas, mark.stroke2);
+        } else {
+            canvas.Circle(mark.nought.x, mark.nought.y, mark.nought.radius, mark.nought.color);
         }
     }
-    EndFrameChart(cx, 2, plot, true, top, lo);
+    RenderHeader(canvas, chart.header);
+}
+
+void DrawXoChart(ChartContext& cx) {
+    RenderXoChart(cx.canvas, ComputeXoChart(ViewOf(cx)));
 }
 
 }  // namespace wex
