@@ -46,44 +46,92 @@ int ScanMin(const float* s, int from, int to) {
 
 }  // namespace
 
-void WindowMax(ViewState& view, const float* series) {
-    if (view.winLast < view.winFirst) {
-        view.winEmpty = 1;
-        return;
+std::optional<int> WindowMax(const float* series, int from, int to) {
+    if (to < from) return std::nullopt;
+    return ScanMax(series, from, to);
+}
+
+std::optional<int> WindowMin(const float* series, int from, int to) {
+    if (to < from) return std::nullopt;
+    return ScanMin(series, from, to);
+}
+
+std::optional<int> WindowMax(const FloatSeries& series, int from, int to) {
+    return WindowMax(series.Bar0(), std::max(from, kSeriesFirst), std::min(to, kSeriesLast));
+}
+
+std::optional<int> WindowMin(const FloatSeries& series, int from, int to) {
+    return WindowMin(series.Bar0(), std::max(from, kSeriesFirst), std::min(to, kSeriesLast));
+}
+
+namespace {
+
+void NoteWindow(WindowTrace& trace, int from, int to, bool empty) {
+    trace.searched = true;
+    trace.first = from;
+    trace.last = to;
+    trace.empty = empty ? 1 : 0;
+}
+
+std::optional<int> NoteMax(WindowTrace& trace, int from, int to, std::optional<int> found) {
+    NoteWindow(trace, from, to, !found);
+    if (found) {
+        trace.hasMax = true;
+        trace.maxIndex = *found;
     }
-    view.winEmpty = 0;
-    view.winMaxIndex = ScanMax(series, view.winFirst, view.winLast);
+    return found;
+}
+
+std::optional<int> NoteMin(WindowTrace& trace, int from, int to, std::optional<int> found) {
+    NoteWindow(trace, from, to, !found);
+    if (found) {
+        trace.hasMin = true;
+        trace.minIndex = *found;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<int> WindowMax(WindowTrace& trace, const FloatSeries& series, int from, int to) {
+    return NoteMax(trace, from, to, WindowMax(series, from, to));
+}
+
+std::optional<int> WindowMin(WindowTrace& trace, const FloatSeries& series, int from, int to) {
+    return NoteMin(trace, from, to, WindowMin(series, from, to));
+}
+
+void ApplyWindowTrace(const WindowTrace& trace, ViewState& view) {
+    if (!trace.searched) return;
+    view.winFirst = trace.first;
+    view.winLast = trace.last;
+    view.winEmpty = trace.empty;
+    if (trace.hasMax) view.winMaxIndex = trace.maxIndex;
+    if (trace.hasMin) view.winMinIndex = trace.minIndex;
+}
+
+void WindowMax(ViewState& view, const float* series) {
+    WindowTrace trace;
+    NoteMax(trace, view.winFirst, view.winLast, WindowMax(series, view.winFirst, view.winLast));
+    ApplyWindowTrace(trace, view);
 }
 
 void WindowMin(ViewState& view, const float* series) {
-    if (view.winLast < view.winFirst) {
-        view.winEmpty = 1;
-        return;
-    }
-    view.winEmpty = 0;
-    view.winMinIndex = ScanMin(series, view.winFirst, view.winLast);
+    WindowTrace trace;
+    NoteMin(trace, view.winFirst, view.winLast, WindowMin(series, view.winFirst, view.winLast));
+    ApplyWindowTrace(trace, view);
 }
 
 void WindowMax(ViewState& view, const FloatSeries& series) {
-    const int from = std::max(view.winFirst, kSeriesFirst);
-    const int to = std::min(view.winLast, kSeriesLast);
-    if (to < from) {
-        view.winEmpty = 1;
-        return;
-    }
-    view.winEmpty = 0;
-    view.winMaxIndex = ScanMax(series.Bar0(), from, to);
+    WindowTrace trace;
+    WindowMax(trace, series, view.winFirst, view.winLast);
+    ApplyWindowTrace(trace, view);
 }
 
 void WindowMin(ViewState& view, const FloatSeries& series) {
-    const int from = std::max(view.winFirst, kSeriesFirst);
-    const int to = std::min(view.winLast, kSeriesLast);
-    if (to < from) {
-        view.winEmpty = 1;
-        return;
-    }
-    view.winEmpty = 0;
-    view.winMinIndex = ScanMin(series.Bar0(), from, to);
+    WindowTrace trace;
+    WindowMin(trace, series, view.winFirst, view.winLast);
+    ApplyWindowTrace(trace, view);
 }
 
 namespace {
@@ -91,16 +139,13 @@ namespace {
 // The rolling extreme as the program computes it, from the end backwards: the entering bar
 // wins when strictly better; a leaving extreme makes the window be searched again.
 template <bool kMax>
-void RollingPlain(ViewState& view, int first, int last, int n, const float* s, float* d) {
+void RollingPlain(WindowTrace& trace, int first, int last, int n, const float* s, float* d) {
     auto search = [&](int from, int to) {
-        view.winFirst = from;
-        view.winLast = to;
+        // Never empty here: from <= to.
         if constexpr (kMax) {
-            WindowMax(view, s);
-            return view.winMaxIndex;
+            return *NoteMax(trace, from, to, WindowMax(s, from, to));
         } else {
-            WindowMin(view, s);
-            return view.winMinIndex;
+            return *NoteMin(trace, from, to, WindowMin(s, from, to));
         }
     };
     int best = search(std::max(first, last - n + 1), last);
@@ -120,7 +165,7 @@ void RollingPlain(ViewState& view, int first, int last, int n, const float* s, f
 }
 
 template <bool kMax>
-void Rolling(ViewState& view, int first, int last, int n, const FloatSeries& src,
+void Rolling(WindowTrace& trace, int first, int last, int n, const FloatSeries& src,
              FloatSeries& dst) {
     if (n < 1) return;
     first = std::max(first, kSeriesFirst);
@@ -129,7 +174,7 @@ void Rolling(ViewState& view, int first, int last, int n, const FloatSeries& src
     const float* s = src.Bar0();
     float* d = dst.Bar0();
     if (n == 1) {
-        RollingPlain<kMax>(view, first, last, n, s, d);
+        RollingPlain<kMax>(trace, first, last, n, s, d);
         return;
     }
     // The leading bars' window is searched last, so it also leaves the window fields as the
@@ -144,19 +189,16 @@ void Rolling(ViewState& view, int first, int last, int n, const FloatSeries& src
                 kernels::SlidingMinValues(s, first, last, n, d);
             }
         } else {
-            RollingPlain<kMax>(view, first, last, n, s, d);
+            RollingPlain<kMax>(trace, first, last, n, s, d);
         }
     }
     // The first full window, cut to last when the range is shorter than n.
-    view.winFirst = first;
-    view.winLast = std::min(lead + 1, last);
+    const int to = std::min(lead + 1, last);
     int best = 0;
     if constexpr (kMax) {
-        WindowMax(view, s);
-        best = view.winMaxIndex;
+        best = *NoteMax(trace, first, to, WindowMax(s, first, to));
     } else {
-        WindowMin(view, s);
-        best = view.winMinIndex;
+        best = *NoteMin(trace, first, to, WindowMin(s, first, to));
     }
     const float value = s[best];
     for (int i = first; i <= lead; ++i) d[i] = value;
@@ -165,14 +207,30 @@ void Rolling(ViewState& view, int first, int last, int n, const FloatSeries& src
 
 }  // namespace
 
+void RollingMax(int first, int last, int n, const FloatSeries& src, FloatSeries& dst,
+                WindowTrace* trace) {
+    WindowTrace unused;
+    Rolling<true>(trace != nullptr ? *trace : unused, first, last, n, src, dst);
+}
+
+void RollingMin(int first, int last, int n, const FloatSeries& src, FloatSeries& dst,
+                WindowTrace* trace) {
+    WindowTrace unused;
+    Rolling<false>(trace != nullptr ? *trace : unused, first, last, n, src, dst);
+}
+
 void RollingMax(ViewState& view, int first, int last, int n, const FloatSeries& src,
                 FloatSeries& dst) {
-    Rolling<true>(view, first, last, n, src, dst);
+    WindowTrace trace;
+    RollingMax(first, last, n, src, dst, &trace);
+    ApplyWindowTrace(trace, view);
 }
 
 void RollingMin(ViewState& view, int first, int last, int n, const FloatSeries& src,
                 FloatSeries& dst) {
-    Rolling<false>(view, first, last, n, src, dst);
+    WindowTrace trace;
+    RollingMin(first, last, n, src, dst, &trace);
+    ApplyWindowTrace(trace, view);
 }
 
 namespace {
