@@ -18,89 +18,6 @@ void MovingAverage(const FloatSeries& src, int first, int last, int n, FloatSeri
     mean.FillLeading();
 }
 
-namespace {
-
-int ScanMax(const float* s, int from, int to) {
-    float best = s[from];
-    int index = from;
-    for (int i = from + 1; i <= to; ++i) {
-        if (s[i] > best && s[i] < 1e32F) {
-            best = s[i];
-            index = i;
-        }
-    }
-    return index;
-}
-
-int ScanMin(const float* s, int from, int to) {
-    float best = s[from];
-    int index = from;
-    for (int i = from + 1; i <= to; ++i) {
-        if (s[i] < best) {
-            best = s[i];
-            index = i;
-        }
-    }
-    return index;
-}
-
-}  // namespace
-
-std::optional<int> WindowMax(const float* series, int from, int to) {
-    if (to < from) return std::nullopt;
-    return ScanMax(series, from, to);
-}
-
-std::optional<int> WindowMin(const float* series, int from, int to) {
-    if (to < from) return std::nullopt;
-    return ScanMin(series, from, to);
-}
-
-std::optional<int> WindowMax(const FloatSeries& series, int from, int to) {
-    return WindowMax(series.Bar0(), std::max(from, kSeriesFirst), std::min(to, kSeriesLast));
-}
-
-std::optional<int> WindowMin(const FloatSeries& series, int from, int to) {
-    return WindowMin(series.Bar0(), std::max(from, kSeriesFirst), std::min(to, kSeriesLast));
-}
-
-namespace {
-
-void NoteWindow(WindowTrace& trace, int from, int to, bool empty) {
-    trace.searched = true;
-    trace.first = from;
-    trace.last = to;
-    trace.empty = empty ? 1 : 0;
-}
-
-std::optional<int> NoteMax(WindowTrace& trace, int from, int to, std::optional<int> found) {
-    NoteWindow(trace, from, to, !found);
-    if (found) {
-        trace.hasMax = true;
-        trace.maxIndex = *found;
-    }
-    return found;
-}
-
-std::optional<int> NoteMin(WindowTrace& trace, int from, int to, std::optional<int> found) {
-    NoteWindow(trace, from, to, !found);
-    if (found) {
-        trace.hasMin = true;
-        trace.minIndex = *found;
-    }
-    return found;
-}
-
-}  // namespace
-
-std::optional<int> WindowMax(WindowTrace& trace, const FloatSeries& series, int from, int to) {
-    return NoteMax(trace, from, to, WindowMax(series, from, to));
-}
-
-std::optional<int> WindowMin(WindowTrace& trace, const FloatSeries& series, int from, int to) {
-    return NoteMin(trace, from, to, WindowMin(series, from, to));
-}
-
 void ApplyWindowTrace(const WindowTrace& trace, ViewState& view) {
     if (!trace.searched) return;
     view.winFirst = trace.first;
@@ -112,13 +29,15 @@ void ApplyWindowTrace(const WindowTrace& trace, ViewState& view) {
 
 void WindowMax(ViewState& view, const float* series) {
     WindowTrace trace;
-    NoteMax(trace, view.winFirst, view.winLast, WindowMax(series, view.winFirst, view.winLast));
+    detail::NoteMax(trace, view.winFirst, view.winLast,
+                    WindowMax(series, view.winFirst, view.winLast));
     ApplyWindowTrace(trace, view);
 }
 
 void WindowMin(ViewState& view, const float* series) {
     WindowTrace trace;
-    NoteMin(trace, view.winFirst, view.winLast, WindowMin(series, view.winFirst, view.winLast));
+    detail::NoteMin(trace, view.winFirst, view.winLast,
+                    WindowMin(series, view.winFirst, view.winLast));
     ApplyWindowTrace(trace, view);
 }
 
@@ -143,9 +62,9 @@ void RollingPlain(WindowTrace& trace, int first, int last, int n, const float* s
     auto search = [&](int from, int to) {
         // Never empty here: from <= to.
         if constexpr (kMax) {
-            return *NoteMax(trace, from, to, WindowMax(s, from, to));
+            return *detail::NoteMax(trace, from, to, WindowMax(s, from, to));
         } else {
-            return *NoteMin(trace, from, to, WindowMin(s, from, to));
+            return *detail::NoteMin(trace, from, to, WindowMin(s, from, to));
         }
     };
     int best = search(std::max(first, last - n + 1), last);
@@ -196,9 +115,9 @@ void Rolling(WindowTrace& trace, int first, int last, int n, const FloatSeries& 
     const int to = std::min(lead + 1, last);
     int best = 0;
     if constexpr (kMax) {
-        best = *NoteMax(trace, first, to, WindowMax(s, first, to));
+        best = *detail::NoteMax(trace, first, to, WindowMax(s, first, to));
     } else {
-        best = *NoteMin(trace, first, to, WindowMin(s, first, to));
+        best = *detail::NoteMin(trace, first, to, WindowMin(s, first, to));
     }
     const float value = s[best];
     for (int i = first; i <= lead; ++i) d[i] = value;
