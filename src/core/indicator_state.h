@@ -23,6 +23,20 @@ struct IndicatorLines {
     int32_t styleCode = 0;   // 0 MACD, 1 lines, 2 volume columns, 7 over the prices, 9 SAR dots
 };
 
+// The window fields of a view as a run of window searches leaves them: every search sets the
+// window and whether it was empty, and, unless empty, the bar it found. The main window's view
+// takes them over after a calculation, as it always has; a worker ignores them.
+struct WindowTrace {
+    bool searched = false;
+    int32_t first = 0;
+    int32_t last = 0;
+    int32_t empty = 0;
+    bool hasMax = false;
+    int32_t maxIndex = 0;
+    bool hasMin = false;
+    int32_t minIndex = 0;
+};
+
 // Working series of the calculators. They carry nothing from one call to the next, except rv,
 // which the cumulative-volume display reads after RemainingVolume.
 struct IndicatorScratch {
@@ -32,8 +46,9 @@ struct IndicatorScratch {
     FloatSeries ext2;
     FloatSeries ext3;
     FloatSeries ext4;
-    FloatSeries mav;  // moving average of the volume
-    FloatSeries rv;   // remaining volume
+    FloatSeries mav;     // moving average of the volume
+    FloatSeries rv;      // remaining volume
+    WindowTrace window;  // the window searches of the last calculation
 };
 
 }  // namespace wex

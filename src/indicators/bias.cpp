@@ -12,20 +12,21 @@ void AverageToBias(const float* close, int first, int last, int n, float* line) 
 
 }  // namespace
 
-void CalcBias(IndicatorContext& cx, int first, int last, int n1, int n2) {
+void CalcBias(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+              IndicatorLines& out, IndicatorScratch& /*scratch*/) {
+    const int n1 = kernels::Period(p[0]);
+    const int n2 = kernels::Period(p[1]);
     kernels::ClipRange(first, last);
-    n1 = kernels::Period(n1);
-    n2 = kernels::Period(n2);
     // Both averages of the close, side by side.
-    kernels::RunningMean mean1(cx.bars.close, first, last, n1, cx.lines.line1);
-    kernels::RunningMean mean2(cx.bars.close, first, last, n2, cx.lines.line2);
+    kernels::RunningMean mean1(in.bars.close, first, last, n1, out.line1);
+    kernels::RunningMean mean2(in.bars.close, first, last, n2, out.line2);
     kernels::StepTogether(mean1, mean2);
-    const float* close = cx.bars.close.Bar0();
-    AverageToBias(close, first, last, n1, cx.lines.line1.Bar0());
-    AverageToBias(close, first, last, n2, cx.lines.line2.Bar0());
-    kernels::FillNoValue(cx.lines.line1, first, first + n2 - 2);
-    kernels::FillNoValue(cx.lines.line2, first, first + n2 - 2);
-    kernels::SetResult(cx.lines, cx.view, 2, first + n2 - 1, 1);
+    const float* close = in.bars.close.Bar0();
+    AverageToBias(close, first, last, n1, out.line1.Bar0());
+    AverageToBias(close, first, last, n2, out.line2.Bar0());
+    kernels::FillNoValue(out.line1, first, first + n2 - 2);
+    kernels::FillNoValue(out.line2, first, first + n2 - 2);
+    kernels::SetResult(out, 2, first + n2 - 1, 1);
 }
 
 }  // namespace wex

@@ -6,22 +6,25 @@
 
 namespace wex {
 
-void CalcBoll(IndicatorContext& cx, int first, int last, int n, int k1, int k2) {
+void CalcBoll(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+              IndicatorLines& out, IndicatorScratch& scratch) {
+    const int n = kernels::Period(p[0]);
+    const int k1 = p[1];
+    const int k2 = p[2];
     kernels::ClipRange(first, last);
-    n = kernels::Period(n);
-    const float* close = cx.bars.close.Bar0();
-    float* upper = cx.lines.line1.Bar0();
-    float* middle = cx.lines.line2.Bar0();
-    float* lower = cx.lines.line3.Bar0();
-    float* dev = cx.scratch.dev.Bar0();
+    const float* close = in.bars.close.Bar0();
+    float* upper = out.line1.Bar0();
+    float* middle = out.line2.Bar0();
+    float* lower = out.line3.Bar0();
+    float* dev = scratch.dev.Bar0();
 
-    MovingAverage(cx.bars.close, first, last, n, cx.lines.line2);
+    MovingAverage(in.bars.close, first, last, n, out.line2);
     // Each bar's squared distance from its own average, then the average of those.
     for (int i = first + n - 1; i <= last; ++i) {
         const float d = close[i] - middle[i];
         dev[i] = d * d;
     }
-    MovingAverage(cx.scratch.dev, first + n - 1, last, n, cx.scratch.dev);
+    MovingAverage(scratch.dev, first + n - 1, last, n, scratch.dev);
     const auto upperWidth = static_cast<float>(k1);
     const auto lowerWidth = static_cast<float>(k2);
     for (int k = first + 2 * n - 2; k <= last; ++k) {
@@ -33,10 +36,10 @@ void CalcBoll(IndicatorContext& cx, int first, int last, int n, int k1, int k2) 
         lower[k] = middle[k] - lowerWidth * deviation;
     }
     const int noValueEnd = first + 2 * n - 3;
-    kernels::FillNoValue(cx.lines.line1, first, noValueEnd);
-    kernels::FillNoValue(cx.lines.line2, first, noValueEnd);
-    kernels::FillNoValue(cx.lines.line3, first, noValueEnd);
-    kernels::SetResult(cx.lines, cx.view, 3, first + 2 * n - 2, 7);
+    kernels::FillNoValue(out.line1, first, noValueEnd);
+    kernels::FillNoValue(out.line2, first, noValueEnd);
+    kernels::FillNoValue(out.line3, first, noValueEnd);
+    kernels::SetResult(out, 3, first + 2 * n - 2, 7);
 }
 
 }  // namespace wex

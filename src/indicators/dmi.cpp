@@ -6,15 +6,16 @@
 
 namespace wex {
 
-void CalcDmi(IndicatorContext& cx, int first, int last, int n) {
+void CalcDmi(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+             IndicatorLines& out, IndicatorScratch& scratch) {
+    const int n = kernels::Period(p[0]);
     kernels::ClipRange(first, last);
-    n = kernels::Period(n);
-    const float* high = cx.bars.high.Bar0();
-    const float* low = cx.bars.low.Bar0();
-    const float* close = cx.bars.close.Bar0();
-    float* plus = cx.lines.line1.Bar0();
-    float* minus = cx.lines.line2.Bar0();
-    float* tr = cx.scratch.dev.Bar0();
+    const float* high = in.bars.high.Bar0();
+    const float* low = in.bars.low.Bar0();
+    const float* close = in.bars.close.Bar0();
+    float* plus = out.line1.Bar0();
+    float* minus = out.line2.Bar0();
+    float* tr = scratch.dev.Bar0();
 
     // The first bar has no previous bar: no movement and no range (its true range never reaches
     // a shown value, but it must not be left over from another calculation).
@@ -42,9 +43,9 @@ void CalcDmi(IndicatorContext& cx, int first, int last, int n) {
         tr[i] = range;
     }
     // The three averages (the -DM one starts n-1 bars later) run side by side.
-    kernels::RunningMean plusMean(cx.lines.line1, first, last, n, cx.lines.line1);
-    kernels::RunningMean minusMean(cx.lines.line2, first + n - 1, last, n, cx.lines.line2);
-    kernels::RunningMean rangeMean(cx.scratch.dev, first, last, n, cx.scratch.dev);
+    kernels::RunningMean plusMean(out.line1, first, last, n, out.line1);
+    kernels::RunningMean minusMean(out.line2, first + n - 1, last, n, out.line2);
+    kernels::RunningMean rangeMean(scratch.dev, first, last, n, scratch.dev);
     kernels::StepTogether(plusMean, minusMean, rangeMean);
     for (int k = first + 2 * n - 2; k <= last; ++k) {
         const bool flat = tr[k] < kernels::kThousandth;  // at most 0.001: both 0
@@ -54,9 +55,9 @@ void CalcDmi(IndicatorContext& cx, int first, int last, int n) {
         plus[k] = flat ? 0.0F : plusDi;
         minus[k] = flat ? 0.0F : minusDi;
     }
-    kernels::FillNoValue(cx.lines.line1, first, first + 2 * n - 2);
-    kernels::FillNoValue(cx.lines.line2, first, first + 2 * n - 2);
-    kernels::SetResult(cx.lines, cx.view, 2, first + 2 * n - 1, 1);
+    kernels::FillNoValue(out.line1, first, first + 2 * n - 2);
+    kernels::FillNoValue(out.line2, first, first + 2 * n - 2);
+    kernels::SetResult(out, 2, first + 2 * n - 1, 1);
 }
 
 }  // namespace wex

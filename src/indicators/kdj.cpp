@@ -4,22 +4,23 @@
 
 namespace wex {
 
-void CalcKdj(IndicatorContext& cx, int first, int last, int n, int m1, int m2) {
+void CalcKdj(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+             IndicatorLines& out, IndicatorScratch& scratch) {
+    const int n = kernels::Period(p[0]);
+    const int m1 = kernels::Period(p[1]);
+    const int m2 = kernels::Period(p[2]);
     kernels::ClipRange(first, last);
-    n = kernels::Period(n);
-    m1 = kernels::Period(m1);
-    m2 = kernels::Period(m2);
-    const float* close = cx.bars.close.Bar0();
-    float* line1 = cx.lines.line1.Bar0();
-    float* line2 = cx.lines.line2.Bar0();
-    float* line3 = cx.lines.line3.Bar0();
-    float* hh = cx.scratch.ext1.Bar0();
-    float* ll = cx.scratch.ext2.Bar0();
+    const float* close = in.bars.close.Bar0();
+    float* line1 = out.line1.Bar0();
+    float* line2 = out.line2.Bar0();
+    float* line3 = out.line3.Bar0();
+    float* hh = scratch.ext1.Bar0();
+    float* ll = scratch.ext2.Bar0();
     const int from = first + n - 1;
 
     // Raw stochastic value; a window whose high equals its low gives 0.
-    kernels::SlidingMaxValues(cx.bars.high.Bar0(), first, last, n, hh);
-    kernels::SlidingMinValues(cx.bars.low.Bar0(), first, last, n, ll);
+    kernels::SlidingMaxValues(in.bars.high.Bar0(), first, last, n, hh);
+    kernels::SlidingMinValues(in.bars.low.Bar0(), first, last, n, ll);
     for (int i = from; i <= last; ++i) {
         const float range = hh[i] - ll[i];
         const bool flat = range == 0.0F;
@@ -54,16 +55,14 @@ void CalcKdj(IndicatorContext& cx, int first, int last, int n, int m1, int m2) {
             line3[j] = jv;
         }
         // The window fields as the last bar's window search leaves them.
-        cx.view.winFirst = last - n + 1;
-        cx.view.winLast = last;
-        WindowMax(cx.view, cx.bars.high);
-        WindowMin(cx.view, cx.bars.low);
+        WindowMax(scratch.window, in.bars.high, last - n + 1, last);
+        WindowMin(scratch.window, in.bars.low, last - n + 1, last);
     }
     const int noValueEnd = first + n + m2 - 3;
-    kernels::FillNoValue(cx.lines.line1, first, noValueEnd);
-    kernels::FillNoValue(cx.lines.line2, first, noValueEnd);
-    kernels::FillNoValue(cx.lines.line3, first, noValueEnd);
-    kernels::SetResult(cx.lines, cx.view, 3, first + n + m2 - 2, 1);
+    kernels::FillNoValue(out.line1, first, noValueEnd);
+    kernels::FillNoValue(out.line2, first, noValueEnd);
+    kernels::FillNoValue(out.line3, first, noValueEnd);
+    kernels::SetResult(out, 3, first + n + m2 - 2, 1);
 }
 
 }  // namespace wex

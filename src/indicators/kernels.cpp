@@ -12,14 +12,10 @@ void Fill(FloatSeries& a, int from, int to, float value) {
     for (int i = from; i <= to; ++i) p[i] = value;
 }
 
-void SetResult(IndicatorLines& lines, ViewState& view, int lineCount, int firstValid,
-               int styleCode) {
+void SetResult(IndicatorLines& lines, int lineCount, int firstValid, int styleCode) {
     lines.lineCount = lineCount;
     lines.firstValid = firstValid;
     lines.styleCode = styleCode;
-    view.calcLineCount = lineCount;
-    view.calcFirstValid = firstValid;
-    view.calcStyle = styleCode;
 }
 
 bool OrdinaryValues(const float* v, int from, int to) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/indicator_state.h"
-#include "core/view_state.h"
 
 namespace wex::kernels {
 
@@ -51,9 +50,8 @@ inline void FillNoValue(FloatSeries& a, int from, int to) {
     Fill(a, from, to, NoValue);
 }
 
-// The result fields, in the lines and in the view.
-void SetResult(IndicatorLines& lines, ViewState& view, int lineCount, int firstValid,
-               int styleCode);
+// The result fields of the lines.
+void SetResult(IndicatorLines& lines, int lineCount, int firstValid, int styleCode);
 
 // One MovingAverage call taken apart, so that a calculator can run several side by side and
 // let their running sums overlap in time; each gives the bits of its own call. All inline, so

@@ -3,18 +3,18 @@
 
 namespace wex {
 
-void CalcMacd(IndicatorContext& cx, int first, int last, int shortPeriod, int longPeriod,
-              int signalPeriod) {
+void CalcMacd(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+              IndicatorLines& out, IndicatorScratch& /*scratch*/) {
+    const int shortPeriod = kernels::Period(p[0]);
+    const int longPeriod = kernels::Period(p[1]);
+    const int signalPeriod = kernels::Period(p[2]);
     kernels::ClipRange(first, last);
-    shortPeriod = kernels::Period(shortPeriod);
-    longPeriod = kernels::Period(longPeriod);
-    signalPeriod = kernels::Period(signalPeriod);
-    const float* high = cx.bars.high.Bar0();
-    const float* low = cx.bars.low.Bar0();
-    const float* close = cx.bars.close.Bar0();
-    float* line1 = cx.lines.line1.Bar0();
-    float* line2 = cx.lines.line2.Bar0();
-    float* line3 = cx.lines.line3.Bar0();
+    const float* high = in.bars.high.Bar0();
+    const float* low = in.bars.low.Bar0();
+    const float* close = in.bars.close.Bar0();
+    float* line1 = out.line1.Bar0();
+    float* line2 = out.line2.Bar0();
+    float* line3 = out.line3.Bar0();
 
     const float aShort = 2.0F / static_cast<float>(shortPeriod + 1);
     const float aLong = 2.0F / static_cast<float>(longPeriod + 1);
@@ -42,10 +42,10 @@ void CalcMacd(IndicatorContext& cx, int first, int last, int shortPeriod, int lo
         if (line1[m] < 1e32F && line2[m] < 1e32F) line3[m] = (line1[m] - line2[m]) * 2.0F;
     }
     const int noValueEnd = first + signalPeriod - 1;
-    kernels::FillNoValue(cx.lines.line1, first, noValueEnd);
-    kernels::FillNoValue(cx.lines.line2, first, noValueEnd);
-    kernels::FillNoValue(cx.lines.line3, first, noValueEnd);
-    kernels::SetResult(cx.lines, cx.view, 3, first + signalPeriod, 0);
+    kernels::FillNoValue(out.line1, first, noValueEnd);
+    kernels::FillNoValue(out.line2, first, noValueEnd);
+    kernels::FillNoValue(out.line3, first, noValueEnd);
+    kernels::SetResult(out, 3, first + signalPeriod, 0);
 }
 
 }  // namespace wex

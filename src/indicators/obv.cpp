@@ -4,13 +4,14 @@
 
 namespace wex {
 
-void CalcObv(IndicatorContext& cx, int first, int last, int p1) {
+void CalcObv(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+             IndicatorLines& out, IndicatorScratch& scratch) {
+    const int p1 = kernels::Period(p[0]);
     kernels::ClipRange(first, last);
-    p1 = kernels::Period(p1);
-    const float* close = cx.bars.close.Bar0();
-    const float* volume = cx.bars.volume.Bar0();
-    float* line1 = cx.lines.line1.Bar0();
-    float* step = cx.scratch.ext1.Bar0();
+    const float* close = in.bars.close.Bar0();
+    const float* volume = in.bars.volume.Bar0();
+    float* line1 = out.line1.Bar0();
+    float* step = scratch.ext1.Bar0();
     // Signed steps first (no branch in the running sum); x - y is x + (-y) in IEEE arithmetic.
     // An unchanged close counts as a falling one.
     for (int i = first + 1; i <= last; ++i) {
@@ -23,8 +24,8 @@ void CalcObv(IndicatorContext& cx, int first, int last, int p1) {
         obv = obv + step[i];
         line1[i] = obv;
     }
-    MovingAverage(cx.lines.line1, first, last, p1, cx.lines.line2);
-    kernels::SetResult(cx.lines, cx.view, 2, first + p1 - 1, 1);
+    MovingAverage(out.line1, first, last, p1, out.line2);
+    kernels::SetResult(out, 2, first + p1 - 1, 1);
 }
 
 }  // namespace wex

@@ -18,72 +18,39 @@ void MovingAverage(const FloatSeries& src, int first, int last, int n, FloatSeri
     mean.FillLeading();
 }
 
-namespace {
-
-int ScanMax(const float* s, int from, int to) {
-    float best = s[from];
-    int index = from;
-    for (int i = from + 1; i <= to; ++i) {
-        if (s[i] > best && s[i] < 1e32F) {
-            best = s[i];
-            index = i;
-        }
-    }
-    return index;
+void ApplyWindowTrace(const WindowTrace& trace, ViewState& view) {
+    if (!trace.searched) return;
+    view.winFirst = trace.first;
+    view.winLast = trace.last;
+    view.winEmpty = trace.empty;
+    if (trace.hasMax) view.winMaxIndex = trace.maxIndex;
+    if (trace.hasMin) view.winMinIndex = trace.minIndex;
 }
-
-int ScanMin(const float* s, int from, int to) {
-    float best = s[from];
-    int index = from;
-    for (int i = from + 1; i <= to; ++i) {
-        if (s[i] < best) {
-            best = s[i];
-            index = i;
-        }
-    }
-    return index;
-}
-
-}  // namespace
 
 void WindowMax(ViewState& view, const float* series) {
-    if (view.winLast < view.winFirst) {
-        view.winEmpty = 1;
-        return;
-    }
-    view.winEmpty = 0;
-    view.winMaxIndex = ScanMax(series, view.winFirst, view.winLast);
+    WindowTrace trace;
+    detail::NoteMax(trace, view.winFirst, view.winLast,
+                    WindowMax(series, view.winFirst, view.winLast));
+    ApplyWindowTrace(trace, view);
 }
 
 void WindowMin(ViewState& view, const float* series) {
-    if (view.winLast < view.winFirst) {
-        view.winEmpty = 1;
-        return;
-    }
-    view.winEmpty = 0;
-    view.winMinIndex = ScanMin(series, view.winFirst, view.winLast);
+    WindowTrace trace;
+    detail::NoteMin(trace, view.winFirst, view.winLast,
+                    WindowMin(series, view.winFirst, view.winLast));
+    ApplyWindowTrace(trace, view);
 }
 
 void WindowMax(ViewState& view, const FloatSeries& series) {
-    const int from = std::max(view.winFirst, kSeriesFirst);
-    const int to = std::min(view.winLast, kSeriesLast);
-    if (to < from) {
-        view.winEmpty = 1;
-        return;
-    }
-    view.winEmpty = 0;
-    view.winMaxIndex = ScanMax(series.Bar0(), from, to);
+    WindowTrace trace;
+    WindowMax(trace, series, view.winFirst, view.winLast);
+    ApplyWindowTrace(trace, view);
 }
 
 void WindowMin(ViewState& view, const FloatSeries& series) {
-    const int from = std::max(view.winFirst, kSeriesFirst);
-    const int to = std::min(view.winLast, kSeriesLast);
-    if (to < from) {
-        view.winEmpty = 1;
-        return;
-    }
-    view.winEmpty = 0;
-    view.winMinIndex = ScanMin(series.Bar0(), from, to);
+    WindowTrace trace;
+    WindowMin(trace, series, view.winFirst, view.winLast);
+    ApplyWindowTrace(trace, view);
 }
 
 namespace {
@@ -91,16 +58,13 @@ namespace {
 // The rolling extreme as the program computes it, from the end backwards: the entering bar
 // wins when strictly better; a leaving extreme makes the window be searched again.
 template <bool kMax>
-void RollingPlain(ViewState& view, int first, int last, int n, const float* s, float* d) {
+void RollingPlain(WindowTrace& trace, int first, int last, int n, const float* s, float* d) {
     auto search = [&](int from, int to) {
-        view.winFirst = from;
-        view.winLast = to;
+        // Never empty here: from <= to.
         if constexpr (kMax) {
-            WindowMax(view, s);
-            return view.winMaxIndex;
+            return *detail::NoteMax(trace, from, to, WindowMax(s, from, to));
         } else {
-            WindowMin(view, s);
-            return view.winMinIndex;
+            return *detail::NoteMin(trace, from, to, WindowMin(s, from, to));
         }
     };
     int best = search(std::max(first, last - n + 1), last);
@@ -120,7 +84,7 @@ void RollingPlain(ViewState& view, int first, int last, int n, const float* s, f
 }
 
 template <bool kMax>
-void Rolling(ViewState& view, int first, int last, int n, const FloatSeries& src,
+void Rolling(WindowTrace& trace, int first, int last, int n, const FloatSeries& src,
              FloatSeries& dst) {
     if (n < 1) return;
     first = std::max(first, kSeriesFirst);
@@ -129,7 +93,7 @@ void Rolling(ViewState& view, int first, int last, int n, const FloatSeries& src
     const float* s = src.Bar0();
     float* d = dst.Bar0();
     if (n == 1) {
-        RollingPlain<kMax>(view, first, last, n, s, d);
+        RollingPlain<kMax>(trace, first, last, n, s, d);
         return;
     }
     // The leading bars' window is searched last, so it also leaves the window fields as the
@@ -144,19 +108,16 @@ void Rolling(ViewState& view, int first, int last, int n, const FloatSeries& src
                 kernels::SlidingMinValues(s, first, last, n, d);
             }
         } else {
-            RollingPlain<kMax>(view, first, last, n, s, d);
+            RollingPlain<kMax>(trace, first, last, n, s, d);
         }
     }
     // The first full window, cut to last when the range is shorter than n.
-    view.winFirst = first;
-    view.winLast = std::min(lead + 1, last);
+    const int to = std::min(lead + 1, last);
     int best = 0;
     if constexpr (kMax) {
-        WindowMax(view, s);
-        best = view.winMaxIndex;
+        best = *detail::NoteMax(trace, first, to, WindowMax(s, first, to));
     } else {
-        WindowMin(view, s);
-        best = view.winMinIndex;
+        best = *detail::NoteMin(trace, first, to, WindowMin(s, first, to));
     }
     const float value = s[best];
     for (int i = first; i <= lead; ++i) d[i] = value;
@@ -165,14 +126,30 @@ void Rolling(ViewState& view, int first, int last, int n, const FloatSeries& src
 
 }  // namespace
 
+void RollingMax(int first, int last, int n, const FloatSeries& src, FloatSeries& dst,
+                WindowTrace* trace) {
+    WindowTrace unused;
+    Rolling<true>(trace != nullptr ? *trace : unused, first, last, n, src, dst);
+}
+
+void RollingMin(int first, int last, int n, const FloatSeries& src, FloatSeries& dst,
+                WindowTrace* trace) {
+    WindowTrace unused;
+    Rolling<false>(trace != nullptr ? *trace : unused, first, last, n, src, dst);
+}
+
 void RollingMax(ViewState& view, int first, int last, int n, const FloatSeries& src,
                 FloatSeries& dst) {
-    Rolling<true>(view, first, last, n, src, dst);
+    WindowTrace trace;
+    RollingMax(first, last, n, src, dst, &trace);
+    ApplyWindowTrace(trace, view);
 }
 
 void RollingMin(ViewState& view, int first, int last, int n, const FloatSeries& src,
                 FloatSeries& dst) {
-    Rolling<false>(view, first, last, n, src, dst);
+    WindowTrace trace;
+    RollingMin(first, last, n, src, dst, &trace);
+    ApplyWindowTrace(trace, view);
 }
 
 namespace {

@@ -9,18 +9,19 @@ namespace {
 
 // RSI(n) into line 1: the bar changes, then for every bar the n changes ending there, summed
 // afresh (absolute values, and those above 0.001).
-void RsiIntoLine1(IndicatorContext& cx, int first, int last, int n) {
-    const float* close = cx.bars.close.Bar0();
-    float* line = cx.lines.line1.Bar0();
+void RsiIntoLine1(const BarSeries& bars, IndicatorLines& out, IndicatorScratch& scratch, int first,
+                  int last, int n) {
+    const float* close = bars.close.Bar0();
+    float* line = out.line1.Bar0();
     line[first] = 0.0F;
     for (int i = last; i >= first + 1; --i) line[i] = close[i] - close[i - 1];
 
     const int from = first + n - 1;
     if (from > last) return;
-    float* absChange = cx.scratch.ext1.Bar0();
-    float* upChange = cx.scratch.ext2.Bar0();
-    float* absSum = cx.scratch.ext3.Bar0();
-    float* upSum = cx.scratch.ext4.Bar0();
+    float* absChange = scratch.ext1.Bar0();
+    float* upChange = scratch.ext2.Bar0();
+    float* absSum = scratch.ext3.Bar0();
+    float* upSum = scratch.ext4.Bar0();
     for (int i = first; i <= last; ++i) {
         const float change = line[i];
         absChange[i] = std::fabs(change);
@@ -38,18 +39,19 @@ void RsiIntoLine1(IndicatorContext& cx, int first, int last, int n) {
 
 }  // namespace
 
-void CalcRsi(IndicatorContext& cx, int first, int last, int p1, int p2) {
+void CalcRsi(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+             IndicatorLines& out, IndicatorScratch& scratch) {
+    const int p1 = kernels::Period(p[0]);
+    const int p2 = kernels::Period(p[1]);
     kernels::ClipRange(first, last);
-    p1 = kernels::Period(p1);
-    p2 = kernels::Period(p2);
-    RsiIntoLine1(cx, first, last, p2);
-    float* line1 = cx.lines.line1.Bar0();
-    float* line2 = cx.lines.line2.Bar0();
+    RsiIntoLine1(in.bars, out, scratch, first, last, p2);
+    float* line1 = out.line1.Bar0();
+    float* line2 = out.line2.Bar0();
     for (int i = first; i <= last; ++i) line2[i] = line1[i];
-    RsiIntoLine1(cx, first, last, p1);
-    kernels::FillNoValue(cx.lines.line1, first, first + p2 - 2);
-    kernels::FillNoValue(cx.lines.line2, first, first + p2 - 2);
-    kernels::SetResult(cx.lines, cx.view, 2, first + p2 - 1, 1);
+    RsiIntoLine1(in.bars, out, scratch, first, last, p1);
+    kernels::FillNoValue(out.line1, first, first + p2 - 2);
+    kernels::FillNoValue(out.line2, first, first + p2 - 2);
+    kernels::SetResult(out, 2, first + p2 - 1, 1);
 }
 
 }  // namespace wex

@@ -6,29 +6,28 @@
 
 namespace wex {
 
-void CalcSar(IndicatorContext& cx, int first, int last, int n, int restart, int step) {
+void CalcSar(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+             IndicatorLines& out, IndicatorScratch& scratch) {
+    const int n = std::clamp(p[0], 0, kernels::kMaxPeriod);  // a look-back of 0 is meaningful here
+    const int restart = p[1];
+    const int step = p[2];
     kernels::ClipRange(first, last);
-    n = std::clamp(n, 0, kernels::kMaxPeriod);  // a look-back of 0 is meaningful here
-    const float* high = cx.bars.high.Bar0();
-    const float* low = cx.bars.low.Bar0();
-    float* line1 = cx.lines.line1.Bar0();
-    ViewState& view = cx.view;
+    const float* high = in.bars.high.Bar0();
+    const float* low = in.bars.low.Bar0();
+    float* line1 = out.line1.Bar0();
 
     // The start window is cut to the loaded bars: after last there is no data of this security.
     // A series that ends before the window starts has no SAR at all.
     const int windowFirst = first + n;
     const int windowLast = std::min(first + n + 20, last);
     if (windowLast < windowFirst) {
-        kernels::FillNoValue(cx.lines.line1, first, last);
-        kernels::SetResult(cx.lines, view, 1, windowFirst, 9);
+        kernels::FillNoValue(out.line1, first, last);
+        kernels::SetResult(out, 1, windowFirst, 9);
         return;
     }
-    view.winFirst = windowFirst;
-    view.winLast = windowLast;
-    WindowMax(view, cx.bars.high);
-    WindowMin(view, cx.bars.low);
-    const int highBar = view.winMaxIndex;
-    const int lowBar = view.winMinIndex;
+    // Not empty: windowFirst <= windowLast.
+    const int highBar = *WindowMax(scratch.window, in.bars.high, windowFirst, windowLast);
+    const int lowBar = *WindowMin(scratch.window, in.bars.low, windowFirst, windowLast);
 
     // The trend starts at the earlier of the two extremes.
     bool rising = lowBar < highBar;
@@ -53,14 +52,11 @@ void CalcSar(IndicatorContext& cx, int first, int last, int n, int restart, int 
         const bool insidePrevious = (prevLow <= sar) & (sar <= prevHigh);
         if (insideBar || insidePrevious) {
             factor = static_cast<float>(restart) * 0.01F;
-            view.winFirst = std::max(first, i - n);
-            view.winLast = i;
+            const int from = std::max(first, i - n);
             if (rising) {
-                WindowMax(view, cx.bars.high);
-                sar = high[view.winMaxIndex];
+                sar = high[*WindowMax(scratch.window, in.bars.high, from, i)];
             } else {
-                WindowMin(view, cx.bars.low);
-                sar = low[view.winMinIndex];
+                sar = low[*WindowMin(scratch.window, in.bars.low, from, i)];
             }
             rising = !rising;
         }
@@ -68,8 +64,8 @@ void CalcSar(IndicatorContext& cx, int first, int last, int n, int restart, int 
         prevHigh = high[i];
         prevLow = low[i];
     }
-    kernels::FillNoValue(cx.lines.line1, first, start - 1);
-    kernels::SetResult(cx.lines, view, 1, start, 9);
+    kernels::FillNoValue(out.line1, first, start - 1);
+    kernels::SetResult(out, 1, start, 9);
 }
 
 }  // namespace wex

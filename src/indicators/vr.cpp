@@ -3,12 +3,13 @@
 
 namespace wex {
 
-void CalcVr(IndicatorContext& cx, int first, int last, int n) {
+void CalcVr(const IndicatorInput& in, const IndicatorParamSlot& p, int first, int last,
+            IndicatorLines& out, IndicatorScratch& scratch) {
+    const int n = kernels::Period(p[0]);
     kernels::ClipRange(first, last);
-    n = kernels::Period(n);
-    const float* close = cx.bars.close.Bar0();
-    const float* amount = cx.bars.amount.Bar0();
-    float* line1 = cx.lines.line1.Bar0();
+    const float* close = in.bars.close.Bar0();
+    const float* amount = in.bars.amount.Bar0();
+    float* line1 = out.line1.Bar0();
     const int seed = first + n - 1;
     if (seed <= kernels::kSeriesLast) line1[seed] = 50.0F;
 
@@ -16,10 +17,10 @@ void CalcVr(IndicatorContext& cx, int first, int last, int n) {
     if (from <= last) {
         // Each bar's share of the up and down sums; a side a bar does not feed gets +0, which
         // leaves a sum that started at +0 unchanged.
-        float* upTerm = cx.scratch.ext1.Bar0();
-        float* downTerm = cx.scratch.ext2.Bar0();
-        float* upSum = cx.scratch.ext3.Bar0();
-        float* downSum = cx.scratch.ext4.Bar0();
+        float* upTerm = scratch.ext1.Bar0();
+        float* downTerm = scratch.ext2.Bar0();
+        float* upSum = scratch.ext3.Bar0();
+        float* downSum = scratch.ext4.Bar0();
         for (int j = first + 1; j <= last; ++j) {
             const float a = amount[j];
             const float half = a / 2.0F;  // an unchanged close feeds both sides
@@ -34,8 +35,8 @@ void CalcVr(IndicatorContext& cx, int first, int last, int n) {
             line1, from, last, line1[seed], [&](int i) { return upSum[i] / downSum[i] * 100.0F; },
             [&](int i) { return downSum[i] >= 1.0F; });
     }
-    kernels::FillNoValue(cx.lines.line1, first, first + n - 1);
-    kernels::SetResult(cx.lines, cx.view, 1, first + n, 1);
+    kernels::FillNoValue(out.line1, first, first + n - 1);
+    kernels::SetResult(out, 1, first + n, 1);
 }
 
 }  // namespace wex

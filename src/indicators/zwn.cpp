@@ -4,24 +4,22 @@
 
 namespace wex {
 
-void CalcZwn(IndicatorContext& cx, int first, int last) {
+void CalcZwn(const IndicatorInput& in, const IndicatorParamSlot& /*p*/, int first, int last,
+             IndicatorLines& out, IndicatorScratch& scratch) {
     kernels::ClipRange(first, last);
-    // Whatever the user entered.
-    const int n = IndicatorParams::kZwnWindow;
-    cx.params.p[IndicatorParams::kZwnSlot][0] = n;
-    cx.params.zwnWindowForced = true;
-    const float* open = cx.bars.open.Bar0();
-    const float* close = cx.bars.close.Bar0();
-    const float* volume = cx.bars.volume.Bar0();
-    float* line1 = cx.lines.line1.Bar0();
-    float* hh = cx.scratch.ext1.Bar0();
-    const float* mav = cx.scratch.mav.Bar0();
+    const int n = IndicatorParams::kZwnWindow;  // whatever the user entered
+    const float* open = in.bars.open.Bar0();
+    const float* close = in.bars.close.Bar0();
+    const float* volume = in.bars.volume.Bar0();
+    float* line1 = out.line1.Bar0();
+    float* hh = scratch.ext1.Bar0();
+    const float* mav = scratch.mav.Bar0();
 
-    kernels::Fill(cx.lines.line1, first, last, 0.0F);
-    MovingAverage(cx.bars.volume, first, last, n, cx.scratch.mav);
+    kernels::Fill(out.line1, first, last, 0.0F);
+    MovingAverage(in.bars.volume, first, last, n, scratch.mav);
     const int from = first + n - 1;
     if (from <= last) {
-        kernels::SlidingMaxValues(cx.bars.high.Bar0(), first, last, n, hh);
+        kernels::SlidingMaxValues(in.bars.high.Bar0(), first, last, n, hh);
         for (int j = from; j <= last; ++j) {
             const float c = close[j];
             const float v = volume[j];
@@ -35,12 +33,10 @@ void CalcZwn(IndicatorContext& cx, int first, int last) {
             const bool signal = usable && depth >= kernels::kFifth && thinness >= 2.0F;
             line1[j] = kernels::Select(signal, value, 0.0F);
         }
-        cx.view.winFirst = last - n + 1;
-        cx.view.winLast = last;
-        WindowMax(cx.view, cx.bars.high);
+        WindowMax(scratch.window, in.bars.high, last - n + 1, last);
     }
-    kernels::FillNoValue(cx.lines.line1, first, first + n - 2);
-    kernels::SetResult(cx.lines, cx.view, 1, first + n - 1, 1);
+    kernels::FillNoValue(out.line1, first, first + n - 2);
+    kernels::SetResult(out, 1, first + n - 1, 1);
 }
 
 }  // namespace wex

@@ -56,15 +56,20 @@ void RemainingVolume(const FloatSeries& volumeSeries, int first, int last, int k
     }
 }
 
-void CalcZwo(IndicatorContext& cx, int first, int asOf) {
+void CalcZwo(const IndicatorInput& in, const IndicatorParamSlot& /*p*/, int first, int last,
+             IndicatorLines& out, IndicatorScratch& scratch) {
+    // No cursor inside the range (none set yet, or left from a longer series): the last bar,
+    // as the chart shows right after a load.
+    int asOf = in.cursorBar;
+    if (asOf < first || asOf > last) asOf = last;
     kernels::ClipRange(first, asOf);
-    RemainingVolume(cx.bars.volume, first, asOf, kZwoFactor, cx.scratch.rv);
+    RemainingVolume(in.bars.volume, first, asOf, kZwoFactor, scratch.rv);
     // After the cursor bar the line is 0, as the remaining volume there and the panel's columns:
     // nothing of those bars has been traded yet as seen from the cursor.
-    const float* rv = cx.scratch.rv.Bar0();
-    float* line1 = cx.lines.line1.Bar0();
+    const float* rv = scratch.rv.Bar0();
+    float* line1 = out.line1.Bar0();
     for (int i = first; i <= kernels::kSeriesLast; ++i) line1[i] = rv[i];
-    kernels::SetResult(cx.lines, cx.view, 1, first, 2);
+    kernels::SetResult(out, 1, first, 2);
 }
 
 }  // namespace wex

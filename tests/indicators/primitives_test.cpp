@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -112,6 +113,49 @@ TEST(WindowExtremeTest, EmptyWindowKeepsTheResults) {
     WindowMax(view, *s);
     EXPECT_EQ(view.winEmpty, 0);
     EXPECT_EQ(view.winMaxIndex, 2280);
+}
+
+TEST(WindowExtremeTest, ReturnsTheBarAndATraceLeavesTheViewAsTheSearchesWould) {
+    Series s;
+    s.Set(1, {5, 9, 1, 7});
+    EXPECT_EQ(WindowMax(*s, 1, 4), 2);
+    EXPECT_EQ(WindowMin(s.a->Bar0(), 1, 4), 3);
+    EXPECT_EQ(WindowMax(*s, 4, 3), std::nullopt);
+
+    // The same three searches noted in a trace and made on a view.
+    WindowTrace trace;
+    WindowMax(trace, *s, 1, 2);
+    WindowMin(trace, *s, 3, 4);
+    WindowMax(trace, *s, 5, 4);  // empty: the maximum's bar stays that of the first search
+    ViewState traced;
+    traced.winMinIndex = traced.winMaxIndex = 42;
+    ApplyWindowTrace(trace, traced);
+
+    ViewState direct;
+    direct.winMinIndex = direct.winMaxIndex = 42;
+    const int windows[3][2] = {{1, 2}, {3, 4}, {5, 4}};
+    for (int k = 0; k < 3; ++k) {
+        direct.winFirst = windows[k][0];
+        direct.winLast = windows[k][1];
+        if (k == 1) {
+            WindowMin(direct, *s);
+        } else {
+            WindowMax(direct, *s);
+        }
+    }
+    EXPECT_EQ(traced.winFirst, 5);
+    EXPECT_EQ(traced.winEmpty, 1);
+    EXPECT_EQ(traced.winMaxIndex, 2);
+    EXPECT_EQ(traced.winMinIndex, 3);
+    EXPECT_EQ(traced.winFirst, direct.winFirst);
+    EXPECT_EQ(traced.winLast, direct.winLast);
+    EXPECT_EQ(traced.winEmpty, direct.winEmpty);
+    EXPECT_EQ(traced.winMaxIndex, direct.winMaxIndex);
+    EXPECT_EQ(traced.winMinIndex, direct.winMinIndex);
+
+    // No search: the view keeps everything.
+    ApplyWindowTrace(WindowTrace{}, traced);
+    EXPECT_EQ(traced.winFirst, 5);
 }
 
 TEST(RollingExtremeTest, HandCheckedWindows) {
