@@ -76,110 +76,208 @@ const std::vector<std::string>& NotYetAvailableItems() {
     return kNotYetAvailable;
 }
 
+// The command of each menu item, by the item's name; the index of an item array comes along.
+// A later dialog adds its rows here and its handler in a part of its own.
+const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::Commands() {
+    using M = MainWindowModel;
+    const CommandHandler chooseList = [](M& m, const std::string&, int index) {
+        return m.ChooseList(index);
+    };
+    const CommandHandler candles = [](M& m, const std::string& name, int) {
+        m.ws_.view.chartType = 10;
+        m.ws_.view.barStyle = name == "graph1" ? 1 : name == "graph4" ? 2 : 3;
+        return m.Reload();
+    };
+    const CommandHandler paramChart = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.chartType = name == "graph2" ? 2 : 1;
+        ChartContext cx = m.Context();
+        ShowParamFrame(cx, v.chartType);
+        return m.Reload();
+    };
+    const CommandHandler breakChart = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.chartType = 11;
+        v.breakCount = name == "txinjia3" ? 3 : name == "txinjia4" ? 4 : 5;
+        v.barStyle = 1;
+        return m.Reload();
+    };
+    const CommandHandler towerChart = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.chartType = name == "tbaota" ? 12 : name == "tcckx1" ? 13 : 14;
+        if (name != "tcckx1") v.barStyle = 1;
+        return m.Reload();
+    };
+    const CommandHandler period = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.dataPeriod = name == "toption3" ? 1 : name == "toption4" ? 2 : 3;
+        v.redrawFlag = 1;
+        return m.Reload();
+    };
+    const CommandHandler adjust = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.adjustMode = name == "toption1" ? 0 : 1;
+        v.redrawFlag = 1;
+        return m.Reload();
+    };
+    const CommandHandler option = [](M& m, const std::string& name, int) {
+        const auto it = std::find(kOptionItems.begin(), kOptionItems.end(), name);
+        return m.ToggleOption(static_cast<int>(it - kOptionItems.begin()));
+    };
+    const CommandHandler pages = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "tbefor" ? kKeyPageUp : kKeyPageDown, kShiftNone);
+    };
+    const CommandHandler maMode = [](M& m, const std::string& name, int) {
+        // F2 then steps the mode once: 0 -> 1, 1 -> 2, 2 -> 0.
+        m.ws_.view.maMode = name == "tjiajunline" ? 0 : name == "tliangjunline" ? 1 : 2;
+        return m.Navigate(kKeyF2, kShiftNone);
+    };
+    const CommandHandler layout = [](M& m, const std::string& name, int) {
+        return m.SetLayoutMode(name == "allscreen"  ? LayoutMode::Full
+                               : name == "hfscreen" ? LayoutMode::LeftHalf
+                                                    : LayoutMode::UpperHalf);
+    };
+    const CommandHandler zoom = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "tbig" ? kKeyUp : kKeyDown, kShiftNone);
+    };
+    const CommandHandler scroll = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "tmoveb" ? kKeyLeft : kKeyRight, kShiftCtrl);
+    };
+    const CommandHandler step = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "kmoveb" ? kKeyLeft : kKeyRight, kShiftAlt);
+    };
+    const CommandHandler ends = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "bhome" ? kKeyHome : kKeyEnd, kShiftCtrl);
+    };
+
+    static const std::map<std::string, CommandHandler> commands = {
+        {"txz0", chooseList},
+        {"txz1", chooseList},
+        {"txz2", chooseList},
+        {"txz3", chooseList},
+        {"bankuai", chooseList},
+        {"ps001",
+         [](M& m, const std::string&, int index) {
+             return index >= 0 && index <= 7 ? m.ChooseScheme(index) : RedrawNeed::Nothing;
+         }},
+        {"tfile10",
+         [](M& m, const std::string&, int) {
+             m.Close();
+             m.quitRequested_ = true;
+             return RedrawNeed::Nothing;
+         }},
+        {"graph1", candles},
+        {"graph4", candles},
+        {"graph5", candles},
+        {"graph2", paramChart},
+        {"graph3", paramChart},
+        {"txinjia3", breakChart},
+        {"txinjia4", breakChart},
+        {"txinjia5", breakChart},
+        {"tbaota", towerChart},
+        {"tcckx1", towerChart},
+        {"tcckx2", towerChart},
+        {"toption3", period},
+        {"toption4", period},
+        {"toption5", period},
+        {"toption1", adjust},
+        {"toption2", adjust},
+        {"tzhb",
+         [](M& m, const std::string&, int index) {
+             return index >= 0 && index <= 11 ? m.ToggleIndicator(index) : RedrawNeed::Nothing;
+         }},
+        {"tzhb0",
+         [](M& m, const std::string&, int index) {
+             return index >= 12 && index <= 17 ? m.ToggleIndicator(index) : RedrawNeed::Nothing;
+         }},
+        {"toption6", option},
+        {"tlishi", option},
+        {"tleiji", option},
+        {"tvolume", option},
+        {"tbefor", pages},
+        {"tnext", pages},
+        {"tzxuan",
+         [](M& m, const std::string&, int) { return m.Navigate(kCommandFavourites, kShiftNone); }},
+        {"tmoban",
+         [](M& m, const std::string&, int) { return m.Navigate(kCommandMarkLine, kShiftNone); }},
+        {"tqiehuan",
+         [](M& m, const std::string&, int) { return m.Navigate(kCommandSwitch, kShiftNone); }},
+        {"jggs",
+         [](M& m, const std::string&, int) {
+             m.ws_.viewSettings.crosshairOn = !m.ws_.viewSettings.crosshairOn;
+             ChartContext cx = m.Context();
+             UpdateCrosshair(cx, -1, 0, false);
+             return m.Sync(RedrawNeed::Header);
+         }},
+        {"jldk",
+         [](M& m, const std::string&, int) {
+             m.ws_.viewSettings.wizardStaysOpen = !m.ws_.viewSettings.wizardStaysOpen;
+             m.DockSidePanel();
+             // The chart takes the width the panel gave up, or gives it back.
+             return m.Reload();
+         }},
+        {"tjiajunline", maMode},
+        {"tliangjunline", maMode},
+        {"tnoline", maMode},
+        {"tjsq",
+         [](M& m, const std::string&, int) {
+             const char* path = std::getenv("PATH");
+             m.calculator_ = FindCalculator(path == nullptr ? "" : path);
+             if (m.calculator_.empty()) {
+                 m.ReportNoCalculator();
+             } else {
+                 m.dialog_ = DialogRequest::Calculator;
+             }
+             return RedrawNeed::Nothing;
+         }},
+        {"allscreen", layout},
+        {"hfscreen", layout},
+        {"hfscreen1", layout},
+        {"zuoyi", [](M& m, const std::string&, int) { return m.CopyChartRight(); }},
+        {"zuoyi1", [](M& m, const std::string&, int) { return m.CopyChartDown(); }},
+        {"dx400",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::CustomSize, kCustomSizeSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"tbig", zoom},
+        {"tsmall", zoom},
+        {"tmoveb", scroll},
+        {"tmoven", scroll},
+        {"kmoveb", step},
+        {"kmoven", step},
+        {"bhome", ends},
+        {"bend", ends},
+        {"tgao",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::MovingAverages, 203);
+             return RedrawNeed::Nothing;
+         }},
+        {"csshezhi",
+         [](M& m, const std::string&, int) {
+             SaveViewBeforeDialog(m.ws_);
+             m.RequestDialog(DialogRequest::SystemParameters, 104);
+             return RedrawNeed::Nothing;
+         }},
+        {"help2",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::About, 108);
+             return RedrawNeed::Nothing;
+         }},
+    };
+    return commands;
+}
+
 RedrawNeed MainWindowModel::RunCommand(const std::string& key) {
     if (!menu_.windowEnabled || IsNotYetAvailable(key) || !menu_.Enabled(key))
         return RedrawNeed::Nothing;
     const auto [name, index] = SplitKey(key);
     if (const char* parent = ParentMenu(name); parent != nullptr && !menu_.Enabled(parent))
         return RedrawNeed::Nothing;
-
-    ViewState& v = ws_.view;
-    RedrawNeed need = RedrawNeed::Nothing;
-    if (IsSlotItem(name)) {
-        need = ChooseList(index);
-    } else if (name == "ps001" && index >= 0 && index <= 7) {
-        need = ChooseScheme(index);
-    } else if (name == "tfile10") {
-        Close();
-        quitRequested_ = true;
-    } else if (name == "graph1" || name == "graph4" || name == "graph5") {
-        v.chartType = 10;
-        v.barStyle = name == "graph1" ? 1 : name == "graph4" ? 2 : 3;
-        need = Reload();
-    } else if (name == "graph2" || name == "graph3") {
-        v.chartType = name == "graph2" ? 2 : 1;
-        ChartContext cx = Context();
-        ShowParamFrame(cx, v.chartType);
-        need = Reload();
-    } else if (name == "txinjia3" || name == "txinjia4" || name == "txinjia5") {
-        v.chartType = 11;
-        v.breakCount = name == "txinjia3" ? 3 : name == "txinjia4" ? 4 : 5;
-        v.barStyle = 1;
-        need = Reload();
-    } else if (name == "tbaota" || name == "tcckx1" || name == "tcckx2") {
-        v.chartType = name == "tbaota" ? 12 : name == "tcckx1" ? 13 : 14;
-        if (name != "tcckx1") v.barStyle = 1;
-        need = Reload();
-    } else if (name == "toption3" || name == "toption4" || name == "toption5") {
-        v.dataPeriod = name == "toption3" ? 1 : name == "toption4" ? 2 : 3;
-        v.redrawFlag = 1;
-        need = Reload();
-    } else if (name == "toption1" || name == "toption2") {
-        v.adjustMode = name == "toption1" ? 0 : 1;
-        v.redrawFlag = 1;
-        need = Reload();
-    } else if ((name == "tzhb" && index >= 0 && index <= 11) ||
-               (name == "tzhb0" && index >= 12 && index <= 17)) {
-        need = ToggleIndicator(index);
-    } else if (const auto it = std::find(kOptionItems.begin(), kOptionItems.end(), name);
-               it != kOptionItems.end()) {
-        need = ToggleOption(static_cast<int>(it - kOptionItems.begin()));
-    } else if (name == "tbefor" || name == "tnext") {
-        need = Navigate(name == "tbefor" ? kKeyPageUp : kKeyPageDown, kShiftNone);
-    } else if (name == "tzxuan") {
-        need = Navigate(kCommandFavourites, kShiftNone);
-    } else if (name == "tmoban") {
-        need = Navigate(kCommandMarkLine, kShiftNone);
-    } else if (name == "tqiehuan") {
-        need = Navigate(kCommandSwitch, kShiftNone);
-    } else if (name == "jggs") {
-        ws_.viewSettings.crosshairOn = !ws_.viewSettings.crosshairOn;
-        ChartContext cx = Context();
-        UpdateCrosshair(cx, -1, 0, false);
-        need = Sync(RedrawNeed::Header);
-    } else if (name == "jldk") {
-        ws_.viewSettings.wizardStaysOpen = !ws_.viewSettings.wizardStaysOpen;
-        DockSidePanel();
-        // The chart takes the width the panel gave up, or gives it back.
-        need = Reload();
-    } else if (name == "tjiajunline" || name == "tliangjunline" || name == "tnoline") {
-        // F2 then steps the mode once: 0 -> 1, 1 -> 2, 2 -> 0.
-        v.maMode = name == "tjiajunline" ? 0 : name == "tliangjunline" ? 1 : 2;
-        need = Navigate(kKeyF2, kShiftNone);
-    } else if (name == "tjsq") {
-        const char* path = std::getenv("PATH");
-        calculator_ = FindCalculator(path == nullptr ? "" : path);
-        if (calculator_.empty()) {
-            ReportNoCalculator();
-        } else {
-            dialog_ = DialogRequest::Calculator;
-        }
-    } else if (name == "allscreen" || name == "hfscreen" || name == "hfscreen1") {
-        need = SetLayoutMode(name == "allscreen"  ? LayoutMode::Full
-                             : name == "hfscreen" ? LayoutMode::LeftHalf
-                                                  : LayoutMode::UpperHalf);
-    } else if (name == "zuoyi") {
-        need = CopyChartRight();
-    } else if (name == "zuoyi1") {
-        need = CopyChartDown();
-    } else if (name == "dx400") {
-        RequestDialog(DialogRequest::CustomSize, kCustomSizeSection);
-    } else if (name == "tbig" || name == "tsmall") {
-        need = Navigate(name == "tbig" ? kKeyUp : kKeyDown, kShiftNone);
-    } else if (name == "tmoveb" || name == "tmoven") {
-        need = Navigate(name == "tmoveb" ? kKeyLeft : kKeyRight, kShiftCtrl);
-    } else if (name == "kmoveb" || name == "kmoven") {
-        need = Navigate(name == "kmoveb" ? kKeyLeft : kKeyRight, kShiftAlt);
-    } else if (name == "bhome" || name == "bend") {
-        need = Navigate(name == "bhome" ? kKeyHome : kKeyEnd, kShiftCtrl);
-    } else if (name == "tgao") {
-        RequestDialog(DialogRequest::MovingAverages, 203);
-    } else if (name == "csshezhi") {
-        SaveViewBeforeDialog(ws_);
-        RequestDialog(DialogRequest::SystemParameters, 104);
-    } else if (name == "help2") {
-        RequestDialog(DialogRequest::About, 108);
-    }
+    const auto& commands = Commands();
+    const auto it = commands.find(name);
+    const RedrawNeed need =
+        it == commands.end() ? RedrawNeed::Nothing : it->second(*this, name, index);
     Finish();
     return need;
 }

@@ -14,6 +14,7 @@
 // adds its request to dialog_requests.h and its own part.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +199,10 @@ class MainWindowModel : public ChartHost {
     RedrawNeed CopyChartDown();
 
   private:
+    // A menu command: the item's name and its index in an item array (-1 for none).
+    using CommandHandler = RedrawNeed (*)(MainWindowModel&, const std::string& name, int index);
+    static const std::map<std::string, CommandHandler>& Commands();
+
     ChartContext Context();
     RedrawNeed Sync(RedrawNeed need);
     RedrawNeed Reload();
