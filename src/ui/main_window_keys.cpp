@@ -27,7 +27,8 @@ RedrawNeed MainWindowModel::KeyDown(int keyCode, int shift) {
     // F10 opens the fundamentals, which come later; the codes above 1000 are commands, not keys.
     if (!menu_.windowEnabled || keyCode == kKeyF10 || keyCode >= 1000) return RedrawNeed::Nothing;
     const RedrawNeed need = Navigate(keyCode, shift);
-    Finish();
+    // A cursor move or a marking line shows in the header only; Sync has seen the menus.
+    if (need != RedrawNeed::Header) Finish();
     return need;
 }
 
@@ -118,6 +119,9 @@ RedrawNeed MainWindowModel::MouseUp(int button, int x, int y) {
 }
 
 RedrawNeed MainWindowModel::Click(int /*x*/, int y) {
+    // Clicks are not cursor moves: the controls follow them whatever the need (the side panel
+    // may show another tab).
+    ++uiRevision_;
     sideListFocus_ = false;
     if (lastButton_ == kRightButton && side_.visible) {
         const ChartLayout& l = ws_.view.layout;
@@ -127,6 +131,7 @@ RedrawNeed MainWindowModel::Click(int /*x*/, int y) {
 }
 
 RedrawNeed MainWindowModel::DoubleClick() {
+    ++uiRevision_;
     ChartContext cx = Context();
     if (!DoubleClickMarksBar(cx)) return RedrawNeed::Nothing;
     return Navigate(kCommandMarkLine, kShiftNone);

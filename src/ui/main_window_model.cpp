@@ -203,6 +203,11 @@ RedrawNeed MainWindowModel::Sync(RedrawNeed need) {
     menu_.Enable(MenuKey("tzhb0", 14), false);
     menu_.Enable(MenuKey("tzhb0", 16), false);
     for (const std::string& key : NotYetAvailableItems()) menu_.Enable(key, false);
+    // Only a real change counts: the rules above turn some items off and on again every time.
+    if (!(menu_ == syncedMenu_)) {
+        syncedMenu_ = menu_;
+        ++uiRevision_;
+    }
     return need;
 }
 
@@ -211,6 +216,8 @@ void MainWindowModel::Finish() {
         sideSnapshot_ = ws_.sideList.rows;
         ++sideRevision_;
     }
+    // The end of a step that may have changed any control.
+    ++uiRevision_;
 }
 
 int MainWindowModel::SpinChanged(int item, int value) {

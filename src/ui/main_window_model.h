@@ -181,6 +181,11 @@ class MainWindowModel : public ChartHost {
     const std::vector<std::string>& SideRows() const;
     int SideRow() const;
     uint64_t SideListRevision() const { return sideRevision_; }
+    // Changes whenever a step may have changed what the window's controls show: the menus, the
+    // side panel, the parameter frames, the date boxes and the status bar. A cursor move
+    // leaves it alone unless a menu state follows the cursor: it shows only in the chart's
+    // overlay, the information values and the caption, which a Header need covers.
+    uint64_t UiRevision() const { return uiRevision_; }
 
     // ChartHost
     void ReloadAndRedraw(Workspace& ws) override;
@@ -241,6 +246,8 @@ class MainWindowModel : public ChartHost {
     std::string calculator_;
     std::vector<std::string> sideSnapshot_;
     uint64_t sideRevision_ = 0;
+    MenuState syncedMenu_;  // the menu states at the last change of uiRevision_
+    uint64_t uiRevision_ = 0;
 };
 
 }  // namespace wex
