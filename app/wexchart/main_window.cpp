@@ -341,11 +341,13 @@ void MainWindow::RunCommand(const std::string& key) {
     Apply(model_->RunCommand(key));
 }
 
-void MainWindow::Apply(RedrawNeed /*need*/) {
-    // The model has drawn what the call changed; Redraw adds only a draw still pending.
-    model_->Redraw();
-    chart_->update();
-    SyncUi();
+void MainWindow::Apply(RedrawNeed need) {
+    Paint();
+    if (need == RedrawNeed::Header && model_->UiRevision() == syncedRevision_) {
+        SyncHeader();
+    } else {
+        SyncUi();
+    }
     if (model_->TakeSideListFocus()) side_->securityList()->setFocus(Qt::OtherFocusReason);
     OpenRequestedDialog();
     if (model_->QuitRequested() && !closing_) close();
@@ -368,7 +370,22 @@ void MainWindow::LayoutClient() {
     }
 }
 
+void MainWindow::Paint() {
+    // The model has drawn what the call changed on the chart image; Redraw adds only a draw
+    // still pending (the first one, or one after a new frame). The widget then shows the image
+    // with the overlay over it, which is all a Header need changes.
+    model_->Redraw();
+    chart_->update();
+}
+
+void MainWindow::SyncHeader() {
+    side_->SyncValues();
+    const QString caption = Q(model_->Caption());
+    if (windowTitle() != caption) setWindowTitle(caption);
+}
+
 void MainWindow::SyncUi() {
+    syncedRevision_ = model_->UiRevision();
     const MenuState& menu = model_->Menu();
     menuBar()->setEnabled(menu.windowEnabled);
     toolBar_->setEnabled(menu.windowEnabled);

@@ -2,6 +2,7 @@
 // wexForm3, the main window: menus, tool bar, chart area, side panel, date boxes and status bar.
 // It forwards every event to the MainWindowModel and shows what the model says.
 #include <QMainWindow>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,7 +48,10 @@ class MainWindow : public QMainWindow {
     void SetProgress(int done, int total);
 
     // After every model call: draw what is pending, repaint, bring the controls in line and
-    // open a dialog the call asked for.
+    // open a dialog the call asked for. A Header need (a cursor move) repaints the overlay over
+    // the chart image and updates the header values; the other controls are brought in line
+    // when the model's UiRevision says they changed, and always after any other need (the
+    // caller may have changed what the model does not watch, such as a stored list).
     void Apply(RedrawNeed need);
 
   protected:
@@ -62,7 +66,9 @@ class MainWindow : public QMainWindow {
     void RunCommand(const std::string& key);
     bool HandleKey(QKeyEvent* event);
     void LayoutClient();
+    void Paint();
     void SyncUi();
+    void SyncHeader();
     void OpenRequestedDialog();
     void ShowDialog(QDialog& dialog, const std::string& caption);
     void StartCalculator();
@@ -85,6 +91,7 @@ class MainWindow : public QMainWindow {
     std::map<std::string, QMenu*> subMenus_;                 // sub-menus and top menus, by key
     std::vector<std::pair<std::string, QAction*>> buttons_;  // tool bar: item key, button
     std::unique_ptr<DataSelectionDialog> selection_;         // created once, only hidden
+    uint64_t syncedRevision_ = UINT64_MAX;  // the model's UiRevision at the last SyncUi
     bool applying_ = false;
     bool closing_ = false;
 };

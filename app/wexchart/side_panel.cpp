@@ -284,6 +284,10 @@ QWidget* SidePanel::BuildDataPage() {
 void SidePanel::Sync() {
     SyncLists();
     SyncLabels();
+    SyncValues();
+}
+
+void SidePanel::SyncValues() {
     const Overlay& overlay = model_.Overlays();
     for (size_t i = 0; i < values_.size(); ++i) {
         if (values_[i] == nullptr) continue;

@@ -46,6 +46,8 @@ class SidePanel : public QFrame {
     void Sync();
     // Only the label texts and colours (mouse hovering).
     void SyncLabels();
+    // Only the information values of the data tab, which follow the cursor.
+    void SyncValues();
 
     QTabWidget* tabs() const { return tabs_; }
     QListWidget* securityList() const { return securities_; }

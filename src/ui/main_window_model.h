@@ -7,14 +7,21 @@
 // still pending: the first draw after Start, a draw after SetFrame or SetCanvas, and anything
 // asked for while no canvas was set. A window may call it after every Full; it costs nothing
 // when the command has drawn already.
+//
+// The class is written in parts: main_window_model.cpp (start-up, frame, reload, menu states),
+// main_window_commands.cpp (menu commands), main_window_keys.cpp (keys, wizard, mouse),
+// main_window_side_list.cpp (side panel) and main_window_dialogs.cpp (dialogs). A new dialog
+// adds its request to dialog_requests.h and its own part.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/chart_state.h"
 #include "screening/chart_host.h"
+#include "ui/dialog_requests.h"
 #include "ui/keyboard_wizard.h"
 #include "ui/menu_state.h"
 
@@ -23,28 +30,6 @@ namespace wex {
 class CustomSizeModel;
 class MaDialogModel;
 enum class LayoutMode;
-
-// Dialogs and programs the window opens; the model names them, the window shows them.
-enum class DialogRequest {
-    None,
-    SystemParameters,  // wexForm4 (section 104)
-    MovingAverages,    // gform3 (section 203)
-    Selection,         // gform1 (section 201)
-    About,             // wexform8 (section 108)
-    CustomSize,        // gform9 (section 209)
-    Calculator,        // the system calculator
-};
-
-// Top-left corner of a dialog placed on the screen (twips).
-struct DialogPosition {
-    int left = 0;
-    int top = 0;
-};
-
-// A dialog centred on the screen, the docked side panel's width left out when it is visible.
-// Every dialog uses divisor 2.
-DialogPosition PlaceDialog(int screenWidth, int screenHeight, int formWidth, int formHeight,
-                           int sidePanelWidth, bool sidePanelVisible, int divisor = 2);
 
 // The side panel Frame4 (twips). Hidden means moved above the window (top negative).
 struct SidePanelGeometry {
@@ -196,6 +181,11 @@ class MainWindowModel : public ChartHost {
     const std::vector<std::string>& SideRows() const;
     int SideRow() const;
     uint64_t SideListRevision() const { return sideRevision_; }
+    // Changes whenever a step may have changed what the window's controls show: the menus, the
+    // side panel, the parameter frames, the date boxes and the status bar. A cursor move
+    // leaves it alone unless a menu state follows the cursor: it shows only in the chart's
+    // overlay, the information values and the caption, which a Header need covers.
+    uint64_t UiRevision() const { return uiRevision_; }
 
     // ChartHost
     void ReloadAndRedraw(Workspace& ws) override;
@@ -214,6 +204,10 @@ class MainWindowModel : public ChartHost {
     RedrawNeed CopyChartDown();
 
   private:
+    // A menu command: the item's name and its index in an item array (-1 for none).
+    using CommandHandler = RedrawNeed (*)(MainWindowModel&, const std::string& name, int index);
+    static const std::map<std::string, CommandHandler>& Commands();
+
     ChartContext Context();
     RedrawNeed Sync(RedrawNeed need);
     RedrawNeed Reload();
@@ -252,6 +246,8 @@ class MainWindowModel : public ChartHost {
     std::string calculator_;
     std::vector<std::string> sideSnapshot_;
     uint64_t sideRevision_ = 0;
+    MenuState syncedMenu_;  // the menu states at the last change of uiRevision_
+    uint64_t uiRevision_ = 0;
 };
 
 }  // namespace wex

@@ -10,6 +10,8 @@ namespace wex {
 struct ItemState {
     bool enabled = true;
     bool checked = false;
+
+    bool operator==(const ItemState&) const = default;
 };
 
 class MenuState {
@@ -26,6 +28,8 @@ class MenuState {
 
     // Mode 0: the whole window is disabled while a dialog runs a long job.
     bool windowEnabled = true;
+
+    bool operator==(const MenuState&) const = default;
 
   private:
     std::map<std::string, ItemState> items_;

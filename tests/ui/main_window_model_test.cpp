@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "chart/navigation.h"
 #include "chart/recording_canvas.h"
 #include "core/app_paths.h"
 #include "core/config_colors.h"
@@ -463,6 +465,44 @@ TEST_F(MainWindowModelTest, DoubleClickTogglesAMarkingLineUnlessRightButton) {
     model->MouseUp(2, 5000, y);
     EXPECT_EQ(model->DoubleClick(), RedrawNeed::Nothing);
     EXPECT_EQ(ws.view.markCount, 1);
+}
+
+// The window brings its controls in line only when this revision moves: a cursor move must
+// leave it alone unless a menu state follows the cursor; any other step moves it.
+TEST_F(MainWindowModelTest, ControlRevisionMovesOnlyWhenTheControlsMayChange) {
+    const int y = ws.view.layout.priceTop + 10 * kPx;
+    const int x = ws.view.layout.plotLeft + 40 * kPx;
+    ASSERT_TRUE(model->Menu().Enabled("tmoban"));
+    uint64_t revision = model->UiRevision();
+    EXPECT_EQ(model->KeyDown(kKeyLeft, kShiftNone), RedrawNeed::Header);
+    EXPECT_EQ(model->MouseMove(0, x, y), RedrawNeed::Header);
+    EXPECT_EQ(model->MouseMove(0, x + 30 * kPx, y), RedrawNeed::Header);
+    EXPECT_EQ(model->UiRevision(), revision);
+
+    // With room right of the last bar, the cursor there takes the marking-line item away.
+    model->ticu27();
+    EXPECT_EQ(model->KeyDown(kKeyEnd, kShiftNone), RedrawNeed::Header);
+    EXPECT_FALSE(model->Menu().Enabled("tmoban"));
+    EXPECT_NE(model->UiRevision(), revision);
+    revision = model->UiRevision();
+    EXPECT_EQ(model->KeyDown(kKeyHome, kShiftNone), RedrawNeed::Header);
+    EXPECT_TRUE(model->Menu().Enabled("tmoban"));
+    EXPECT_NE(model->UiRevision(), revision);
+
+    // Commands, typing, reloads and clicks may change any control.
+    for (const auto& step : std::vector<std::function<void()>>{
+             [&] { model->RunCommand("jggs"); }, [&] { model->KeyPress('6'); },
+             [&] { model->KeyDown(kKeyPageDown, kShiftNone); },
+             [&] {
+                 model->MouseDown(2, x, y);
+                 model->MouseUp(2, x, y);
+                 model->Click(x, y);
+             },
+             [&] { model->DoubleClick(); }}) {
+        revision = model->UiRevision();
+        step();
+        EXPECT_NE(model->UiRevision(), revision);
+    }
 }
 
 TEST_F(MainWindowModelTest, StatusHintsAboutTheLoadedRangeAndTheAdjustedCaption) {

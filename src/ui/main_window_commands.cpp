@@ -1,0 +1,375 @@
+// The menu and tool-bar commands of the main window, by item key, beside the menu table.
+#include "ui/main_window_model.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "chart/header.h"
+#include "chart/layout.h"
+#include "chart/navigation.h"
+#include "chart/panels.h"
+#include "chart/param_frames.h"
+#include "core/config_colors.h"
+#include "core/view_settings.h"
+#include "screening/favourites.h"
+#include "screening/shown_list.h"
+#include "ui/calculator.h"
+#include "ui/main_menu.h"
+#include "ui/main_window_items.h"
+#include "ui/window_layout.h"
+
+namespace wex {
+
+using namespace window_items;
+
+namespace {
+
+// Items whose dialog or chart comes with a later piece of the program. Each of those removes
+// its keys here; until then the items show but stay disabled and their commands do nothing.
+const std::vector<std::string> kNotYetAvailable = {
+    // Forecasting.
+    "tzhouqi1", "tjqfx", "tjyc1",
+    // The stock-selection dialog.
+    "tfile(4)",
+    // Investment calculator.
+    "ttzglq",
+    // Lab tools: classification, indicator generator, templates, panorama, forecast database,
+    // accuracy test, flow chart, fundamentals (also F10), sectors.
+    "look3", "look1", "look4", "look2", "TJchuanjian", "tjjianyian", "tliushui", "jbzl",
+    "jbfenlei"};
+
+constexpr int kCustomSizeSection = 209;
+
+bool IsNotYetAvailable(const std::string& key) {
+    return std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), key) !=
+           kNotYetAvailable.end();
+}
+
+// Menu entries by key, sub-menu titles included.
+const std::map<std::string, const MenuEntry*>& EntriesByKey() {
+    static const std::map<std::string, const MenuEntry*> entries = [] {
+        std::map<std::string, const MenuEntry*> map;
+        for (const TopMenu& top : MainMenus()) {
+            for (const MenuEntry& e : top.entries) {
+                if (e.kind == MenuEntryKind::Item || e.kind == MenuEntryKind::SubMenu)
+                    map.emplace(e.Key(), &e);
+            }
+        }
+        return map;
+    }();
+    return entries;
+}
+
+// The sub-menu whose state an item also needs.
+const char* ParentMenu(const std::string& name) {
+    if (name == "tzhb") return "tzhibiao1";
+    if (name == "tzhb0") return "tzhibiao";
+    if (name == "toption6" || name == "tlishi" || name == "tleiji" || name == "tvolume")
+        return "tzhibiao2";
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<std::string>& NotYetAvailableItems() {
+    return kNotYetAvailable;
+}
+
+// The command of each menu item, by the item's name; the index of an item array comes along.
+// A later dialog adds its rows here and its handler in a part of its own.
+const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::Commands() {
+    using M = MainWindowModel;
+    const CommandHandler chooseList = [](M& m, const std::string&, int index) {
+        return m.ChooseList(index);
+    };
+    const CommandHandler candles = [](M& m, const std::string& name, int) {
+        m.ws_.view.chartType = 10;
+        m.ws_.view.barStyle = name == "graph1" ? 1 : name == "graph4" ? 2 : 3;
+        return m.Reload();
+    };
+    const CommandHandler paramChart = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.chartType = name == "graph2" ? 2 : 1;
+        ChartContext cx = m.Context();
+        ShowParamFrame(cx, v.chartType);
+        return m.Reload();
+    };
+    const CommandHandler breakChart = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.chartType = 11;
+        v.breakCount = name == "txinjia3" ? 3 : name == "txinjia4" ? 4 : 5;
+        v.barStyle = 1;
+        return m.Reload();
+    };
+    const CommandHandler towerChart = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.chartType = name == "tbaota" ? 12 : name == "tcckx1" ? 13 : 14;
+        if (name != "tcckx1") v.barStyle = 1;
+        return m.Reload();
+    };
+    const CommandHandler period = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.dataPeriod = name == "toption3" ? 1 : name == "toption4" ? 2 : 3;
+        v.redrawFlag = 1;
+        return m.Reload();
+    };
+    const CommandHandler adjust = [](M& m, const std::string& name, int) {
+        ViewState& v = m.ws_.view;
+        v.adjustMode = name == "toption1" ? 0 : 1;
+        v.redrawFlag = 1;
+        return m.Reload();
+    };
+    const CommandHandler option = [](M& m, const std::string& name, int) {
+        const auto it = std::find(kOptionItems.begin(), kOptionItems.end(), name);
+        return m.ToggleOption(static_cast<int>(it - kOptionItems.begin()));
+    };
+    const CommandHandler pages = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "tbefor" ? kKeyPageUp : kKeyPageDown, kShiftNone);
+    };
+    const CommandHandler maMode = [](M& m, const std::string& name, int) {
+        // F2 then steps the mode once: 0 -> 1, 1 -> 2, 2 -> 0.
+        m.ws_.view.maMode = name == "tjiajunline" ? 0 : name == "tliangjunline" ? 1 : 2;
+        return m.Navigate(kKeyF2, kShiftNone);
+    };
+    const CommandHandler layout = [](M& m, const std::string& name, int) {
+        return m.SetLayoutMode(name == "allscreen"  ? LayoutMode::Full
+                               : name == "hfscreen" ? LayoutMode::LeftHalf
+                                                    : LayoutMode::UpperHalf);
+    };
+    const CommandHandler zoom = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "tbig" ? kKeyUp : kKeyDown, kShiftNone);
+    };
+    const CommandHandler scroll = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "tmoveb" ? kKeyLeft : kKeyRight, kShiftCtrl);
+    };
+    const CommandHandler step = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "kmoveb" ? kKeyLeft : kKeyRight, kShiftAlt);
+    };
+    const CommandHandler ends = [](M& m, const std::string& name, int) {
+        return m.Navigate(name == "bhome" ? kKeyHome : kKeyEnd, kShiftCtrl);
+    };
+
+    static const std::map<std::string, CommandHandler> commands = {
+        {"txz0", chooseList},
+        {"txz1", chooseList},
+        {"txz2", chooseList},
+        {"txz3", chooseList},
+        {"bankuai", chooseList},
+        {"ps001",
+         [](M& m, const std::string&, int index) {
+             return index >= 0 && index <= 7 ? m.ChooseScheme(index) : RedrawNeed::Nothing;
+         }},
+        {"tfile10",
+         [](M& m, const std::string&, int) {
+             m.Close();
+             m.quitRequested_ = true;
+             return RedrawNeed::Nothing;
+         }},
+        {"graph1", candles},
+        {"graph4", candles},
+        {"graph5", candles},
+        {"graph2", paramChart},
+        {"graph3", paramChart},
+        {"txinjia3", breakChart},
+        {"txinjia4", breakChart},
+        {"txinjia5", breakChart},
+        {"tbaota", towerChart},
+        {"tcckx1", towerChart},
+        {"tcckx2", towerChart},
+        {"toption3", period},
+        {"toption4", period},
+        {"toption5", period},
+        {"toption1", adjust},
+        {"toption2", adjust},
+        {"tzhb",
+         [](M& m, const std::string&, int index) {
+             return index >= 0 && index <= 11 ? m.ToggleIndicator(index) : RedrawNeed::Nothing;
+         }},
+        {"tzhb0",
+         [](M& m, const std::string&, int index) {
+             return index >= 12 && index <= 17 ? m.ToggleIndicator(index) : RedrawNeed::Nothing;
+         }},
+        {"toption6", option},
+        {"tlishi", option},
+        {"tleiji", option},
+        {"tvolume", option},
+        {"tbefor", pages},
+        {"tnext", pages},
+        {"tzxuan",
+         [](M& m, const std::string&, int) { return m.Navigate(kCommandFavourites, kShiftNone); }},
+        {"tmoban",
+         [](M& m, const std::string&, int) { return m.Navigate(kCommandMarkLine, kShiftNone); }},
+        {"tqiehuan",
+         [](M& m, const std::string&, int) { return m.Navigate(kCommandSwitch, kShiftNone); }},
+        {"jggs",
+         [](M& m, const std::string&, int) {
+             m.ws_.viewSettings.crosshairOn = !m.ws_.viewSettings.crosshairOn;
+             ChartContext cx = m.Context();
+             UpdateCrosshair(cx, -1, 0, false);
+             return m.Sync(RedrawNeed::Header);
+         }},
+        {"jldk",
+         [](M& m, const std::string&, int) {
+             m.ws_.viewSettings.wizardStaysOpen = !m.ws_.viewSettings.wizardStaysOpen;
+             m.DockSidePanel();
+             // The chart takes the width the panel gave up, or gives it back.
+             return m.Reload();
+         }},
+        {"tjiajunline", maMode},
+        {"tliangjunline", maMode},
+        {"tnoline", maMode},
+        {"tjsq",
+         [](M& m, const std::string&, int) {
+             const char* path = std::getenv("PATH");
+             m.calculator_ = FindCalculator(path == nullptr ? "" : path);
+             if (m.calculator_.empty()) {
+                 m.ReportNoCalculator();
+             } else {
+                 m.dialog_ = DialogRequest::Calculator;
+             }
+             return RedrawNeed::Nothing;
+         }},
+        {"allscreen", layout},
+        {"hfscreen", layout},
+        {"hfscreen1", layout},
+        {"zuoyi", [](M& m, const std::string&, int) { return m.CopyChartRight(); }},
+        {"zuoyi1", [](M& m, const std::string&, int) { return m.CopyChartDown(); }},
+        {"dx400",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::CustomSize, kCustomSizeSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"tbig", zoom},
+        {"tsmall", zoom},
+        {"tmoveb", scroll},
+        {"tmoven", scroll},
+        {"kmoveb", step},
+        {"kmoven", step},
+        {"bhome", ends},
+        {"bend", ends},
+        {"tgao",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::MovingAverages, 203);
+             return RedrawNeed::Nothing;
+         }},
+        {"csshezhi",
+         [](M& m, const std::string&, int) {
+             SaveViewBeforeDialog(m.ws_);
+             m.RequestDialog(DialogRequest::SystemParameters, 104);
+             return RedrawNeed::Nothing;
+         }},
+        {"help2",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::About, 108);
+             return RedrawNeed::Nothing;
+         }},
+    };
+    return commands;
+}
+
+RedrawNeed MainWindowModel::RunCommand(const std::string& key) {
+    if (!menu_.windowEnabled || IsNotYetAvailable(key) || !menu_.Enabled(key))
+        return RedrawNeed::Nothing;
+    const auto [name, index] = SplitKey(key);
+    if (const char* parent = ParentMenu(name); parent != nullptr && !menu_.Enabled(parent))
+        return RedrawNeed::Nothing;
+    const auto& commands = Commands();
+    const auto it = commands.find(name);
+    const RedrawNeed need =
+        it == commands.end() ? RedrawNeed::Nothing : it->second(*this, name, index);
+    Finish();
+    return need;
+}
+
+RedrawNeed MainWindowModel::Navigate(int key, int shift) {
+    if ((key == kKeyPageUp || key == kKeyPageDown) && shift == kShiftNone)
+        return MoveSideRow(key == kKeyPageUp ? -1 : 1);
+    if (key == kCommandFavourites && shift == kShiftNone) return Favourite();
+    ChartContext cx = Context();
+    return Sync(HandleNavigationKey(cx, key, shift));
+}
+
+RedrawNeed MainWindowModel::Favourite() {
+    ToggleFavourite(ws_);
+    return Sync(RedrawNeed::Nothing);
+}
+
+RedrawNeed MainWindowModel::ToggleOption(int index) {
+    ViewState& v = ws_.view;
+    switch (index) {
+        case 0:
+            v.gapsOn = v.gapsOn > 0 ? 0 : 1;
+            break;
+        case 1:
+            ws_.menu.priceLevels = !ws_.menu.priceLevels;
+            break;
+        case 2:
+            ws_.menu.cumulative = !ws_.menu.cumulative;
+            break;
+        default:
+            v.volumePane = v.volumePane == 1 ? 0 : 1;
+            break;
+    }
+    return v.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+}
+
+RedrawNeed MainWindowModel::ToggleIndicator(int index) {
+    const int id = index + 1;
+    const auto& list = state_.panels.list;
+    const bool shown = std::find(list.begin() + 1, list.end(), id) != list.end();
+    ChartContext cx = Context();
+    if (shown) {
+        RemovePanelIndicator(cx, id);
+    } else {
+        AddPanelIndicator(cx, id);
+    }
+    return Reload();
+}
+
+RedrawNeed MainWindowModel::ChooseScheme(int item) {
+    const DisplaySettings& display = ws_.display;
+    int scheme = display.scheme >= 0 && display.scheme <= 3 ? display.scheme : 0;
+    int picture = display.picture >= 4 && display.picture <= 7 ? display.picture : 0;
+    if (item <= 3) {
+        scheme = item;
+    } else {
+        picture = picture == item ? 0 : item;  // the checked picture is taken away
+    }
+    LoadColourScheme(ws_, scheme, picture);
+    // Even when the scheme file is missing: the controls then keep matching the colours kept.
+    ApplyColours(state_.overlay, ws_.colors);
+    if (canvas_ != nullptr) canvas_->SetBackgroundPicture(ws_.display.backgroundPicture);
+    return Reload();
+}
+
+RedrawNeed MainWindowModel::SetLayoutMode(LayoutMode mode) {
+    ChartContext cx = Context();
+    if (!EnterLayoutMode(ws_, state_.overlay, cx.canvas, mode)) return RedrawNeed::Nothing;
+    return ws_.view.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+}
+
+RedrawNeed MainWindowModel::CopyChartRight() {
+    ChartContext cx = Context();
+    CopyChart(state_.overlay, cx.canvas,
+              ChartCopyRight(ws_.view, ws_.screen.twipsPerPixelX, ws_.screen.twipsPerPixelY));
+    return RedrawNeed::Header;
+}
+
+RedrawNeed MainWindowModel::CopyChartDown() {
+    ChartContext cx = Context();
+    CopyChart(state_.overlay, cx.canvas,
+              ChartCopyDown(ws_.view, ws_.screen.twipsPerPixelX, ws_.screen.twipsPerPixelY));
+    return RedrawNeed::Header;
+}
+
+std::string MainWindowModel::MenuCaption(const std::string& key) const {
+    const auto [name, index] = SplitKey(key);
+    if (IsSlotItem(name)) return ListTitle(index);
+    if (name == "tfile") return ws_.texts.Caption(index);
+    const auto& entries = EntriesByKey();
+    const auto it = entries.find(key);
+    return it == entries.end() ? std::string() : wex::MenuCaption(ws_.texts, *it->second);
+}
+
+}  // namespace wex
