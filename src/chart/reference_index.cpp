@@ -11,36 +11,6 @@ namespace wex {
 
 namespace {
 
-// The view fields a reference load must leave as they were.
-struct KeptView {
-    int32_t firstBar, lastBar, firstVisible, lastVisible, cursorBar, lastDisplayBar, markCount;
-    int32_t loadingFlag;
-    std::array<int32_t, 4> markBars;
-
-    explicit KeptView(const ViewState& v)
-        : firstBar(v.firstBar),
-          lastBar(v.lastBar),
-          firstVisible(v.firstVisible),
-          lastVisible(v.lastVisible),
-          cursorBar(v.cursorBar),
-          lastDisplayBar(v.lastDisplayBar),
-          markCount(v.markCount),
-          loadingFlag(v.loadingFlag),
-          markBars(v.markBars) {}
-
-    void Restore(ViewState& v) const {
-        v.firstBar = firstBar;
-        v.lastBar = lastBar;
-        v.firstVisible = firstVisible;
-        v.lastVisible = lastVisible;
-        v.cursorBar = cursorBar;
-        v.lastDisplayBar = lastDisplayBar;
-        v.markCount = markCount;
-        v.loadingFlag = loadingFlag;
-        v.markBars = markBars;
-    }
-};
-
 void ComputeAverages(ReferenceIndex& ref, int period1, int period2, int period3) {
     const std::array<int, 3> periods = {period1, period2, period3};
     for (size_t k = 0; k < 3; ++k)
@@ -58,33 +28,28 @@ void LoadReferenceIndex(Workspace& ws, ReferenceIndex& ref, int market) {
     const Market& m = ws.markets[static_cast<size_t>(market - 1)];
     if (m.enabled == 0) return;
 
-    // The security's series is large: keep it off the stack.
-    const auto keptBars = std::make_unique<BarSeries>(ws.bars);
-    const KeptView keptView(ws.view);
-    const float keptLastClose = ws.lastClose;
-
     const int position = m.firstIndex + m.indexOffset;
-    std::string status = ws.texts.Message(36);
+    LoadOutcome loaded;  // not loaded: no index entry
     if (m.firstIndex >= 0 && position >= 0 && position < ws.securities.Count()) {
-        LoadBarSeries(ws, -1, market, status, ws.securities.entries[static_cast<size_t>(position)]);
-    } else {
-        ws.view.loadingFlag = 1;  // no index entry: nothing to load
-    }
-    if (ws.view.loadingFlag > 0) {
-        for (char& c : status) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (ws.ui != nullptr) ws.ui->ShowMessage(status, ws.texts.Message(1), MessageKind::Error);
-    } else {
-        ref.refFirst = ws.view.firstBar;
-        ref.refLast = ws.view.lastBar;
-        for (int bar = ref.refFirst; bar <= ref.refLast; ++bar) {
-            ref.refClose[bar] = ws.bars.close[bar];
-            ref.refDates[bar] = ws.bars.date[bar];
+        // A series of its own (large: off the stack); the security's stays as it is.
+        const auto bars = std::make_unique<BarSeries>();
+        const LoadRequest request =
+            MakeLoadRequest(ws, -1, market, ws.securities.entries[static_cast<size_t>(position)]);
+        loaded = LoadSeries(request, ws.loaderCache, *bars);
+        if (loaded.loaded) {
+            ref.refFirst = loaded.firstBar;
+            ref.refLast = loaded.lastBar;
+            for (int bar = ref.refFirst; bar <= ref.refLast; ++bar) {
+                ref.refClose[bar] = bars->close[bar];
+                ref.refDates[bar] = bars->date[bar];
+            }
         }
     }
-
-    ws.bars = *keptBars;
-    keptView.Restore(ws.view);
-    ws.lastClose = keptLastClose;
+    if (!loaded.loaded) {
+        std::string status = ws.texts.Message(loaded.statusMessage);
+        for (char& c : status) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (ws.ui != nullptr) ws.ui->ShowMessage(status, ws.texts.Message(1), MessageKind::Error);
+    }
 }
 
 const ReferenceIndex& GetReferenceIndex(Workspace& ws, ReferenceIndex& ref, int market, int period1,

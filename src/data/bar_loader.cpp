@@ -67,17 +67,9 @@ int32_t Le32(const char* p) {
                                 (static_cast<uint32_t>(u[3]) << 24));
 }
 
-std::string MarketDirectory(const Workspace& ws, const Market& market) {
-    const ViewState& v = ws.view;
-    std::string dir;
-    if (v.autoPeriods == 1 || v.dataPeriod == 1) {
-        dir = market.dayDir;
-    } else if (v.dataPeriod == 2) {
-        dir = market.weekDir;
-    } else if (v.dataPeriod == 3) {
-        dir = market.monthDir;
-    }
-    dir = NativeSeparators(dir);
+// The directory of a market the request names, with a final separator; "" when unset.
+std::string MarketDirectory(const LoadRequest& request) {
+    std::string dir = NativeSeparators(request.directory);
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
     return dir;
 }
@@ -116,7 +108,8 @@ namespace {
 
 // ReadOwnDayFile, optionally cleaning the kept bars as CleanBarSeries does, in the same pass
 // (when nothing changes the bars before they would be cleaned).
-bool ReadOwnDays(Workspace& ws, const std::string& path, bool clean, LoadResult* seen) {
+bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTarget& target,
+                 std::vector<char>& buffer, bool clean, LoadResult* seen) {
     const int fd = OpenForReading(path);
     if (fd < 0) return false;
     struct stat st {};
@@ -124,16 +117,14 @@ bool ReadOwnDays(Workspace& ws, const std::string& path, bool clean, LoadResult*
         ::close(fd);
         return false;
     }
-    ViewState& v = ws.view;
-    BarSeries& bars = ws.bars;
+    BarSeries& bars = target.bars;
     // A bad maxBars must not write past the arrays.
-    const int limit = std::clamp(v.maxBars, 0, BarSeries::kLastSlot);
-    const int32_t startDate = v.startDate;
+    const int limit = std::clamp(window.maxBars, 0, BarSeries::kLastSlot);
+    const int32_t startDate = window.startDate;
     // startDate <= date <= endDate as one unsigned comparison.
-    const bool anyDate = startDate <= v.endDate;
-    const uint32_t span = static_cast<uint32_t>(v.endDate) - static_cast<uint32_t>(startDate);
+    const bool anyDate = startDate <= window.endDate;
+    const uint32_t span = static_cast<uint32_t>(window.endDate) - static_cast<uint32_t>(startDate);
     const uint64_t records = static_cast<uint64_t>(st.st_size) / kDayRecordSize;
-    std::vector<char>& buffer = ws.loaderCache.readBuffer;
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(records, kChunkRecords));
     if (buffer.size() < chunk * kDayRecordSize) buffer.resize(chunk * kDayRecordSize);
     int32_t* date = bars.date.Bar0();
@@ -209,8 +200,8 @@ bool ReadOwnDays(Workspace& ws, const std::string& path, bool clean, LoadResult*
     }
     ::close(fd);
     if (!ok) return false;
-    v.firstBar = 1;
-    v.lastBar = count;
+    target.firstBar = 1;
+    target.lastBar = count;
     if (seen != nullptr) {
         seen->capped = capped;
         // Every record was read when none was kept.
@@ -221,14 +212,26 @@ bool ReadOwnDays(Workspace& ws, const std::string& path, bool clean, LoadResult*
 
 }  // namespace
 
-bool ReadOwnDayFile(Workspace& ws, const std::string& path, LoadResult* seen) {
-    return ReadOwnDays(ws, path, false, seen);
+ReadWindow ReadWindowOf(const Workspace& ws) {
+    return {ws.view.startDate, ws.view.endDate, ws.view.maxBars};
 }
 
-void CleanBarSeries(Workspace& ws) {
-    BarSeries& b = ws.bars;
-    const int first = std::max(ws.view.firstBar, BarSeries::kFirstSlot);
-    const int last = std::min(ws.view.lastBar, BarSeries::kLastSlot);
+BarTarget BarTargetOf(Workspace& ws) {
+    return {ws.bars, ws.view.firstBar, ws.view.lastBar};
+}
+
+bool ReadOwnDayFile(const std::string& path, const ReadWindow& window, const BarTarget& target,
+                    std::vector<char>& buffer, LoadResult* seen) {
+    return ReadOwnDays(path, window, target, buffer, false, seen);
+}
+
+bool ReadOwnDayFile(Workspace& ws, const std::string& path, LoadResult* seen) {
+    return ReadOwnDayFile(path, ReadWindowOf(ws), BarTargetOf(ws), ws.loaderCache.readBuffer, seen);
+}
+
+void CleanBarSeries(BarSeries& b, int32_t firstBar, int32_t lastBar) {
+    const int first = std::max(firstBar, BarSeries::kFirstSlot);
+    const int last = std::min(lastBar, BarSeries::kLastSlot);
     for (int k = first; k <= last; ++k) {
         const float close = b.close[k];
         for (float* p : {&b.open[k], &b.high[k], &b.low[k]})
@@ -242,12 +245,141 @@ void CleanBarSeries(Workspace& ws) {
     }
 }
 
+void CleanBarSeries(Workspace& ws) {
+    CleanBarSeries(ws.bars, ws.view.firstBar, ws.view.lastBar);
+}
+
+LoadRequest MakeLoadRequest(const Workspace& ws, int slot, int market, std::string_view code) {
+    const ViewState& v = ws.view;
+    LoadRequest request;
+    request.slot = slot;
+    request.market = market;
+    request.templetDir = ws.paths.templetDir;
+    request.dataFormat = v.dataFormat;
+    request.dataPeriod = v.dataPeriod;
+    request.autoPeriods = v.autoPeriods;
+    request.adjustMode = v.adjustMode;
+    request.limitPercent = v.limitPercent;
+    request.window = ReadWindowOf(ws);
+    if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return request;
+    const Market& m = ws.markets[static_cast<size_t>(market - 1)];
+    if (v.autoPeriods == 1 || v.dataPeriod == 1) {
+        request.directory = m.dayDir;
+    } else if (v.dataPeriod == 2) {
+        request.directory = m.weekDir;
+    } else if (v.dataPeriod == 3) {
+        request.directory = m.monthDir;
+    }
+    const std::string entry = code.empty() ? ws.securities.Current() : std::string(code);
+    if (entry.find("<NONE>") == std::string::npos) request.fileCode = FileCodeOf(ws, entry, market);
+    return request;
+}
+
+LoadOutcome LoadSeries(const LoadRequest& request, LoaderCache& cache, BarSeries& bars) {
+    LoadOutcome out;
+    bars.close[0] = 100.0F;
+    bars.date.v.fill(0);
+
+    if (request.market == -1) return out;
+    const ReadWindow& window = request.window;
+    if (window.endDate < window.startDate) {
+        out.statusMessage = 37;
+        return out;
+    }
+
+    const BarTarget target{bars, out.firstBar, out.lastBar};
+    const int slot = request.slot;
+    // Cleaned while read unless something changes the bars first.
+    const bool adjust = request.adjustMode == 1;
+    const bool aggregate = request.autoPeriods == 1 && request.dataPeriod > 1;
+    const bool transformed = slot < 0 && (adjust || aggregate);
+    bool cleaned = false;
+    if (slot >= 0) {
+        const std::string path = request.templetDir + "Temp" + std::to_string(slot) + ".dat";
+        if (!ReadOwnDays(path, window, target, cache.readBuffer, true, nullptr)) return out;
+        cleaned = true;
+    } else {
+        if (slot != -1 || request.market < 1 || request.market > 4) return out;
+        const std::string dir = MarketDirectory(request);
+        // An unset directory must not turn into a search of the root.
+        if (dir.empty()) return out;
+        const std::string& fileCode = request.fileCode;
+        // The code comes from a name file: it may only ever name a file in this directory.
+        if (!IsPlainFileName(fileCode)) return out;
+
+        const int format = request.dataFormat;
+        std::optional<std::string> path;
+        if (format == 3) {
+            // One file holds the whole market; the configured directory names it.
+            const std::string marketFile = dir.substr(0, dir.size() - 1);
+            if (FileExists(marketFile)) path = ResolvePath(marketFile);
+        } else {
+            path = cache.listings.FindFirst(dir, DayFilePattern(format, fileCode));
+        }
+        if (!path) return out;
+
+        bool read = false;
+        switch (format) {
+            case 0:
+            case 1:
+            case 6:
+            case 7:
+                read =
+                    ReadOwnDays(*path, window, target, cache.readBuffer, !transformed, &out.seen);
+                cleaned = !transformed;
+                break;
+            case 2:
+                read = ReadComplementFile(*path, window, target);
+                break;
+            case 3:
+                read = ReadBlockFile(*path, fileCode, window, target);
+                break;
+            case 4:
+                read = ReadHundredthsFile(*path, window, target);
+                break;
+            case 5:
+                read = ReadFloat29File(*path, window, target);
+                break;
+            case 8:
+                read = ReadPackedDateFile(*path, window, target);
+                break;
+            case 9:
+                read = ReadFloat40File(*path, window, target);
+                break;
+            case 10:
+                read = ReadSecondsFile(*path, window, target);
+                break;
+            default:
+                return out;  // an unknown format code loads nothing
+        }
+        if (!read) {
+            // The listing named a file that is gone or unreadable: list again next time.
+            if (format != 3) cache.listings.Forget(dir);
+            return out;
+        }
+    }
+
+    if (out.lastBar > 0) out.lastClose = bars.close[out.lastBar];
+    // Loads by code only: a template's series file is already what it should be.
+    if (slot < 0) {
+        if (adjust) AdjustExRights(bars, out.firstBar, out.lastBar, request.limitPercent);
+        if (aggregate) AggregatePeriods(bars, out.firstBar, out.lastBar, request.dataPeriod);
+    }
+    if (!cleaned) CleanBarSeries(bars, out.firstBar, out.lastBar);
+    if (out.lastBar == 0) out.firstBar = 0;
+    out.loaded = true;
+    return out;
+}
+
+LoadedSeries LoadSeries(const LoadRequest& request, LoaderCache& cache) {
+    LoadedSeries series;
+    series.outcome = LoadSeries(request, cache, series.bars);
+    return series;
+}
+
 LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
                          std::string_view code) {
-    LoadResult result;
     ViewState& v = ws.view;
-    BarSeries& bars = ws.bars;
-    status = ws.texts.Message(36);
     v.lastBar = 0;
     v.firstBar = 0;
     v.loadingFlag = 1;
@@ -256,98 +388,19 @@ LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& statu
     v.cursorBar = 0;
     v.markBars.fill(0);
     v.markCount = 0;
-    bars.close[0] = 100.0F;
-    ws.lastClose = 100.0F;
-    bars.date.v.fill(0);
-
-    if (market == -1) return result;
-    if (v.endDate < v.startDate) {
-        status = ws.texts.Message(37);
-        return result;
+    const LoadOutcome out =
+        LoadSeries(MakeLoadRequest(ws, slot, market, code), ws.loaderCache, ws.bars);
+    status = ws.texts.Message(out.statusMessage);
+    ws.lastClose = out.lastClose;
+    v.firstBar = out.firstBar;
+    v.lastBar = out.lastBar;
+    if (out.loaded) {
+        v.lastDisplayBar = v.lastBar;
+        v.lastVisible = v.lastBar;
+        v.cursorBar = v.lastBar;
+        v.loadingFlag = 0;
     }
-
-    // Cleaned while read unless something changes the bars first.
-    const bool transformed = slot < 0 && (v.adjustMode == 1 || (v.autoPeriods == 1 && v.dataPeriod > 1));
-    bool cleaned = false;
-    if (slot >= 0) {
-        const std::string path = ws.paths.templetDir + "Temp" + std::to_string(slot) + ".dat";
-        if (!ReadOwnDays(ws, path, true, nullptr)) return result;
-        cleaned = true;
-    } else {
-        if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return result;
-        const std::string dir = MarketDirectory(ws, ws.markets[static_cast<size_t>(market - 1)]);
-        // An unset directory must not turn into a search of the root.
-        if (dir.empty()) return result;
-        const std::string entry = code.empty() ? ws.securities.Current() : std::string(code);
-        if (entry.find("<NONE>") != std::string::npos) return result;
-        const std::string fileCode = FileCodeOf(ws, entry, market);
-        // The code comes from a name file: it may only ever name a file in this directory.
-        if (!IsPlainFileName(fileCode)) return result;
-
-        const int format = v.dataFormat;
-        std::optional<std::string> path;
-        if (format == 3) {
-            // One file holds the whole market; the configured directory names it.
-            const std::string marketFile = dir.substr(0, dir.size() - 1);
-            if (FileExists(marketFile)) path = ResolvePath(marketFile);
-        } else {
-            path = ws.loaderCache.listings.FindFirst(dir, DayFilePattern(format, fileCode));
-        }
-        if (!path) return result;
-
-        bool read = false;
-        switch (format) {
-            case 0:
-            case 1:
-            case 6:
-            case 7:
-                read = ReadOwnDays(ws, *path, !transformed, &result);
-                cleaned = !transformed;
-                break;
-            case 2:
-                read = ReadComplementFile(ws, *path);
-                break;
-            case 3:
-                read = ReadBlockFile(ws, *path, fileCode);
-                break;
-            case 4:
-                read = ReadHundredthsFile(ws, *path);
-                break;
-            case 5:
-                read = ReadFloat29File(ws, *path);
-                break;
-            case 8:
-                read = ReadPackedDateFile(ws, *path);
-                break;
-            case 9:
-                read = ReadFloat40File(ws, *path);
-                break;
-            case 10:
-                read = ReadSecondsFile(ws, *path);
-                break;
-            default:
-                return result;  // an unknown format code loads nothing
-        }
-        if (!read) {
-            // The listing named a file that is gone or unreadable: list again next time.
-            if (format != 3) ws.loaderCache.listings.Forget(dir);
-            return result;
-        }
-    }
-
-    if (v.lastBar > 0) ws.lastClose = bars.close[v.lastBar];
-    // Loads by code only: a template's series file is already what it should be.
-    if (slot < 0) {
-        if (v.adjustMode == 1) AdjustExRights(ws);
-        if (v.autoPeriods == 1 && v.dataPeriod > 1) AggregatePeriods(ws);
-    }
-    if (!cleaned) CleanBarSeries(ws);
-    if (v.lastBar == 0) v.firstBar = 0;
-    v.lastDisplayBar = v.lastBar;
-    v.lastVisible = v.lastBar;
-    v.cursorBar = v.lastBar;
-    v.loadingFlag = 0;
-    return result;
+    return out.seen;
 }
 
 }  // namespace wex

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/workspace.h"
+#include "data/bar_loader.h"
 #include "data/date_text.h"
 
 namespace wex::foreign {
@@ -57,7 +57,7 @@ struct Bar {
 // Fills bars 1..count; the limit is maxBars, never past the arrays.
 class BarSink {
   public:
-    explicit BarSink(Workspace& ws);
+    BarSink(const ReadWindow& window, const BarTarget& target);
     bool Full() const { return count_ >= limit_; }
     bool InRange(int32_t date) const { return date >= startDate_ && date <= endDate_; }
     // Stores the bar as the next one; a bar whose close is absurd is taken back, so the next
@@ -67,7 +67,7 @@ class BarSink {
     void Finish();
 
   private:
-    Workspace& ws_;
+    BarTarget target_;
     int limit_;
     int32_t startDate_;
     int32_t endDate_;

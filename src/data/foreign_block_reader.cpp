@@ -36,11 +36,12 @@ foreign::Bar DecodeRecord(const char* p) {
 
 }  // namespace
 
-bool ReadBlockFile(Workspace& ws, const std::string& path, std::string_view code) {
+bool ReadBlockFile(const std::string& path, std::string_view code, const ReadWindow& window,
+                   const BarTarget& target) {
     uint64_t size = 0;
     const int fd = foreign::OpenRegularFile(path, size);
     if (fd < 0) return false;
-    foreign::BarSink sink(ws);
+    foreign::BarSink sink(window, target);
 
     // The index is read a few hundred entries at a time: most codes are found early. Past the
     // end of a short file the entries read as zeros and match no code.
@@ -101,6 +102,10 @@ bool ReadBlockFile(Workspace& ws, const std::string& path, std::string_view code
     if (!ok) return false;
     sink.Finish();
     return true;
+}
+
+bool ReadBlockFile(Workspace& ws, const std::string& path, std::string_view code) {
+    return ReadBlockFile(path, code, ReadWindowOf(ws), BarTargetOf(ws));
 }
 
 }  // namespace wex

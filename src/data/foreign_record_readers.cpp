@@ -32,14 +32,14 @@ ssize_t ReadAt(int fd, char* out, size_t size, uint64_t offset) {
     return static_cast<ssize_t>(done);
 }
 
-BarSink::BarSink(Workspace& ws)
-    : ws_(ws),
-      limit_(std::clamp(ws.view.maxBars, 0, BarSeries::kLastSlot)),
-      startDate_(ws.view.startDate),
-      endDate_(ws.view.endDate) {}
+BarSink::BarSink(const ReadWindow& window, const BarTarget& target)
+    : target_(target),
+      limit_(std::clamp(window.maxBars, 0, BarSeries::kLastSlot)),
+      startDate_(window.startDate),
+      endDate_(window.endDate) {}
 
 void BarSink::Store(const Bar& bar) {
-    BarSeries& b = ws_.bars;
+    BarSeries& b = target_.bars;
     ++count_;
     b.date[count_] = bar.date;
     b.open[count_] = bar.open;
@@ -54,8 +54,8 @@ void BarSink::Store(const Bar& bar) {
 }
 
 void BarSink::Finish() {
-    ws_.view.firstBar = 1;
-    ws_.view.lastBar = count_;
+    target_.firstBar = 1;
+    target_.lastBar = count_;
 }
 
 }  // namespace foreign
@@ -73,11 +73,12 @@ float Scaled(int32_t value, double divisor) {
 
 // The loop every record format shares; `decode` turns the bytes of one record into a bar.
 template <typename Decode>
-bool ReadRecords(Workspace& ws, const std::string& path, size_t recordSize, Decode decode) {
+bool ReadRecords(const std::string& path, const ReadWindow& window, const BarTarget& target,
+                 size_t recordSize, Decode decode) {
     uint64_t size = 0;
     const int fd = foreign::OpenRegularFile(path, size);
     if (fd < 0) return false;
-    foreign::BarSink sink(ws);
+    foreign::BarSink sink(window, target);
     const uint64_t records = size / recordSize;
     // A few hundred kilobytes per read: a whole usual file, and bounded for a huge one.
     const size_t chunkRecords = static_cast<size_t>(std::min<uint64_t>(records, 8192));
@@ -108,8 +109,9 @@ bool ReadRecords(Workspace& ws, const std::string& path, size_t recordSize, Deco
 
 }  // namespace
 
-bool ReadComplementFile(Workspace& ws, const std::string& path) {
-    return ReadRecords(ws, path, 40, [](const char* p) {
+bool ReadComplementFile(const std::string& path, const ReadWindow& window,
+                        const BarTarget& target) {
+    return ReadRecords(path, window, target, 40, [](const char* p) {
         const auto field = [p](int offset) { return ~Int32At(p + offset); };
         Bar b;
         b.date = field(0);
@@ -123,8 +125,9 @@ bool ReadComplementFile(Workspace& ws, const std::string& path) {
     });
 }
 
-bool ReadHundredthsFile(Workspace& ws, const std::string& path) {
-    return ReadRecords(ws, path, 28, [](const char* p) {
+bool ReadHundredthsFile(const std::string& path, const ReadWindow& window,
+                        const BarTarget& target) {
+    return ReadRecords(path, window, target, 28, [](const char* p) {
         Bar b;
         b.date = Int32At(p);
         b.open = Scaled(Int32At(p + 4), 100);
@@ -137,8 +140,8 @@ bool ReadHundredthsFile(Workspace& ws, const std::string& path) {
     });
 }
 
-bool ReadFloat29File(Workspace& ws, const std::string& path) {
-    return ReadRecords(ws, path, 29, [](const char* p) {
+bool ReadFloat29File(const std::string& path, const ReadWindow& window, const BarTarget& target) {
+    return ReadRecords(path, window, target, 29, [](const char* p) {
         Bar b;
         b.date = Int32At(p);
         b.open = FloatAt(p + 4);
@@ -151,8 +154,8 @@ bool ReadFloat29File(Workspace& ws, const std::string& path) {
     });
 }
 
-bool ReadFloat40File(Workspace& ws, const std::string& path) {
-    return ReadRecords(ws, path, 40, [](const char* p) {
+bool ReadFloat40File(const std::string& path, const ReadWindow& window, const BarTarget& target) {
+    return ReadRecords(path, window, target, 40, [](const char* p) {
         Bar b;
         b.date = Int32At(p);
         b.open = FloatAt(p + 4);
@@ -165,8 +168,8 @@ bool ReadFloat40File(Workspace& ws, const std::string& path) {
     });
 }
 
-bool ReadSecondsFile(Workspace& ws, const std::string& path) {
-    return ReadRecords(ws, path, 28, [](const char* p) {
+bool ReadSecondsFile(const std::string& path, const ReadWindow& window, const BarTarget& target) {
+    return ReadRecords(path, window, target, 28, [](const char* p) {
         Bar b;
         b.date = foreign::DateOfSeconds(Int32At(p));
         b.open = FloatAt(p + 4);
@@ -180,8 +183,9 @@ bool ReadSecondsFile(Workspace& ws, const std::string& path) {
     });
 }
 
-bool ReadPackedDateFile(Workspace& ws, const std::string& path) {
-    return ReadRecords(ws, path, 32, [](const char* p) {
+bool ReadPackedDateFile(const std::string& path, const ReadWindow& window,
+                        const BarTarget& target) {
+    return ReadRecords(path, window, target, 32, [](const char* p) {
         const uint16_t w0 = foreign::Uint16At(p);
         const uint16_t w1 = foreign::Uint16At(p + 2);
         Bar b;
@@ -195,6 +199,30 @@ bool ReadPackedDateFile(Workspace& ws, const std::string& path) {
         b.amount = static_cast<float>(static_cast<double>(FloatAt(p + 24)) / 1000);
         return b;
     });
+}
+
+bool ReadComplementFile(Workspace& ws, const std::string& path) {
+    return ReadComplementFile(path, ReadWindowOf(ws), BarTargetOf(ws));
+}
+
+bool ReadHundredthsFile(Workspace& ws, const std::string& path) {
+    return ReadHundredthsFile(path, ReadWindowOf(ws), BarTargetOf(ws));
+}
+
+bool ReadFloat29File(Workspace& ws, const std::string& path) {
+    return ReadFloat29File(path, ReadWindowOf(ws), BarTargetOf(ws));
+}
+
+bool ReadFloat40File(Workspace& ws, const std::string& path) {
+    return ReadFloat40File(path, ReadWindowOf(ws), BarTargetOf(ws));
+}
+
+bool ReadSecondsFile(Workspace& ws, const std::string& path) {
+    return ReadSecondsFile(path, ReadWindowOf(ws), BarTargetOf(ws));
+}
+
+bool ReadPackedDateFile(Workspace& ws, const std::string& path) {
+    return ReadPackedDateFile(path, ReadWindowOf(ws), BarTargetOf(ws));
 }
 
 }  // namespace wex

@@ -39,6 +39,9 @@ class DirectoryListingCache {
     std::unordered_map<std::string, Listing> listings_;
 };
 
+// One per thread that loads (the main window has the workspace's): nothing in it is locked. A
+// lock would make every worker wait on every other's look-up, and the read buffer is scratch
+// space for one load at a time; a worker's own cache costs only one listing per directory.
 struct LoaderCache {
     DirectoryListingCache listings;
     std::vector<char> readBuffer;  // reused so a load allocates nothing

@@ -13,9 +13,9 @@ namespace {
 constexpr float kHighestClose = 100000000.0F;
 
 // Bars a transform may touch: 1..lastBar, kept inside the arrays.
-bool LoadedRange(const ViewState& v, int& first, int& last) {
-    first = std::max(v.firstBar, 1);
-    last = std::min(v.lastBar, BarSeries::kLastSlot);
+bool LoadedRange(int32_t firstBar, int32_t lastBar, int& first, int& last) {
+    first = std::max(firstBar, 1);
+    last = std::min(lastBar, BarSeries::kLastSlot);
     return last >= first;
 }
 
@@ -51,14 +51,12 @@ class PeriodKey {
 
 }  // namespace
 
-void AdjustExRights(Workspace& ws) {
-    const ViewState& v = ws.view;
-    if (v.limitPercent <= 0) return;
+void AdjustExRights(BarSeries& b, int32_t firstBar, int32_t lastBar, int32_t limitPercent) {
+    if (limitPercent <= 0) return;
     int first = 0;
     int last = 0;
-    if (!LoadedRange(v, first, last)) return;
-    const float threshold = static_cast<float>((static_cast<double>(v.limitPercent) + 1.0) / 100.0);
-    BarSeries& b = ws.bars;
+    if (!LoadedRange(firstBar, lastBar, first, last)) return;
+    const float threshold = static_cast<float>((static_cast<double>(limitPercent) + 1.0) / 100.0);
     for (int i = first + 1; i <= last; ++i) {
         const float prev = b.close[i - 1];
         // A previous close of 0 gives no fall to measure (and a NaN drop is no fall either).
@@ -82,15 +80,16 @@ void AdjustExRights(Workspace& ws) {
     }
 }
 
-void AggregatePeriods(Workspace& ws) {
-    ViewState& v = ws.view;
-    const int32_t period = v.dataPeriod;
+void AdjustExRights(Workspace& ws) {
+    AdjustExRights(ws.bars, ws.view.firstBar, ws.view.lastBar, ws.view.limitPercent);
+}
+
+void AggregatePeriods(BarSeries& b, int32_t firstBar, int32_t& lastBar, int32_t period) {
     if (period != 2 && period != 3) return;
     int first = 0;
     int last = 0;
     // Without bars there is no period; building one would bring back stale values.
-    if (!LoadedRange(v, first, last)) return;
-    BarSeries& b = ws.bars;
+    if (!LoadedRange(firstBar, lastBar, first, last)) return;
 
     float po = b.open[first];
     float pc = b.close[first];
@@ -133,7 +132,11 @@ void AggregatePeriods(Workspace& ws) {
         prevKey = key;
     }
     write(b.date[last]);
-    v.lastBar = j;
+    lastBar = j;
+}
+
+void AggregatePeriods(Workspace& ws) {
+    AggregatePeriods(ws.bars, ws.view.firstBar, ws.view.lastBar, ws.view.dataPeriod);
 }
 
 }  // namespace wex
