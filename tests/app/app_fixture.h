@@ -24,13 +24,18 @@ inline const char* ShippedProgramDir() {
     return WEX_SHIPPED_HOME;
 }
 
-// Copies the runtime files; the market data stays where it is, linked.
+// Copies the runtime files; the market data stays where it is, linked. The working directories
+// (result lists, favourites ...) are copied: a test that writes them must not change what the
+// next test starts from.
 inline void CopyProgramDir(const std::string& to) {
     namespace fs = std::filesystem;
     for (const auto& entry : fs::directory_iterator(ShippedProgramDir())) {
         const fs::path target = fs::path(to) / entry.path().filename();
-        if (entry.is_directory()) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && (name == "data" || name == "stk")) {
             fs::create_directory_symlink(entry.path(), target);
+        } else if (entry.is_directory()) {
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
         } else if (entry.is_regular_file() &&
                    (entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none) {
             fs::copy_file(entry.path(), target);
