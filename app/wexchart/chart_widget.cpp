@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "app/common/overlay_painter.h"
+#include "chart/crosshair.h"
 #include "ui/main_window_model.h"
 
 namespace wex {

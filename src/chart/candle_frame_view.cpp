@@ -6,6 +6,7 @@
 
 #include "chart/candle_renderer.h"
 #include "chart/candle_view_parts.h"
+#include "chart/price_format.h"
 #include "core/numeric.h"
 
 namespace wex {

@@ -1,5 +1,6 @@
 // Bar slots of the current draw, read from the kept draw state.
-#include "chart/candle_renderer.h"
+#include "chart/chart_primitives.h"
+
 #include "chart/chart_mapping.h"
 
 namespace wex {

@@ -8,6 +8,7 @@
 #include "chart/candle_renderer.h"
 #include "chart/counter_clockwise_view.h"
 #include "chart/header_view.h"
+#include "chart/price_format.h"
 #include "core/numeric.h"
 #include "indicators/primitives.h"
 

@@ -1,4 +1,6 @@
 // The crosshair and the lines the user draws with the mouse.
+#include "chart/crosshair.h"
+
 #include <algorithm>
 #include <string>
 
@@ -6,6 +8,7 @@
 #include "chart/chart_mapping.h"
 #include "chart/header.h"
 #include "chart/header_view.h"
+#include "chart/price_format.h"
 #include "core/numeric.h"
 
 namespace wex {

@@ -9,6 +9,7 @@
 #include "chart/candle_renderer.h"
 #include "chart/chart_mapping.h"
 #include "chart/cumulative_view.h"
+#include "chart/price_format.h"
 #include "core/numeric.h"
 #include "indicators/indicators.h"
 

@@ -8,6 +8,7 @@
 #include "chart/chart_mapping.h"
 #include "chart/header_view.h"
 #include "chart/panels.h"
+#include "chart/price_format.h"
 #include "core/numeric.h"
 
 namespace wex {

@@ -1,6 +1,7 @@
 #include "chart/navigation.h"
 
 #include "chart/candle_renderer.h"
+#include "chart/crosshair.h"
 #include "chart/header.h"
 #include "chart/layout.h"
 #include "chart/redraw.h"

@@ -7,6 +7,7 @@
 #include "chart/candle_renderer.h"
 #include "chart/chart_mapping.h"
 #include "chart/panels.h"
+#include "chart/price_format.h"
 #include "chart/series_items.h"
 #include "core/numeric.h"
 

@@ -1,11 +1,12 @@
 // The number texts of the chart: price labels with a fixed number of decimals and whole
 // volumes, right-aligned in nine characters.
+#include "chart/price_format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "chart/candle_renderer.h"
 #include "core/numeric.h"
 
 namespace wex {

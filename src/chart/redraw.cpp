@@ -5,6 +5,7 @@
 
 #include "chart/alt_charts.h"
 #include "chart/candle_renderer.h"
+#include "chart/crosshair.h"
 #include "chart/header.h"
 #include "core/user_interface.h"
 #include "data/bar_loader.h"

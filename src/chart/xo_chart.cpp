@@ -8,6 +8,7 @@
 #include "chart/alt_charts.h"
 #include "chart/candle_renderer.h"
 #include "chart/header_view.h"
+#include "chart/price_format.h"
 #include "chart/xo_view.h"
 
 namespace wex {

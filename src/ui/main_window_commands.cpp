@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "chart/crosshair.h"
 #include "chart/header.h"
 #include "chart/layout.h"
 #include "chart/navigation.h"

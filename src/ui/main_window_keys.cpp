@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "chart/crosshair.h"
 #include "chart/header.h"
 #include "chart/layout.h"
 #include "chart/navigation.h"

@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "candle_fixture.h"
+#include "chart/chart_primitives.h"
+#include "chart/price_format.h"
 #include "chart/redraw.h"
 #include "core/numeric.h"
 

@@ -1,5 +1,6 @@
 // The header texts, the marking lines, the crosshair with its labels, the user-drawn lines and
 // the window caption.
+#include "chart/crosshair.h"
 #include "chart/header.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "chart/candle_renderer.h"
 #include "chart/panels.h"
+#include "chart/price_format.h"
 #include "panel_header_rig.h"
 
 namespace wex {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chart/candle_renderer.h"
+#include "chart/price_format.h"
 
 namespace wex {
 namespace {

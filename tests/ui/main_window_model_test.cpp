@@ -1,3 +1,4 @@
+#include "chart/crosshair.h"
 #include "ui/main_window_model.h"
 
 #include <gtest/gtest.h>
