@@ -23,7 +23,7 @@
 #include "app/wexchart/artwork.h"
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/custom_size_dialog.h"
-#include "app/wexchart/data_selection_dialog.h"
+#include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
@@ -481,7 +481,7 @@ void MainWindow::OpenRequestedDialog() {
         }
         case DialogRequest::Selection: {
             if (selection_ == nullptr)
-                selection_ = std::make_unique<DataSelectionDialog>(ws_, this);
+                selection_ = std::make_unique<SelectionDialog>(ws_, this);
             ShowDialog(*selection_, ws_.programTitle + "  " + ws_.texts.Dialog(10));
             selection_->Open();
             chart_->setFocus();

@@ -7,7 +7,7 @@
 #include "data/security_list.h"
 #include "screening/list_titles.h"
 #include "screening/result_list_file.h"
-#include "screening/selection_dialog.h"
+#include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
 
 namespace wex {

@@ -12,7 +12,7 @@
 #include "app/wexchart/about_dialog.h"
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/custom_size_dialog.h"
-#include "app/wexchart/data_selection_dialog.h"
+#include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
@@ -206,7 +206,7 @@ class LookTest : public QObject {
         MaDialog ma(ws, nullptr);
         save(ma, "gform3.png");
         LoadTextSection(ws, 201);
-        DataSelectionDialog selection(ws, nullptr);
+        SelectionDialog selection(ws, nullptr);
         selection.Prepare();
         save(selection, "gform1.png");
         LoadTextSection(ws, 104);

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "screening/selection_dialog.h"
+#include "screening/selection_dialog_model.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,18 +14,18 @@ class QRadioButton;
 
 namespace wex {
 
-class DataSelectionDialog : public QDialog {
+class SelectionDialog : public QDialog {
     Q_OBJECT
   public:
     // The dialog's texts (section 201) must be loaded.
-    DataSelectionDialog(Workspace& ws, QWidget* parent);
+    SelectionDialog(Workspace& ws, QWidget* parent);
 
     // Opening (modal) from a run dialog: the lists and options follow the workspace.
     int Open();
     // The same without waiting: fills the lists and options.
     void Prepare();
 
-    SelectionDialog& model() { return model_; }
+    SelectionDialogModel& model() { return model_; }
     void done(int result) override;
 
   private:
@@ -34,7 +34,7 @@ class DataSelectionDialog : public QDialog {
     void Refresh();
 
     Workspace& ws_;
-    SelectionDialog model_;
+    SelectionDialogModel model_;
     QListWidget* candidates_ = nullptr;  // List6
     QListWidget* listed_ = nullptr;      // List5
     QLabel* listedLabel_ = nullptr;

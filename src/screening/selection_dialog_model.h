@@ -1,6 +1,6 @@
 #pragma once
 // The selection of securities for a run and the model of the data-selection dialog gform1
-// ("选择资料"). The Qt dialog binds its controls to SelectionDialog; the lasting choices are the
+// ("选择资料"). The Qt dialog binds its controls to SelectionDialogModel; the lasting choices are the
 // workspace's SelectionSet.
 #include <cstdint>
 #include <vector>
@@ -35,9 +35,9 @@ void UpdatePeriodControls(Workspace& ws);
 void ReadPeriodChoice(Workspace& ws);
 
 // The dialog's rules. It is created once and only hidden, so its choices survive between runs.
-class SelectionDialog {
+class SelectionDialogModel {
   public:
-    explicit SelectionDialog(Workspace& ws);
+    explicit SelectionDialogModel(Workspace& ws);
 
     // Opening (modal) from a run dialog's "选择商品/资料" button.
     void Show();

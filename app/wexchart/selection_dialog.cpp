@@ -1,4 +1,4 @@
-#include "app/wexchart/data_selection_dialog.h"
+#include "app/wexchart/selection_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,7 +18,7 @@
 
 namespace wex {
 
-DataSelectionDialog::DataSelectionDialog(Workspace& ws, QWidget* parent)
+SelectionDialog::SelectionDialog(Workspace& ws, QWidget* parent)
     : QDialog(parent), ws_(ws), model_(ws) {
     setObjectName(QStringLiteral("gform1"));
     const TextTables& t = ws.texts;
@@ -135,19 +135,19 @@ DataSelectionDialog::DataSelectionDialog(Workspace& ws, QWidget* parent)
     resize(sizeHint().expandedTo(QSize(680, 480)));
 }
 
-int DataSelectionDialog::Open() {
+int SelectionDialog::Open() {
     Prepare();
     return exec();
 }
 
-void DataSelectionDialog::Prepare() {
+void SelectionDialog::Prepare() {
     model_.Show();
     FillCandidates();
     FillListed();
     Refresh();
 }
 
-void DataSelectionDialog::FillCandidates() {
+void SelectionDialog::FillCandidates() {
     const QSignalBlocker block(candidates_);
     filling_ = true;
     candidates_->clear();
@@ -160,7 +160,7 @@ void DataSelectionDialog::FillCandidates() {
     filling_ = false;
 }
 
-void DataSelectionDialog::FillListed() {
+void SelectionDialog::FillListed() {
     const QSignalBlocker block(listed_);
     filling_ = true;
     listed_->clear();
@@ -173,7 +173,7 @@ void DataSelectionDialog::FillListed() {
     filling_ = false;
 }
 
-void DataSelectionDialog::Refresh() {
+void SelectionDialog::Refresh() {
     const SelectionSet& s = ws_.selection;
     listedLabel_->setText(Q(ws_.texts.Dialog(2)) + QStringLiteral("  (%1)").arg(listed_->count()));
     reselect_->setEnabled(model_.reselectEnabled());
@@ -191,7 +191,7 @@ void DataSelectionDialog::Refresh() {
     adjust_->setEnabled(AdjustBoxEnabled(s.periodMode));
 }
 
-void DataSelectionDialog::done(int result) {
+void SelectionDialog::done(int result) {
     model_.Close();
     QDialog::done(result);
 }

@@ -1,4 +1,4 @@
-#include "screening/selection_dialog.h"
+#include "screening/selection_dialog_model.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST_F(ListsTest, FillSelectionDialogModes) {
 TEST_F(ListsTest, SelectionDialogButtonsFollowTheirLists) {
     FillSlot(18, {6, 0, 3});
     FillSelectionDialog(ws, SelectionFill::All);
-    SelectionDialog dialog(ws);
+    SelectionDialogModel dialog(ws);
     dialog.Show();
     EXPECT_TRUE(dialog.visible());
     EXPECT_FALSE(dialog.reselectEnabled());
@@ -94,7 +94,7 @@ TEST_F(ListsTest, PeriodControlsFollowThePeriodMode) {
          {Case{0, true, true}, Case{1, false, false}, Case{2, false, true}, Case{3, true, false}}) {
         ws.selection = {};
         ws.selection.periodMode = c.periodMode;
-        SelectionDialog dialog(ws);
+        SelectionDialogModel dialog(ws);
         dialog.ChoosePeriod(1);
         dialog.SetAdjust(true);
         EXPECT_EQ(PeriodOptionsEnabled(c.periodMode), c.options);
@@ -106,7 +106,7 @@ TEST_F(ListsTest, PeriodControlsFollowThePeriodMode) {
 
 TEST_F(ListsTest, PeriodChoiceAndStatusTexts) {
     ws.selection.periodMode = 0;
-    SelectionDialog dialog(ws);
+    SelectionDialogModel dialog(ws);
     dialog.ChoosePeriod(2);
     dialog.SetAdjust(true);
     EXPECT_EQ(ws.selection.periodStatusText[0], "M14M15");

@@ -1,4 +1,4 @@
-#include "screening/selection_dialog.h"
+#include "screening/selection_dialog_model.h"
 
 #include <algorithm>
 
@@ -100,37 +100,37 @@ void ReadPeriodChoice(Workspace& ws) {
     if (ws.selection.adjustChecked) ws.view.adjustMode = 1;
 }
 
-SelectionDialog::SelectionDialog(Workspace& ws) : ws_(ws) {
+SelectionDialogModel::SelectionDialogModel(Workspace& ws) : ws_(ws) {
     Reevaluate();
 }
 
-void SelectionDialog::Show() {
+void SelectionDialogModel::Show() {
     visible_ = true;
     listedSelected_.assign(ws_.selection.listTexts.size(), false);
     confirmEnabled_ = true;
     Reevaluate();
 }
 
-void SelectionDialog::SetCandidateSelected(int row, bool selected) {
+void SelectionDialogModel::SetCandidateSelected(int row, bool selected) {
     if (row < 0 || row > LastListSlot(ws_)) return;
     ws_.selection.candidates[static_cast<size_t>(row)] = selected;
     Reevaluate();
 }
 
-void SelectionDialog::SetListedSelected(int row, bool selected) {
+void SelectionDialogModel::SetListedSelected(int row, bool selected) {
     SyncListedRows();
     if (row < 0 || static_cast<size_t>(row) >= listedSelected_.size()) return;
     listedSelected_[static_cast<size_t>(row)] = selected;
     Reevaluate();
 }
 
-bool SelectionDialog::listedSelected(int row) const {
+bool SelectionDialogModel::listedSelected(int row) const {
     return row >= 0 && static_cast<size_t>(row) < listedSelected_.size() &&
            ws_.selection.listTexts.size() == listedSelected_.size() &&
            listedSelected_[static_cast<size_t>(row)];
 }
 
-void SelectionDialog::Reselect() {
+void SelectionDialogModel::Reselect() {
     if (!reselectEnabled_) return;
     FillSelectionDialog(ws_, SelectionFill::Reselect);
     listedSelected_.assign(ws_.selection.listTexts.size(), false);
@@ -138,7 +138,7 @@ void SelectionDialog::Reselect() {
     Reevaluate();
 }
 
-void SelectionDialog::Delete() {
+void SelectionDialogModel::Delete() {
     SyncListedRows();
     if (!deleteEnabled_) return;
     SelectionSet& s = ws_.selection;
@@ -157,31 +157,31 @@ void SelectionDialog::Delete() {
     Reevaluate();
 }
 
-void SelectionDialog::ChoosePeriod(int option) {
+void SelectionDialogModel::ChoosePeriod(int option) {
     if (option < 0 || option > 2 || !PeriodOptionsEnabled(ws_.selection.periodMode)) return;
     ws_.selection.periodOption = option;
     UpdatePeriodControls(ws_);
 }
 
-void SelectionDialog::SetAdjust(bool checked) {
+void SelectionDialogModel::SetAdjust(bool checked) {
     if (!AdjustBoxEnabled(ws_.selection.periodMode)) return;
     ws_.selection.adjustChecked = checked;
     UpdatePeriodControls(ws_);
 }
 
-void SelectionDialog::Close() {
+void SelectionDialogModel::Close() {
     UpdatePeriodControls(ws_);
     visible_ = false;
 }
 
 // The listed rows changed behind the dialog (a run refilled the selection): drop the marks.
-void SelectionDialog::SyncListedRows() {
+void SelectionDialogModel::SyncListedRows() {
     if (listedSelected_.size() != ws_.selection.listTexts.size()) {
         listedSelected_.assign(ws_.selection.listTexts.size(), false);
     }
 }
 
-void SelectionDialog::Reevaluate() {
+void SelectionDialogModel::Reevaluate() {
     SyncListedRows();
     const auto& c = ws_.selection.candidates;
     const int last = LastListSlot(ws_);
