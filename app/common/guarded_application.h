@@ -24,6 +24,18 @@ class GuardedApplication : public QApplication {
         return false;
     }
 
+    // A program's main: runs start, and reports an exception that reaches it.
+    template <class Start>
+    static int Run(Start&& start) {
+        try {
+            return start();
+        } catch (const std::exception& e) {
+            return Report(e.what());
+        } catch (...) {
+            return Report(nullptr);
+        }
+    }
+
     // What a program's main does with an exception that reached it.
     static int Report(const char* what) {
         const QString text = what != nullptr ? QString::fromLocal8Bit(what) : QStringLiteral("?");

@@ -51,11 +51,5 @@ int StartProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return StartProgram(argc, argv);
-    } catch (const std::exception& e) {
-        return wex::GuardedApplication::Report(e.what());
-    } catch (...) {
-        return wex::GuardedApplication::Report(nullptr);
-    }
+    return wex::GuardedApplication::Run([&] { return StartProgram(argc, argv); });
 }
