@@ -171,7 +171,7 @@ BENCHMARK(BM_ReadWholeMarketFloor)->Unit(benchmark::kMillisecond);
 
 // The thread's processor time (user and system) in seconds.
 double ThreadSeconds() {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }

@@ -89,8 +89,9 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
     const std::set<std::string> flags = {"--gaps", "--levels", "--cumulative", "--novolume",
                                          "--adjusted"};
     const std::set<std::string> valued = {
-        "--market", "--out",    "--record", "--width", "--height", "--zoom",    "--panels", "--ma",   "--style",
-        "--scheme", "--cursor", "--type",  "--break",  "--picture", "--period", "--from", "--to"};
+        "--market", "--out",     "--record", "--width",  "--height", "--zoom",
+        "--panels", "--ma",      "--style",  "--scheme", "--cursor", "--type",
+        "--break",  "--picture", "--period", "--from",   "--to"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (flags.count(a) != 0) {
@@ -229,9 +230,8 @@ void PaintParamFrame(QPainter& painter, const Workspace& ws, const AltChartState
 // versions of the chart code must agree on.
 void WriteRecord(std::ostream& out, const RecordingCanvas& canvas, const ChartState& state,
                  const ViewState& view) {
-    static constexpr std::array<const char*, 9> kOps = {"clear",  "clearrect", "line",
-                                                        "dotted", "rect",      "fillrect",
-                                                        "circle", "fillcircle", "text"};
+    static constexpr std::array<const char*, 9> kOps = {
+        "clear", "clearrect", "line", "dotted", "rect", "fillrect", "circle", "fillcircle", "text"};
     auto rgb = [](Rgb c) {
         char buf[8];
         std::snprintf(buf, sizeof buf, "%02x%02x%02x", c.r, c.g, c.b);
@@ -262,7 +262,8 @@ void WriteRecord(std::ostream& out, const RecordingCanvas& canvas, const ChartSt
     for (size_t i = 0; i < o.label6.size(); ++i) label("label6", i, o.label6[i]);
     for (size_t i = 0; i < o.label2.size(); ++i) label("label2", i, o.label2[i]);
     label("label4", 0, o.label4);
-    for (size_t i = 0; i < o.label8.size(); ++i) out << "label8 " << i << " \"" << o.label8[i] << "\"\n";
+    for (size_t i = 0; i < o.label8.size(); ++i)
+        out << "label8 " << i << " \"" << o.label8[i] << "\"\n";
     for (size_t i = 0; i < o.line4.size(); ++i) line("line4", i, o.line4[i]);
     for (size_t i = 0; i < o.line1.size(); ++i) line("line1", i, o.line1[i]);
     for (size_t i = 0; i < o.line5.size(); ++i) line("line5", i, o.line5[i]);

@@ -23,10 +23,10 @@
 #include "app/wexchart/artwork.h"
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/custom_size_dialog.h"
-#include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
+#include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/system_params_dialog.h"
 #include "core/workspace.h"
@@ -480,8 +480,7 @@ void MainWindow::OpenRequestedDialog() {
             return;
         }
         case DialogRequest::Selection: {
-            if (selection_ == nullptr)
-                selection_ = std::make_unique<SelectionDialog>(ws_, this);
+            if (selection_ == nullptr) selection_ = std::make_unique<SelectionDialog>(ws_, this);
             ShowDialog(*selection_, ws_.programTitle + "  " + ws_.texts.Dialog(10));
             selection_->Open();
             chart_->setFocus();

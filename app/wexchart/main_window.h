@@ -90,7 +90,7 @@ class MainWindow : public QMainWindow {
     std::map<std::string, QAction*> actions_;                // menu items, by key
     std::map<std::string, QMenu*> subMenus_;                 // sub-menus and top menus, by key
     std::vector<std::pair<std::string, QAction*>> buttons_;  // tool bar: item key, button
-    std::unique_ptr<SelectionDialog> selection_;         // created once, only hidden
+    std::unique_ptr<SelectionDialog> selection_;             // created once, only hidden
     uint64_t syncedRevision_ = UINT64_MAX;  // the model's UiRevision at the last SyncUi
     bool applying_ = false;
     bool closing_ = false;

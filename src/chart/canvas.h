@@ -17,7 +17,7 @@ struct PixelRect {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     virtual int TwipsPerPixelX() const = 0;
     virtual int TwipsPerPixelY() const = 0;

@@ -32,7 +32,7 @@ struct PaneRecord {
     float high = 0.0F;
     float low = 0.0F;
     int kind = 1;  // 1 price format, 2 volume format
-    int left = 0;   // record 0 only: the horizontal line's extent
+    int left = 0;  // record 0 only: the horizontal line's extent
     int right = 0;
 };
 
@@ -46,13 +46,13 @@ struct LineSlots {
 };
 
 struct Overlay {
-    std::array<OverlayLabel, 5> label6;   // titles: price, volume, panels 1..3
-    std::array<std::string, 28> label8;   // information panel values
-    std::array<OverlayLabel, 2> label2;   // crosshair labels: value, date
-    OverlayLabel label4;                  // distance of the cursor bar from the last bar
-    std::array<OverlayLine, 2> line4;     // crosshair: 0 horizontal, 1 vertical
-    std::array<OverlayLine, 9> line1;     // user-drawn lines
-    std::array<OverlayLine, 14> line5;    // marking lines (7..13 copies)
+    std::array<OverlayLabel, 5> label6;  // titles: price, volume, panels 1..3
+    std::array<std::string, 28> label8;  // information panel values
+    std::array<OverlayLabel, 2> label2;  // crosshair labels: value, date
+    OverlayLabel label4;                 // distance of the cursor bar from the last bar
+    std::array<OverlayLine, 2> line4;    // crosshair: 0 horizontal, 1 vertical
+    std::array<OverlayLine, 9> line1;    // user-drawn lines
+    std::array<OverlayLine, 14> line5;   // marking lines (7..13 copies)
     std::array<PaneRecord, 16> paneRecords;
     LineSlots lineSlots;
     int crossX = 0, crossY = 0;  // stored crosshair position

@@ -8,7 +8,7 @@
 namespace wex {
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     enum class Op {
         Clear,
         ClearRectangle,
@@ -30,7 +30,9 @@ public:
     // Text measures: a fixed width per character (double for non-ASCII) and a fixed height.
     RecordingCanvas(int twipsPerPixelX = 15, int twipsPerPixelY = 15, int charWidth = 105,
                     int charHeight = 180)
-        : tppx_(twipsPerPixelX), tppy_(twipsPerPixelY), charWidth_(charWidth),
+        : tppx_(twipsPerPixelX),
+          tppy_(twipsPerPixelY),
+          charWidth_(charWidth),
           charHeight_(charHeight) {}
 
     struct PixelCopy {
@@ -93,14 +95,14 @@ public:
         return out;
     }
 
-private:
+  private:
     int tppx_, tppy_, charWidth_, charHeight_;
 };
 
 // Records every call and passes it on to another canvas, whose measures it reports: the
 // calls a real drawing makes, for comparing two versions of the renderers.
 class TeeCanvas : public RecordingCanvas {
-public:
+  public:
     explicit TeeCanvas(Canvas& target) : target_(target) {}
 
     int TwipsPerPixelX() const override { return target_.TwipsPerPixelX(); }
@@ -152,7 +154,7 @@ public:
         target_.CopyPixels(from, toX, toY);
     }
 
-private:
+  private:
     Canvas& target_;
 };
 

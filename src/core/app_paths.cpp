@@ -50,8 +50,8 @@ bool EnsureDirectory(std::string_view path) {
 }
 
 void EnsureWorkingDirectories(const AppPaths& paths) {
-    for (const auto* dir : {&paths.generalDir, &paths.txtDir, &paths.builderDir,
-                            &paths.templetDir, &paths.massDir, &paths.analysisDir}) {
+    for (const auto* dir : {&paths.generalDir, &paths.txtDir, &paths.builderDir, &paths.templetDir,
+                            &paths.massDir, &paths.analysisDir}) {
         EnsureDirectory(*dir);
     }
 }

@@ -57,9 +57,12 @@ std::string Utf8ToGbk(std::string_view utf8) {
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         size_t len = 1;
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
         len = std::min(len, utf8.size() - i);
         if (len == 1) {
             out.push_back(lead < 0x80 ? static_cast<char>(lead) : '?');

@@ -123,7 +123,9 @@ bool MatchStars(std::string_view pattern, std::string_view name) {
     size_t n = 0;
     size_t starP = std::string_view::npos;
     size_t starN = 0;
-    auto same = [](char a, char b) { return EqualsNoCase(std::string_view(&a, 1), std::string_view(&b, 1)); };
+    auto same = [](char a, char b) {
+        return EqualsNoCase(std::string_view(&a, 1), std::string_view(&b, 1));
+    };
     while (n < name.size()) {
         if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
             ++p;

@@ -40,7 +40,7 @@ struct ResultList {
 // The 35 list slots: 0 all securities, 1 favourites, 2 screening results, 3..17 classification
 // and template search results, 18 the general buffer, 19..34 sector results.
 struct ResultListTable {
-    std::array<ResultList, kListSlotCount> lists;  // not "slots": Qt reserves that word
+    std::array<ResultList, kListSlotCount> lists;          // not "slots": Qt reserves that word
     std::array<std::string, kListSlotCount> titles;        // from params
     std::array<std::string, kListSlotCount> editedTitles;  // from editedParams (search dialog)
     std::array<bool, kListSlotCount> slotEnabled{};        // menu items and list chooser rows

@@ -18,9 +18,15 @@ int32_t Saturate(double v) {
 }
 }  // namespace
 
-int32_t RoundHalfEven(double value) { return Saturate(std::nearbyint(value)); }
-int32_t IntFloor(double value) { return Saturate(std::floor(value)); }
-int32_t Fix(double value) { return Saturate(std::trunc(value)); }
+int32_t RoundHalfEven(double value) {
+    return Saturate(std::nearbyint(value));
+}
+int32_t IntFloor(double value) {
+    return Saturate(std::floor(value));
+}
+int32_t Fix(double value) {
+    return Saturate(std::trunc(value));
+}
 
 double Val(std::string_view text) {
     std::string digits;
@@ -71,7 +77,9 @@ double Val(std::string_view text) {
     return result;
 }
 
-int32_t ValInt(std::string_view text) { return RoundHalfEven(Val(text)); }
+int32_t ValInt(std::string_view text) {
+    return RoundHalfEven(Val(text));
+}
 
 std::string ShortestFloat(float value) {
     std::array<char, 64> buf{};

@@ -32,13 +32,46 @@ struct ColorScheme {
     std::array<Rgb, kCount> colors{};
     // Roles by scheme-file line (1-based line n is colors[n-1]).
     enum Role : int {
-        backgroundColor, frameColor, axisColor, upColor, downColor, barUpColor, barDownColor,
-        closeLineColor, labelColor, chipBelowColor, chipAboveColor, labelBackColor,
-        levelColumnColor, histUpColor, histDownColor, gapUpColor, gapDownColor, markRingColor,
-        sarBelowColor, sarAboveColor, quickBarColor1, quickBarColor2, maColor1, maColor2,
-        maColor3, forecastColor, lineColor1, lineColor2, lineColor3, altChartLineColor,
-        overlayColor, statsColor, gridColor, priceTitleColor, volumeTitleColor, panelTitleColor,
-        textColor, markLineColor, rowMarkColor, windowMarkColor
+        backgroundColor,
+        frameColor,
+        axisColor,
+        upColor,
+        downColor,
+        barUpColor,
+        barDownColor,
+        closeLineColor,
+        labelColor,
+        chipBelowColor,
+        chipAboveColor,
+        labelBackColor,
+        levelColumnColor,
+        histUpColor,
+        histDownColor,
+        gapUpColor,
+        gapDownColor,
+        markRingColor,
+        sarBelowColor,
+        sarAboveColor,
+        quickBarColor1,
+        quickBarColor2,
+        maColor1,
+        maColor2,
+        maColor3,
+        forecastColor,
+        lineColor1,
+        lineColor2,
+        lineColor3,
+        altChartLineColor,
+        overlayColor,
+        statsColor,
+        gridColor,
+        priceTitleColor,
+        volumeTitleColor,
+        panelTitleColor,
+        textColor,
+        markLineColor,
+        rowMarkColor,
+        windowMarkColor
     };
     const Rgb& operator[](Role role) const { return colors[static_cast<size_t>(role)]; }
 };
@@ -67,7 +100,7 @@ struct DisplaySettings {
     int32_t scheme = -9999;  // 0..3, -9999 when "color.ini" is missing
     int32_t picture = 0;     // 0 none, 4..7 pictures 1..4
     std::array<std::string, 4> backgroundFiles;
-    int32_t backgroundCount = 0;  // lines read from "beijing.ini"
+    int32_t backgroundCount = 0;    // lines read from "beijing.ini"
     std::string backgroundPicture;  // the picture shown behind the chart; empty for none
 };
 

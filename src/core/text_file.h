@@ -14,13 +14,13 @@ bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines
 
 // A cursor over the lines of a file read in a fixed order, as the configuration formats are.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
     // The next line; std::nullopt past the end (a read error in the original program).
     std::optional<std::string> Next();
     bool AtEnd() const { return pos_ >= lines_.size(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     size_t pos_ = 0;
 };

@@ -14,9 +14,15 @@ const std::string& At(const std::vector<std::string>& table, int n) {
 }
 }  // namespace
 
-const std::string& TextTables::Message(int n) const { return At(messageTexts, n); }
-const std::string& TextTables::Caption(int n) const { return At(captionTexts, n); }
-const std::string& TextTables::Dialog(int n) const { return At(dialogTexts, n); }
+const std::string& TextTables::Message(int n) const {
+    return At(messageTexts, n);
+}
+const std::string& TextTables::Caption(int n) const {
+    return At(captionTexts, n);
+}
+const std::string& TextTables::Dialog(int n) const {
+    return At(dialogTexts, n);
+}
 
 bool ParseTextLine(const std::string& line, int column, int& entry, std::string& text) {
     size_t pos = 0;
@@ -38,9 +44,12 @@ bool LoadTextSection(Workspace& ws, int section) {
     if (!lines) return false;
     TextTables& t = ws.texts;
     std::vector<std::string>* target = &t.dialogTexts;
-    if (section == 1000) target = &t.languageTable;
-    else if (section == 2000) target = &t.messageTexts;
-    else if (section == 3000) target = &t.captionTexts;
+    if (section == 1000)
+        target = &t.languageTable;
+    else if (section == 2000)
+        target = &t.messageTexts;
+    else if (section == 3000)
+        target = &t.captionTexts;
     const int column = section == 1000 ? 1 : t.languageColumn;
     const std::string marker = "<" + std::to_string(section) + ">";
     bool inSection = false;

@@ -9,7 +9,7 @@ namespace wex {
 enum class MessageKind { Error = 1, Warning = 2, Information = 3 };
 
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
     virtual void ShowMessage(const std::string& text, const std::string& title,
                              MessageKind kind) = 0;
@@ -27,7 +27,7 @@ public:
 // Shows the hourglass pointer for as long as it lives, so every way out of a piece of work
 // (an early return, an exception) restores the pointer.
 class BusyPointer {
-public:
+  public:
     explicit BusyPointer(UserInterface* ui) : ui_(ui) {
         if (ui_ != nullptr) ui_->SetBusy(true);
     }
@@ -37,13 +37,13 @@ public:
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 
-private:
+  private:
     UserInterface* ui_;
 };
 
 // Records every call; answers questions with a fixed reply.
 class RecordingUserInterface : public UserInterface {
-public:
+  public:
     struct Message {
         std::string text;
         std::string title;
@@ -57,8 +57,7 @@ public:
     int busy = 0;       // current hourglass depth
     int busyCalls = 0;  // times the hourglass was switched on
 
-    void ShowMessage(const std::string& text, const std::string& title,
-                     MessageKind kind) override {
+    void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override {
         messages.push_back({text, title, kind, busy});
     }
     bool AskOkCancel(const std::string& text, const std::string& /*title*/,
@@ -76,9 +75,8 @@ public:
 
 // Prints messages to stderr; answers questions with OK.
 class ConsoleUserInterface : public UserInterface {
-public:
-    void ShowMessage(const std::string& text, const std::string& title,
-                     MessageKind kind) override;
+  public:
+    void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override;
     bool AskOkCancel(const std::string& text, const std::string& title,
                      bool defaultCancel) override;
     void SetStatus(const std::string& text) override;

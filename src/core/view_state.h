@@ -34,65 +34,65 @@ struct ViewState {
     int32_t chartTop = 0;
     int32_t chartRight = 0;
     int32_t chartBottom = 0;
-    int32_t gapsOn = 0;       // 10
-    int32_t breakCount = 3;   // 23
-    int32_t firstBar = 0;     // 24
-    int32_t lastBar = 0;      // 25
-    int32_t loadingFlag = 0;  // 26
-    int32_t startDate = 0;    // 27, yyyymmdd
-    int32_t endDate = 0;      // 28, yyyymmdd
-    int32_t maxBars = 2048;   // 29
-    int32_t volumePane = 1;   // 30
+    int32_t gapsOn = 0;              // 10
+    int32_t breakCount = 3;          // 23
+    int32_t firstBar = 0;            // 24
+    int32_t lastBar = 0;             // 25
+    int32_t loadingFlag = 0;         // 26
+    int32_t startDate = 0;           // 27, yyyymmdd
+    int32_t endDate = 0;             // 28, yyyymmdd
+    int32_t maxBars = 2048;          // 29
+    int32_t volumePane = 1;          // 30
     int32_t cycleForecastShown = 0;  // 31
     // 32, 34, 35, 54..57, 70: results of the last indicator or window calculation.
-    int32_t winEmpty = 0;         // 32
-    int32_t calcLineCount = 0;    // 34
-    int32_t calcFirstValid = 0;   // 35
-    int32_t winFirst = 0;         // 54
-    int32_t winLast = 0;          // 55
-    int32_t winMaxIndex = 0;      // 56
-    int32_t winMinIndex = 0;      // 57
-    int32_t calcStyle = 0;        // 70
-    int32_t splashDone = 0;       // 38
-    int32_t dataFormat = 0;       // 40
-    int32_t drawSuppressed = 0;   // 41
-    int32_t selectedScore = -1;   // 42
-    int32_t autoPeriods = 1;      // 43
-    int32_t firstVisible = 0;     // 44
-    int32_t zoomLevels = 20;      // 46
-    int32_t panelCount = 2;       // 48
-    int32_t maMode = 1;           // 49
-    int32_t indicatorCount = 18;  // 50
-    int32_t cursorBar = 0;        // 51
-    int32_t scrollStepPercent = 60;       // 52
-    int32_t lastClassSlot = 17;           // 53
-    int32_t cyclePasses = 0;              // 58
-    int32_t standardIndicatorCount = 12;  // 63
-    std::array<int32_t, 4> markBars{};    // 65..68
-    int32_t markCount = 0;                // 69
-    int32_t maPeriod1 = 0;                // 76
-    int32_t maPeriod2 = 0;                // 77
-    int32_t maPeriod3 = 0;                // 78
-    int32_t panelHeightPercent = 15;      // 79
-    int32_t chartType = 10;               // 81
-    int32_t ownCodeFile = 0;              // 82
-    int32_t abortFlag = 0;                // 84
-    int32_t shownList = 0;                // 86
-    int32_t xoLength = 120;               // 87
-    int32_t ccwLength = 180;              // 88
-    int32_t dataPeriod = 1;               // 90
-    int32_t limitPercent = 0;             // 91
-    int32_t lastDisplayBar = 0;           // 93
-    int32_t redrawFlag = 1;               // 94
-    int32_t adjustMode = 0;               // 98
-    int32_t lastSectorSlot = 34;          // 99
-    int32_t zoomLevel = 6;                // 100
-    int32_t lastVisible = 0;              // 101
-    int32_t barStyle = 1;                 // 102
+    int32_t winEmpty = 0;                   // 32
+    int32_t calcLineCount = 0;              // 34
+    int32_t calcFirstValid = 0;             // 35
+    int32_t winFirst = 0;                   // 54
+    int32_t winLast = 0;                    // 55
+    int32_t winMaxIndex = 0;                // 56
+    int32_t winMinIndex = 0;                // 57
+    int32_t calcStyle = 0;                  // 70
+    int32_t splashDone = 0;                 // 38
+    int32_t dataFormat = 0;                 // 40
+    int32_t drawSuppressed = 0;             // 41
+    int32_t selectedScore = -1;             // 42
+    int32_t autoPeriods = 1;                // 43
+    int32_t firstVisible = 0;               // 44
+    int32_t zoomLevels = 20;                // 46
+    int32_t panelCount = 2;                 // 48
+    int32_t maMode = 1;                     // 49
+    int32_t indicatorCount = 18;            // 50
+    int32_t cursorBar = 0;                  // 51
+    int32_t scrollStepPercent = 60;         // 52
+    int32_t lastClassSlot = 17;             // 53
+    int32_t cyclePasses = 0;                // 58
+    int32_t standardIndicatorCount = 12;    // 63
+    std::array<int32_t, 4> markBars{};      // 65..68
+    int32_t markCount = 0;                  // 69
+    int32_t maPeriod1 = 0;                  // 76
+    int32_t maPeriod2 = 0;                  // 77
+    int32_t maPeriod3 = 0;                  // 78
+    int32_t panelHeightPercent = 15;        // 79
+    int32_t chartType = 10;                 // 81
+    int32_t ownCodeFile = 0;                // 82
+    int32_t abortFlag = 0;                  // 84
+    int32_t shownList = 0;                  // 86
+    int32_t xoLength = 120;                 // 87
+    int32_t ccwLength = 180;                // 88
+    int32_t dataPeriod = 1;                 // 90
+    int32_t limitPercent = 0;               // 91
+    int32_t lastDisplayBar = 0;             // 93
+    int32_t redrawFlag = 1;                 // 94
+    int32_t adjustMode = 0;                 // 98
+    int32_t lastSectorSlot = 34;            // 99
+    int32_t zoomLevel = 6;                  // 100
+    int32_t lastVisible = 0;                // 101
+    int32_t barStyle = 1;                   // 102
     std::array<int32_t, 20> visibleBars{};  // 105..124, zoom levels 1..20
     std::array<int32_t, 20> barWidths{1,  2,  3,  4,  5,  6,  8,  10, 12, 14,
                                       16, 20, 24, 28, 32, 38, 44, 50, 56, 62};  // 125..144
-    std::array<int32_t, 6> maChoices{5, 10, 30, 40, 60, 120};  // 176..181
+    std::array<int32_t, 6> maChoices{5, 10, 30, 40, 60, 120};                   // 176..181
     ChartLayout layout;
 };
 

@@ -18,8 +18,8 @@ struct LoaderCache;
 // What a load of the own format saw beyond the bars it kept, for the status-bar hints. Other
 // formats and failed loads report nothing.
 struct LoadResult {
-    bool capped = false;       // the range holds more bars than maxBars: the oldest were kept
-    int32_t lastDate = 0;      // no bar in the range: the date of the file's last record
+    bool capped = false;   // the range holds more bars than maxBars: the oldest were kept
+    int32_t lastDate = 0;  // no bar in the range: the date of the file's last record
 };
 
 // Which records a reader keeps: dates startDate..endDate, at most maxBars of them.

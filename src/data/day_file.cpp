@@ -13,7 +13,8 @@ int32_t ReadLe32(const char* p) {
 }
 void WriteLe32(int32_t value, std::string& out) {
     const auto v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 }  // namespace
 
@@ -45,7 +46,8 @@ std::vector<DayRecord> DecodeDayFile(std::string_view contents) {
     std::vector<DayRecord> records;
     const size_t n = contents.size() / kDayRecordSize;
     records.reserve(n);
-    for (size_t i = 0; i < n; ++i) records.push_back(DecodeDayRecord(contents.data() + i * kDayRecordSize));
+    for (size_t i = 0; i < n; ++i)
+        records.push_back(DecodeDayRecord(contents.data() + i * kDayRecordSize));
     return records;
 }
 

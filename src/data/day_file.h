@@ -9,8 +9,8 @@
 namespace wex {
 
 struct DayRecord {
-    int32_t date = 0;   // yyyymmdd
-    int32_t open = 0;   // price x 1000
+    int32_t date = 0;  // yyyymmdd
+    int32_t open = 0;  // price x 1000
     int32_t high = 0;
     int32_t low = 0;
     int32_t close = 0;

@@ -93,7 +93,8 @@ std::optional<std::string> DirectoryListingCache::FindFirst(std::string_view dir
     // final "." may match nothing ("600000.*" finds "600000"), so it is no part of the head.
     const size_t wild = pattern.find_first_of("*?");
     std::string_view literal = pattern.substr(0, wild);
-    if ((wild == std::string_view::npos || pattern.find_first_not_of('*', wild) == std::string_view::npos) &&
+    if ((wild == std::string_view::npos ||
+         pattern.find_first_not_of('*', wild) == std::string_view::npos) &&
         !literal.empty() && literal.back() == '.')
         literal.remove_suffix(1);
     const std::string head = LowerAscii(literal);

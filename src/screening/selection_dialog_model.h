@@ -1,7 +1,7 @@
 #pragma once
 // The selection of securities for a run and the model of the data-selection dialog gform1
-// ("选择资料"). The Qt dialog binds its controls to SelectionDialogModel; the lasting choices are the
-// workspace's SelectionSet.
+// ("选择资料"). The Qt dialog binds its controls to SelectionDialogModel; the lasting choices are
+// the workspace's SelectionSet.
 #include <cstdint>
 #include <vector>
 

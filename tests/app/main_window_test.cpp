@@ -149,8 +149,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(Text("Panel1"), Q(texts.Message(70) + "2048" + texts.Message(71)));
         LoadRange(Window(), QStringLiteral("01-01-1990"), QStringLiteral("12-31-1999"));
         QCOMPARE(ws.view.lastBar, 0);
-        QCOMPARE(Text("Panel1"),
-                 Q(texts.Message(72) + std::to_string(records.back().date)));
+        QCOMPARE(Text("Panel1"), Q(texts.Message(72) + std::to_string(records.back().date)));
         const std::string from = FormatDateText(records[1000].date, 0);
         LoadRange(Window(), Q(from), QStringLiteral("12-31-2099"));
         QCOMPARE(Text("Panel1"), Q(texts.Message(5)));

@@ -186,8 +186,8 @@ class SystemParamsDialogTest : public QObject {
         QCOMPARE(Rows(), QStringList{QStringLiteral("600000浦发银行")});
         sources->setFocus();
         QTest::keyClick(sources, Qt::Key_Down);
-        QCOMPARE(Rows(), (QStringList{QStringLiteral("600004黄河矿业"),
-                                      QStringLiteral("600005武钢股份")}));
+        QCOMPARE(Rows(),
+                 (QStringList{QStringLiteral("600004黄河矿业"), QStringLiteral("600005武钢股份")}));
 
         Open();  // again: where the user left it
         QVERIFY(Control<QRadioButton>("Option1(0)")->isChecked());

@@ -1,7 +1,7 @@
 // The header texts, the marking lines, the crosshair with its labels, the user-drawn lines and
 // the window caption.
-#include "chart/crosshair.h"
 #include "chart/header.h"
+#include "chart/crosshair.h"
 
 #include <gtest/gtest.h>
 

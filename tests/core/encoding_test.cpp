@@ -20,7 +20,9 @@ TEST(EncodingTest, BadBytesNeverThrowOrVanishSilently) {
     const std::string invalid = std::string("\x81\x20", 2);
     EXPECT_FALSE(GbkToUtf8(invalid).empty());
     // A character GBK cannot hold becomes one "?".
-    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80"
+                        "b"),
+              "a?b");
 }
 
 TEST(EncodingTest, ControlBytesAreEscapedForOneLineOutput) {

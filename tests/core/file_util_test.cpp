@@ -26,7 +26,8 @@ TEST(FileUtilTest, LooksUpNamesCaseInsensitively) {
     EXPECT_TRUE(DirectoryExists(dir.path() + "data/shase/day/"));
     EXPECT_FALSE(ResolvePath(dir.path() + "data/sznse").has_value());
     // A new file in an existing directory keeps the directory's spelling.
-    EXPECT_EQ(ResolveForWrite(dir.path() + "data/shase/new.txt"), dir.path() + "DATA/SHASE/new.txt");
+    EXPECT_EQ(ResolveForWrite(dir.path() + "data/shase/new.txt"),
+              dir.path() + "DATA/SHASE/new.txt");
 }
 
 TEST(FileUtilTest, WildcardsMatchLikeDos) {
@@ -36,16 +37,28 @@ TEST(FileUtilTest, WildcardsMatchLikeDos) {
         bool match;
     };
     const Case cases[] = {
-        {"600000.*", "600000.DAY", true}, {"600000.*", "6000001.day", false},
-        {"??600000.*", "sh600000.day", true}, {"??600000.*", "s600000.day", false},
-        {"1.*", "1.dat", true},   {"1.*", "10.dat", false}, {"*", "anything", true},
-        {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
+        {"600000.*", "600000.DAY", true},
+        {"600000.*", "6000001.day", false},
+        {"??600000.*", "sh600000.day", true},
+        {"??600000.*", "s600000.day", false},
+        {"1.*", "1.dat", true},
+        {"1.*", "10.dat", false},
+        {"*", "anything", true},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
         // A final ".*" also matches a name without an extension, as in DOS.
-        {"600000.*", "600000", true}, {"??600000.*", "SH600000", true}, {"1.*", "1", true},
-        {"*.*", "name", true}, {"600000.", "600000", true}, {"600000.*", "60000", false},
-        {"600000.*", "6000001", false}, {"1.*", "10", false}, {"600000.d*", "600000", false},
+        {"600000.*", "600000", true},
+        {"??600000.*", "SH600000", true},
+        {"1.*", "1", true},
+        {"*.*", "name", true},
+        {"600000.", "600000", true},
+        {"600000.*", "60000", false},
+        {"600000.*", "6000001", false},
+        {"1.*", "10", false},
+        {"600000.d*", "600000", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 
     test::TempDir dir;
     dir.Write("day/600001.day", "");
@@ -182,9 +195,11 @@ TEST(FileUtilTest, SweepingDuringSavesNeverBreaksOne) {
 
 TEST(FileUtilTest, PlainFileNamesOnly) {
     for (const char* ok : {"600000", "sh600000", "A1"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
-    for (const char* bad : {"", "../etc", "a/b", "a\\b", "..", "x..y"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+    for (const char* bad : {"", "../etc", "a/b", "a\\b", "..", "x..y"})
+        EXPECT_FALSE(IsPlainFileName(bad)) << bad;
     // The name becomes part of a search pattern: a wildcard would find other files.
-    for (const char* bad : {"60000*", "6?0000", "*", "?"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+    for (const char* bad : {"60000*", "6?0000", "*", "?"})
+        EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
 }  // namespace

@@ -15,8 +15,10 @@ TEST(NumericTest, RoundingFamilies) {
     };
     // Halves go to the even neighbour; Int rounds down; Fix cuts towards zero.
     const Case cases[] = {
-        {2.5, 2, 2, 2},    {3.5, 4, 3, 3},    {-2.5, -2, -3, -2}, {-3.5, -4, -4, -3},
-        {2.4999, 2, 2, 2}, {-0.6, -1, -1, 0}, {7.0, 7, 7, 7},     {1e12, INT32_MAX, INT32_MAX, INT32_MAX},
+        {2.5, 2, 2, 2},     {3.5, 4, 3, 3},
+        {-2.5, -2, -3, -2}, {-3.5, -4, -4, -3},
+        {2.4999, 2, 2, 2},  {-0.6, -1, -1, 0},
+        {7.0, 7, 7, 7},     {1e12, INT32_MAX, INT32_MAX, INT32_MAX},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundHalfEven(c.in), c.halfEven) << c.in;
@@ -32,9 +34,9 @@ TEST(NumericTest, ValReadsTheLeadingNumber) {
         double value;
     };
     const Case cases[] = {
-        {"  42", 42},   {"12ab", 12},   {"abc", 0},     {"-7.25x", -7.25}, {"3.4.5", 3.4},
-        {"1 2 3", 123}, {"", 0},        {"-", 0},       {"2e3", 2000},     {"2e", 2},
-        {".5", 0.5},    {"+8", 8},      {"007", 7},     {"1e999", INFINITY},
+        {"  42", 42},   {"12ab", 12}, {"abc", 0}, {"-7.25x", -7.25},   {"3.4.5", 3.4},
+        {"1 2 3", 123}, {"", 0},      {"-", 0},   {"2e3", 2000},       {"2e", 2},
+        {".5", 0.5},    {"+8", 8},    {"007", 7}, {"1e999", INFINITY},
     };
     for (const auto& c : cases) EXPECT_EQ(Val(c.text), c.value) << c.text;
     EXPECT_EQ(ValInt("2.5"), 2);

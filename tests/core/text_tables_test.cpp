@@ -36,7 +36,7 @@ TEST(TextTablesTest, LineColumns) {
 }
 
 class TextSectionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ws.paths = MakeAppPaths(dir.path());
         ws.ui = &ui;
@@ -44,11 +44,13 @@ protected:
     void WriteTexts(const std::string& language) {
         dir.WriteGbk("Echines.txt",
                      "header line\n"
-                     "<1000>\n001#" + language + "#\n<NNNN>\n"
-                     "<2000>\n001#Error#错误#\n003#File#文件#\n004#is missing.#不存在。#\n"
-                     "005#English only#\n999#far#远#\n1234#beyond#超出#\n<NNNN>\n"
-                     "<3000>\n201#2#2#\n<NNNN>\n"
-                     "<104>\n004#Own#自有#\n<NNNN>\n");
+                     "<1000>\n001#" +
+                         language +
+                         "#\n<NNNN>\n"
+                         "<2000>\n001#Error#错误#\n003#File#文件#\n004#is missing.#不存在。#\n"
+                         "005#English only#\n999#far#远#\n1234#beyond#超出#\n<NNNN>\n"
+                         "<3000>\n201#2#2#\n<NNNN>\n"
+                         "<104>\n004#Own#自有#\n<NNNN>\n");
     }
     test::TempDir dir;
     Workspace ws;

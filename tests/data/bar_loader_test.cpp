@@ -244,12 +244,18 @@ TEST_F(BarLoaderTest, RefusesWhatCannotNameAFile) {
         int market;
     };
     const Case cases[] = {
-        {"600000", -1},                                // no market
-        {"600000", 0},                                 // not a market
-        {"600000", 5},  {"<NONE>", 1}, {"../x  ", 1},  // would leave the market directory
-        {"..\\x  ", 1}, {"..    ", 1}, {"600002", 1},  // no such file
+        {"600000", -1},  // no market
+        {"600000", 0},   // not a market
+        {"600000", 5},
+        {"<NONE>", 1},
+        {"../x  ", 1},  // would leave the market directory
+        {"..\\x  ", 1},
+        {"..    ", 1},
+        {"600002", 1},  // no such file
         // A wildcard would find another security's file (600000.day).
-        {"60000*", 1},  {"6?0000", 1}, {"*     ", 1},
+        {"60000*", 1},
+        {"6?0000", 1},
+        {"*     ", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Load(c.code, c.market), "no data") << c.code;
@@ -382,8 +388,8 @@ TEST_F(BarLoaderTest, ALoadEqualsReadingThenCleaning) {
     for (const int slot : {-1, 2}) {
         expected->view = ws.view;
         expected->bars.date.v.fill(0);  // as every load starts
-        const std::string path = slot < 0 ? dir.path() + "data/SHASE/DAY/600000.day"
-                                          : dir.path() + "templet/Temp2.dat";
+        const std::string path =
+            slot < 0 ? dir.path() + "data/SHASE/DAY/600000.day" : dir.path() + "templet/Temp2.dat";
         ASSERT_TRUE(ReadOwnDayFile(*expected, path));
         CleanBarSeries(*expected);
         Load("600000 浦发银行", slot < 0 ? 1 : 0, slot);
@@ -412,10 +418,10 @@ TEST_F(BarLoaderTest, ReportsARangeHoldingMoreThanMaxBars) {
         int32_t endDate;
         bool capped;
     } cases[] = {
-        {"600000", 20991231, true},                      // 2099 bars in the range
-        {"600000", AddDays(20000101, 2048), false},      // 2048 bars: the 2049th record is dropped
-        {"600000", AddDays(20000101, 2049), true},       // 2049 bars
-        {"600001", 20991231, false},                     // exactly 2048 records
+        {"600000", 20991231, true},                  // 2099 bars in the range
+        {"600000", AddDays(20000101, 2048), false},  // 2048 bars: the 2049th record is dropped
+        {"600000", AddDays(20000101, 2049), true},   // 2049 bars
+        {"600001", 20991231, false},                 // exactly 2048 records
     };
     for (const auto& c : cases) {
         ws.view.endDate = c.endDate;

@@ -97,7 +97,8 @@ TEST(BuildInitialsTable, OverridesReplaceTheFirstReading) {
     const std::string table = BuildInitialsTable(in, overrides);
     EXPECT_EQ(table[OffsetOf(Utf8ToGbk("行"))], 'H');
     EXPECT_EQ(table[OffsetOf(Utf8ToGbk("银"))], 'Y');
-    EXPECT_EQ(table[OffsetOf(Utf8ToGbk("厦"))], 'X');  // no reading in the input: the override alone
+    EXPECT_EQ(table[OffsetOf(Utf8ToGbk("厦"))],
+              'X');  // no reading in the input: the override alone
     EXPECT_EQ(InitialsOf(Utf8ToGbk("银行"), table), "YH");
 }
 

@@ -6,7 +6,7 @@
 namespace wex::test {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -19,7 +19,7 @@ public:
     // Writes UTF-8 text as GBK with "\r\n" line endings.
     std::string WriteGbk(std::string_view relative, std::string_view utf8) const;
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,5 +1,5 @@
-#include "chart/crosshair.h"
 #include "ui/main_window_model.h"
+#include "chart/crosshair.h"
 
 #include <gtest/gtest.h>
 

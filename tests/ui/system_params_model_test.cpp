@@ -94,7 +94,8 @@ TEST_F(SystemParamsModelTest, EditorReopensOnTheChosenMarketAndSource) {
                  " 1 14 1 6 7 8 1 3\n000\n\n<NONE>\n<NONE>\n");
     dir.WriteGbk("twex.ini",
                  "@sh\\own.txt+@sh\\own2.txt\n 1 16 1 6 7 8 1 3\n600\n"
-                 "@sz\\own.txt\n 1 16 1 6 7 8 1 3\n000\n" + std::string(6, '\n'));
+                 "@sz\\own.txt\n 1 16 1 6 7 8 1 3\n000\n" +
+                     std::string(6, '\n'));
     dir.Write("sz/names.dat", Utf8ToGbk("000001平安银行000002万科企业"));
     dir.WriteGbk("sh/own2.txt", "600004黄河矿业");
     dir.WriteGbk("sz/own.txt", "000002万科企业");
@@ -119,7 +120,8 @@ TEST_F(SystemParamsModelTest, EditorReopensOnTheChosenMarketAndSource) {
     ASSERT_TRUE(model.AddLine());
     EXPECT_EQ(*ReadTextLines(dir.path() + "sh/own2.txt"),
               (std::vector<std::string>{"600004黄河矿业", "600005武钢股份"}));
-    EXPECT_EQ(*ReadTextLines(dir.path() + "sh/own.txt"), std::vector<std::string>{"600000浦发银行"});
+    EXPECT_EQ(*ReadTextLines(dir.path() + "sh/own.txt"),
+              std::vector<std::string>{"600000浦发银行"});
     // Saving the parameters keeps the editor where it is.
     ASSERT_TRUE(model.SaveAndApply());
     EXPECT_EQ(model.Source(), 1);
