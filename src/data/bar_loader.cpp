@@ -1,7 +1,6 @@
 #include "data/bar_loader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,10 +86,6 @@ ssize_t ReadAt(int fd, char* out, size_t size, off_t offset) {
     return static_cast<ssize_t>(done);
 }
 
-int OpenForReading(const std::string& path) {
-    return OpenRegularFileNoCase(path);
-}
-
 }  // namespace
 
 std::string DayFilePattern(int dataFormat, std::string_view fileCode) {
@@ -110,13 +105,10 @@ namespace {
 // (when nothing changes the bars before they would be cleaned).
 bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTarget& target,
                  std::vector<char>& buffer, bool clean, LoadResult* seen) {
-    const int fd = OpenForReading(path);
+    // Only a regular file opens; its size comes with the check.
+    uint64_t size = 0;
+    const int fd = OpenRegularFileNoCase(path, &size);
     if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     BarSeries& bars = target.bars;
     // A bad maxBars must not write past the arrays.
     const int limit = std::clamp(window.maxBars, 0, BarSeries::kLastSlot);
@@ -124,7 +116,7 @@ bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTar
     // startDate <= date <= endDate as one unsigned comparison.
     const bool anyDate = startDate <= window.endDate;
     const uint32_t span = static_cast<uint32_t>(window.endDate) - static_cast<uint32_t>(startDate);
-    const uint64_t records = static_cast<uint64_t>(st.st_size) / kDayRecordSize;
+    const uint64_t records = size / kDayRecordSize;
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(records, kChunkRecords));
     if (buffer.size() < chunk * kDayRecordSize) buffer.resize(chunk * kDayRecordSize);
     int32_t* date = bars.date.Bar0();
