@@ -26,6 +26,11 @@ const Command kCommands[] = {
     {"indicator", wex::cli::CmdIndicator,
      "indicator CODE [--market M] --id N [--from YYYYMMDD] [--to YYYYMMDD]"
      " [--period day|week|month] [--adjusted] [--asof BAR]"},
+    {"template", wex::cli::CmdTemplate,
+     "template save CODE [--market M] --slot N --marks A,B,C[,D] [--from YYYYMMDD]"
+     " [--to YYYYMMDD]\n"
+     "        template search --templates N[,N...] [--volume] [--from YYYYMMDD]"
+     " [--to YYYYMMDD] [--adjusted] [--jobs J]"},
 #ifdef WEX_WITH_RENDER
     {"render", wex::cli::CmdRender,
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"

@@ -9,6 +9,7 @@
 #include "chart/header_view.h"
 #include "chart/panels.h"
 #include "chart/price_format.h"
+#include "chart/templates.h"
 #include "core/numeric.h"
 
 namespace wex {
@@ -82,6 +83,41 @@ int ResultRowBar(const Workspace& ws) {
 
 namespace {
 
+// The window a template-search row matched: on the security, ending at the row's date; on the
+// row's own template, its first bars. False when the side list shows no such row or the bars
+// are not there.
+bool MatchedWindow(const Workspace& ws, int& endBar, int& startBar) {
+    const ViewState& view = ws.view;
+    const SideList& side = ws.sideList;
+    const int slot = side.shownSlot;
+    if (slot != view.lastClassSlot || slot < 0 || slot >= kListSlotCount) return false;
+    const int type = view.chartType;
+    if (type != 10 && type != 12 && type != 13 && type != 14) return false;
+    const int row = side.selectedRow;
+    if (row < 0 || row >= kListRowCount || static_cast<size_t>(row) >= side.rows.size())
+        return false;
+    const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
+    const auto r = static_cast<size_t>(row);
+    const int length = RoundHalfEven(static_cast<double>(list.key2[r]));
+    if (view.selectedScore >= 0) {
+        if (RoundHalfEven(static_cast<double>(list.key3[r])) != view.selectedScore) return false;
+        startBar = view.firstBar;
+        endBar = view.firstBar + length - 1;
+        return true;
+    }
+    if (view.dataPeriod != ws.templateInfo.period) return false;
+    if (side.rows[r] != ws.securities.Current()) return false;
+    const int last = std::min(view.lastBar, BarSeries::kLastSlot);
+    for (int bar = std::max(view.firstBar, 1); bar <= last; ++bar) {
+        if (ws.bars.date[bar] == list.tag[r]) {
+            endBar = bar;
+            startBar = bar - length + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
 void PlaceMarkLines(const Workspace& ws, Overlay& overlay) {
     const ViewState& view = ws.view;
     auto& lines = overlay.line5;
@@ -92,9 +128,13 @@ void PlaceMarkLines(const Workspace& ws, Overlay& overlay) {
     } else {
         lines[4].visible = false;
     }
-    // The two ends of a matched template window (5, 6) come with the template search, which
-    // the chart does not hold yet: until then they stay hidden as for a list without such rows.
     lines[5].visible = lines[6].visible = false;
+    int endBar = 0;
+    int startBar = 0;
+    if (MatchedWindow(ws, endBar, startBar)) {
+        PlaceMarkLine(ws, lines[5], endBar);
+        PlaceMarkLine(ws, lines[6], startBar);
+    }
 }
 
 }  // namespace
@@ -259,9 +299,9 @@ void SetWindowCaption(const Workspace& ws, Overlay& overlay, int mode) {
     // Adjusted prices differ from every quote they are compared with.
     if (view.adjustMode == 1) period += s + texts.Message(73);
 
-    // A shown template will carry its own label here once templates can be shown.
-    overlay.caption =
-        ws.programTitle + s + ws.securities.Current() + s + chartName + s + period + s + range;
+    const std::string title = view.selectedScore >= 0 ? TemplateLabel(texts, view.selectedScore)
+                                                      : ws.securities.Current();
+    overlay.caption = ws.programTitle + s + title + s + chartName + s + period + s + range;
 }
 
 }  // namespace wex

@@ -99,11 +99,14 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
         return RedrawNeed::Full;
     }
     if (key == kCommandSwitch) {
-        // In the template-search list the switch opens the selected row's template; those rows
-        // belong to the stored lists, so there is nothing to switch to without them.
-        if (v.shownList == v.lastClassSlot) return RedrawNeed::Nothing;
-        if (v.selectedScore < 0) return RedrawNeed::Nothing;
-        v.selectedScore = -1;
+        // In the template-search list the switch toggles between the row's security and its
+        // matched template; elsewhere it only leaves a template's view.
+        if (v.shownList == v.lastClassSlot && ws.sideList.shownSlot == v.lastClassSlot) {
+            v.selectedScore = v.selectedScore < 0 ? SelectedRowTemplate(ws) : -1;
+        } else {
+            if (v.selectedScore < 0) return RedrawNeed::Nothing;
+            v.selectedScore = -1;
+        }
         v.redrawFlag = 1;
         ReloadAndRedraw(cx);
         return RedrawNeed::Full;

@@ -7,7 +7,10 @@
 #include "chart/candle_renderer.h"
 #include "chart/crosshair.h"
 #include "chart/header.h"
+#include "chart/templates.h"
+#include "core/numeric.h"
 #include "core/user_interface.h"
+#include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/security_list.h"
@@ -80,17 +83,47 @@ void RedrawChart(ChartContext& cx) {
     }
 }
 
+int SelectedRowTemplate(const Workspace& ws) {
+    const SideList& side = ws.sideList;
+    const int slot = side.shownSlot;
+    if (slot != ws.view.lastClassSlot || slot < 0 || slot >= kListSlotCount) return -1;
+    const int row = side.selectedRow;
+    if (row < 0 || row >= kListRowCount) return -1;
+    const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
+    if (list.securityIndex[static_cast<size_t>(row)] < 0) return -1;
+    return RoundHalfEven(static_cast<double>(list.key3[static_cast<size_t>(row)]));
+}
+
 void ReloadAndRedraw(ChartContext& cx) {
-    const BusyPointer busy(cx.ws.ui);
-    ViewState& v = cx.ws.view;
+    Workspace& ws = cx.ws;
+    const BusyPointer busy(ws.ui);
+    ViewState& v = ws.view;
     auto& records = cx.state.overlay.paneRecords;
     for (size_t r = 1; r < records.size(); ++r) records[r].bottom = -1;
 
-    // A template's view (selectedScore >= 0) and the template information of a template-search
-    // row come with the templates; until then every reload is the plain load of the current
-    // security.
+    if (v.selectedScore >= 0 && !ReadTemplateInfo(ws, v.selectedScore)) {
+        WarnTemplateUnusable(ws, v.selectedScore, TemplateLoad::Missing);
+        v.selectedScore = -1;
+    } else if (v.selectedScore >= 0) {
+        v.dataPeriod = ws.templateInfo.period;
+    } else if (const int n = SelectedRowTemplate(ws); n >= 0) {
+        // Only the record: the marking lines of a matched window compare its period.
+        if (!ReadTemplateInfo(ws, n)) WarnTemplateUnusable(ws, n, TemplateLoad::Missing);
+    }
     if (v.chartType == 3 && v.dataPeriod != 1) v.chartType = 10;
 
+    if (v.selectedScore >= 0) {
+        const TemplateLoad loaded = LoadTemplate(ws, v.selectedScore, true);
+        if (loaded == TemplateLoad::Loaded) {
+            cx.state.showNewestPending = true;
+            RedrawChart(cx);
+            return;
+        }
+        // A damaged template: say so and show the security instead.
+        WarnTemplateUnusable(ws, v.selectedScore, loaded);
+        v.selectedScore = -1;
+        v.redrawFlag = 1;
+    }
     v.selectedScore = -1;
     if (v.redrawFlag == 1) {
         LoadCurrentSecurity(cx);

@@ -10,6 +10,12 @@ void RedrawChart(ChartContext& cx);
 
 // Loads the current security again when redrawFlag asks for it (the date range from the date
 // boxes), then RedrawChart.
+// With a template's number in selectedScore, shows that template instead (a missing or damaged
+// one is reported and the security is shown).
 void ReloadAndRedraw(ChartContext& cx);
+
+// The template number (key3) of the side list's selected row when it shows the template-search
+// list; -1 otherwise.
+int SelectedRowTemplate(const Workspace& ws);
 
 }  // namespace wex

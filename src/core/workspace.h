@@ -13,6 +13,7 @@
 #include "data/loader_cache.h"
 #include "data/market.h"
 #include "data/security_list.h"
+#include "data/template_file.h"
 
 namespace wex {
 
@@ -40,6 +41,10 @@ struct Workspace {
     SelectionSet selection;
     SideList sideList;
     SavedView savedView;
+    TemplateInfo templateInfo;        // the template record read last
+    CurrentTemplate currentTemplate;  // the template loaded last
+    // Whether the condition dialog may offer the current chart's pattern (template 999).
+    bool currentPatternUsable = false;
     // The main window's date boxes Text3 and Text4 ("mm-dd-yyyy"): the range the next reload
     // reads.
     std::string startDateText;

@@ -1,0 +1,91 @@
+#include "core/ordered_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace wex {
+
+int DefaultJobs() {
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+OrderedRunOutcome RunInOrder(int count, int jobs, const OrderedRunHooks& hooks,
+                             const std::atomic<bool>& stop) {
+    OrderedRunOutcome outcome;
+    if (count <= 0) return outcome;
+    jobs = std::clamp(jobs, 1, count);
+
+    std::mutex mutex;
+    std::condition_variable visited;
+    std::vector<char> done(static_cast<size_t>(count), 0);
+    std::atomic<int> next{0};
+    std::atomic<bool> ended{false};
+    std::exception_ptr failure;
+
+    auto work = [&](int worker) {
+        while (!ended.load(std::memory_order_relaxed) && !stop.load(std::memory_order_relaxed)) {
+            const int item = next.fetch_add(1);
+            if (item >= count) break;
+            try {
+                hooks.visit(worker, item);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (!failure) failure = std::current_exception();
+                ended = true;
+                visited.notify_all();
+                return;
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                done[static_cast<size_t>(item)] = 1;
+            }
+            visited.notify_all();
+        }
+    };
+
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(jobs));
+    for (int w = 0; w < jobs; ++w) workers.emplace_back(work, w);
+
+    try {
+        int item = 0;
+        while (item < count) {
+            bool ready = false;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ready = visited.wait_for(lock, std::chrono::milliseconds(50), [&] {
+                    return done[static_cast<size_t>(item)] != 0 || ended.load() || stop.load();
+                });
+                ready = ready && done[static_cast<size_t>(item)] != 0;
+                if (failure) break;
+            }
+            if (stop.load()) {
+                outcome.stopped = true;
+                break;
+            }
+            if (!ready) {
+                if (hooks.idle) hooks.idle(item);
+                continue;
+            }
+            const bool goOn = hooks.merge(item);
+            ++item;
+            outcome.merged = item;
+            if (hooks.idle) hooks.idle(item);
+            if (!goOn) break;
+        }
+    } catch (...) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!failure) failure = std::current_exception();
+    }
+    ended = true;
+    for (std::thread& t : workers) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return outcome;
+}
+
+}  // namespace wex
