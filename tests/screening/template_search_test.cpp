@@ -1,0 +1,220 @@
+// The template search: the similarity rules, and the whole-market run giving one list whatever
+// the number of workers.
+#include "screening/template_search.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "core/app_paths.h"
+#include "core/workspace.h"
+#include "data/date_text.h"
+#include "data/day_file.h"
+#include "screening/result_lists.h"
+#include "support/temp_dir.h"
+
+namespace wex::test {
+namespace {
+
+// A template of `n` bars with the given closes and volumes, marks t0 = 1, s, e.
+std::unique_ptr<LoadedTemplate> Pattern(const std::vector<float>& closes,
+                                        const std::vector<float>& volumes, int shortStart,
+                                        int end) {
+    auto t = std::make_unique<LoadedTemplate>();
+    for (size_t k = 0; k < closes.size(); ++k) {
+        t->bars.close[static_cast<int>(k) + 1] = closes[k];
+        t->bars.volume[static_cast<int>(k) + 1] = volumes[k];
+    }
+    t->firstBar = 1;
+    t->lastBar = static_cast<int>(closes.size());
+    t->marks = {0, "", 1, 1, shortStart, end, end};
+    return t;
+}
+
+// Alternating 1, 2, 1, 2...: windows of even length match a series ending in 2 exactly
+// (correlation 1), windows of odd length are its mirror image.
+std::vector<float> Alternating(int n, float first) {
+    std::vector<float> v;
+    for (int k = 0; k < n; ++k) v.push_back(k % 2 == 0 ? first : 3.0F - first);
+    return v;
+}
+
+TEST(TemplateSimilarity, TiesKeepTheLongerWindow) {
+    // Template bars 1..10 (1, 2, 1, ...), short start 7: candidates 10, 9, 8, 7. The security's
+    // bar 30 is a 1, so the odd windows 9 and 7 both match exactly and the even ones are mirrored.
+    const auto t = Pattern(Alternating(10, 1.0F), std::vector<float>(10, 5.0F), 7, 10);
+    const std::vector<float> closes = Alternating(31, 2.0F);
+    SimilarityScratch scratch;
+    const float* c = closes.data() - 1;  // bar k at c[k]
+    const TemplateMatch m = TemplateSimilarity(*t, c, c, 30, false, scratch);
+    EXPECT_EQ(m.endBar, 9);
+    EXPECT_EQ(m.similarity, 1.0F);
+}
+
+TEST(TemplateSimilarity, VolumesWeighOnlyBesideAPositivePriceMatch) {
+    const auto t = Pattern(Alternating(10, 1.0F), Alternating(10, 1.0F), 10, 10);
+    const std::vector<float> closes = Alternating(20, 1.0F);   // ends in 2: prices match
+    const std::vector<float> volumes = Alternating(20, 2.0F);  // ends in 1: volumes mirrored
+    SimilarityScratch scratch;
+    const float* c = closes.data() - 1;
+    const float* v = volumes.data() - 1;
+    // Prices alone: a perfect match.
+    EXPECT_EQ(TemplateSimilarity(*t, c, v, 20, false, scratch).endBar, 10);
+    // 0.7 x 1 + 0.3 x (-1) is just below 0.4 in floats: not a match.
+    const TemplateMatch weighted = TemplateSimilarity(*t, c, v, 20, true, scratch);
+    EXPECT_EQ(weighted.endBar, -1);
+    // A mirrored price window is no match at all, and its volumes are not consulted.
+    const std::vector<float> mirrored = Alternating(20, 2.0F);
+    const float* m = mirrored.data() - 1;
+    const float* same = closes.data() - 1;  // volumes that would match perfectly
+    EXPECT_EQ(TemplateSimilarity(*t, m, same, 20, true, scratch).endBar, -1);
+    // Too few bars for the template: no match.
+    EXPECT_EQ(TemplateSimilarity(*t, c, v, 9, false, scratch).endBar, -1);
+}
+
+// A market of 60 stocks (and an index) whose recent closes wander with different phases, so the
+// list has ties, near-ties and non-matches.
+class TemplateSearchTest : public ::testing::Test {
+  protected:
+    TemplateSearchTest() {
+        ws.paths = MakeAppPaths(dir.path());
+        EnsureWorkingDirectories(ws.paths);
+        Market& m = ws.markets[0];
+        m.enabled = 1;
+        m.codeLength = 6;
+        m.prefixStart = 1;
+        m.prefixLength = 1;
+        m.stockPrefixes = "6";
+        m.dayDir = dir.path() + "day/";
+        ws.securities.entries.push_back("000001INDEX");
+        dir.Write("day/000001.day", Days(300, 0));
+        for (int s = 0; s < kStocks; ++s) {
+            const std::string code = std::to_string(600000 + s);
+            ws.securities.entries.push_back(code + "S" + std::to_string(s));
+            // Every seventh has too few bars for the template.
+            dir.Write("day/" + code + ".day", Days(s % 7 == 3 ? 30 : 200 + s, s));
+        }
+        m.firstIndex = 0;
+        m.lastIndex = ws.securities.Count() - 1;
+        ws.securities.initials.assign(ws.securities.entries.size(), "");
+        ws.selection.flags.assign(ws.securities.entries.size(), '1');
+        ws.view.maxBars = 2000;
+        ws.view.dataFormat = 0;
+        ws.view.autoPeriods = 1;
+
+        // Template 3: 60 bars of a wave, short part from bar 45.
+        auto bars = std::make_unique<BarSeries>();
+        for (int k = 1; k <= 60; ++k) {
+            bars->date[k] = 20200100 + k;
+            bars->close[k] = bars->open[k] = bars->high[k] = bars->low[k] =
+                10.0F + static_cast<float>((k * 7) % 13) * 0.1F;
+            bars->amount[k] = 1000.0F;
+            bars->volume[k] = static_cast<float>(100 + (k * 5) % 17);
+        }
+        TemplateInfo info;
+        info.name = "T";
+        info.period = 1;
+        info.trendStart = 1;
+        info.shortStart = 45;
+        info.end = 55;
+        info.afterEnd = 60;
+        info.fromDate = bars->date[1];
+        info.toDate = bars->date[60];
+        EXPECT_TRUE(WriteTemplateFiles(ws.paths.templetDir, 3, info, *bars, 1, 60));
+        info.shortStart = 50;
+        EXPECT_TRUE(WriteTemplateFiles(ws.paths.templetDir, 5, info, *bars, 1, 60));
+    }
+
+    static std::string Days(int n, int phase) {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            DayRecord r;
+            r.date = AddDays(20190101, i);
+            r.close = 10000 + 100 * ((i * 7 + phase) % 13) + 10 * ((i * phase) % 5);
+            r.open = r.high = r.low = r.close;
+            r.amount = 1000;
+            r.volume = 100 + (i * 5 + phase) % 17;
+            EncodeDayRecord(r, out);
+        }
+        return out;
+    }
+
+    std::string Rows() const {
+        const ResultList& list = ws.resultLists.lists[kTemplateSearchSlot];
+        std::string out;
+        for (size_t r = 0; r < kListRowCount && list.securityIndex[r] >= 0; ++r) {
+            out += std::to_string(list.securityIndex[r]) + ":" + std::to_string(list.key1[r]) +
+                   ":" + std::to_string(list.key2[r]) + ":" + std::to_string(list.key3[r]) + ":" +
+                   std::to_string(list.tag[r]) + "\n";
+        }
+        return out;
+    }
+
+    static constexpr int kStocks = 60;
+    TempDir dir;
+    Workspace ws;
+};
+
+TEST_F(TemplateSearchTest, SameListForAnyNumberOfWorkers) {
+    TemplateSearchRequest request;
+    request.templates = {3, 4, 5};  // 4 does not exist and is skipped
+    request.withVolume = true;
+    const std::atomic<bool> stop{false};
+    std::string serial;
+    for (const int jobs : {1, 2, 7}) {
+        request.jobs = jobs;
+        const TemplateSearchOutcome out = SearchTemplates(ws, request, stop);
+        EXPECT_EQ(out.templatesSearched, 2);
+        EXPECT_FALSE(out.stopped);
+        if (jobs == 1) {
+            serial = Rows();
+            continue;
+        }
+        EXPECT_EQ(Rows(), serial) << jobs << " workers";
+    }
+    const ResultList& list = ws.resultLists.lists[kTemplateSearchSlot];
+    // Both templates found rows; the index and the short series never appear; ranked descending.
+    bool sawThree = false;
+    bool sawFive = false;
+    for (size_t r = 0; r < kListRowCount && list.securityIndex[r] >= 0; ++r) {
+        const int32_t index = list.securityIndex[r];
+        EXPECT_NE(index, 0);
+        EXPECT_NE((index - 1) % 7, 3) << index;
+        EXPECT_GT(list.key1[r], 0.4F);
+        if (r > 0) EXPECT_LE(list.key1[r], list.key1[r - 1]);
+        sawThree |= list.key3[r] == 3.0F;
+        sawFive |= list.key3[r] == 5.0F;
+    }
+    EXPECT_TRUE(sawThree && sawFive);
+
+    FinishSearchSlot(ws, kTemplateSearchSlot, "01-01-2019", "12-31-2019");
+    EXPECT_EQ(list.rows.size(),
+              static_cast<size_t>(std::count(serial.begin(), serial.end(), '\n')));
+    EXPECT_EQ(list.rows[0], ws.securities.entries[static_cast<size_t>(list.securityIndex[0])]);
+    EXPECT_EQ(list.dirty, 1);
+}
+
+TEST_F(TemplateSearchTest, StopKeepsWhatWasMerged) {
+    TemplateSearchRequest request;
+    request.templates = {3};
+    request.jobs = 2;
+    std::atomic<bool> stop{false};
+    TemplateSearchHooks hooks;
+    int lastDone = 0;
+    hooks.progress = [&](int done, int total, int32_t) {
+        EXPECT_EQ(total, kStocks + 1);
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        if (done >= 20) stop = true;
+    };
+    const TemplateSearchOutcome out = SearchTemplates(ws, request, stop, hooks);
+    EXPECT_TRUE(out.stopped);
+    const ResultList& list = ws.resultLists.lists[kTemplateSearchSlot];
+    for (size_t r = 0; r < kListRowCount && list.securityIndex[r] >= 0; ++r)
+        EXPECT_LT(list.securityIndex[r], 20);
+}
+
+}  // namespace
+}  // namespace wex::test
