@@ -37,12 +37,20 @@ std::string MarketDirectory(const LoadRequest& request) {
     return dir;
 }
 
-// Reads up to `size` bytes at `offset`; the number read, or -1 on an error.
+// Reads up to `size` bytes at `offset` from a descriptor that may still be non-blocking; the
+// number read, or -1 on an error.
 ssize_t ReadAt(int fd, char* out, size_t size, off_t offset) {
     size_t done = 0;
+    bool blocking = false;
     while (done < size) {
         const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !blocking) {
+            // A file system that honours the flag on regular files: wait for the data after all.
+            if (::fcntl(fd, F_SETFL, 0) != 0) return -1;
+            blocking = true;
+            continue;
+        }
         if (n < 0) return -1;
         if (n == 0) break;
         done += static_cast<size_t>(n);
@@ -71,7 +79,7 @@ bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTar
                  std::vector<char>& buffer, bool clean, LoadResult* seen) {
     // Only a regular file opens; its size comes with the check.
     uint64_t size = 0;
-    const int fd = OpenRegularFileNoCase(path, &size);
+    const int fd = OpenRegularFileNoCase(path, &size, true);
     if (fd < 0) return false;
     BarSeries& bars = target.bars;
     // A bad maxBars must not write past the arrays.
