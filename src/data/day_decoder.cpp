@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define WEX_DAY_DECODER_AVX2 1
+#endif
 
 namespace wex {
 
@@ -175,6 +179,110 @@ inline bool KeepFour(const char* p, const FourRule& rule, int limit, KeptBars& o
     return true;
 }
 
+// A group of four records, together when it can be, else one by one; false once capped.
+inline bool KeepGroupOfFour(const char* p, const FourRule& four, const KeepRule& rule,
+                            uint32_t span, KeptBars& out) {
+    if (KeepFour(p, four, rule.limit, out)) return true;
+    // A group with anything unusual goes record by record, in order.
+    for (int n = 0; n < 4; ++n, p += kDayRecordSize)
+        if (!KeepOne(p, rule, span, out)) return false;
+    return true;
+}
+
+#endif
+
+#if defined(WEX_DAY_DECODER_AVX2)
+
+// KeepFour for eight records on processors with AVX2 (chosen at run time; the program is built
+// for the x86-64 baseline). The same operations on wider registers: the same bits.
+__attribute__((target("avx2"))) inline __m256 PricesOf8(__m256i stored) {
+    const __m256d scale = _mm256_set1_pd(kPriceScale);
+    const __m128 lo =
+        _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(stored)), scale));
+    const __m128 hi = _mm256_cvtpd_ps(
+        _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(stored, 1)), scale));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
+__attribute__((target("avx2"))) inline __m256i Outside8(__m256i v, __m256i low,
+                                                        __m256i flippedSpan) {
+    const __m256i shifted =
+        _mm256_xor_si256(_mm256_sub_epi32(v, low), _mm256_set1_epi32(INT32_MIN));
+    return _mm256_cmpgt_epi32(shifted, flippedSpan);
+}
+
+// 16 bytes at `offset` of record n in the low half and of record n + 4 in the high half, so
+// that the in-lane transpose leaves the eight records in order.
+__attribute__((target("avx2"))) inline __m256i LoadPair(const char* p, size_t n, size_t offset) {
+    const auto* first = reinterpret_cast<const __m128i*>(p + n * kDayRecordSize + offset);
+    const auto* second = reinterpret_cast<const __m128i*>(p + (n + 4) * kDayRecordSize + offset);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(first)),
+                                   _mm_loadu_si128(second), 1);
+}
+
+__attribute__((target("avx2"))) inline bool KeepEight(const char* p, const KeepRule& rule,
+                                                      uint32_t span, KeptBars& out) {
+    if (out.count + 8 > rule.limit) return false;
+    const __m256i a0 = LoadPair(p, 0, 0), a1 = LoadPair(p, 1, 0);
+    const __m256i a2 = LoadPair(p, 2, 0), a3 = LoadPair(p, 3, 0);
+    const __m256i b0 = LoadPair(p, 0, 16), b1 = LoadPair(p, 1, 16);
+    const __m256i b2 = LoadPair(p, 2, 16), b3 = LoadPair(p, 3, 16);
+    const __m256i s0 = _mm256_unpacklo_epi32(a0, a1), s1 = _mm256_unpacklo_epi32(a2, a3);
+    const __m256i s2 = _mm256_unpackhi_epi32(a0, a1), s3 = _mm256_unpackhi_epi32(a2, a3);
+    const __m256i t0 = _mm256_unpacklo_epi32(b0, b1), t1 = _mm256_unpacklo_epi32(b2, b3);
+    const __m256i t2 = _mm256_unpackhi_epi32(b0, b1), t3 = _mm256_unpackhi_epi32(b2, b3);
+    const __m256i date = _mm256_unpacklo_epi64(s0, s1);
+    const __m256i open = _mm256_unpackhi_epi64(s0, s1);
+    const __m256i high = _mm256_unpacklo_epi64(s2, s3);
+    const __m256i low = _mm256_unpackhi_epi64(s2, s3);
+    const __m256i close = _mm256_unpacklo_epi64(t0, t1);
+    const __m256i amount = _mm256_unpackhi_epi64(t0, t1);
+    const __m256i volume = _mm256_unpacklo_epi64(t2, t3);
+
+    const __m256i lowest = _mm256_set1_epi32(kLowestStoredPrice);
+    const __m256i priceSpan = _mm256_set1_epi32(static_cast<int>(kStoredPriceSpan ^ 0x80000000U));
+    const __m256i bad = _mm256_or_si256(
+        _mm256_or_si256(Outside8(date, _mm256_set1_epi32(rule.startDate),
+                                 _mm256_set1_epi32(static_cast<int>(span ^ 0x80000000U))),
+                        _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(1), amount),
+                                        _mm256_cmpgt_epi32(_mm256_set1_epi32(1), volume))),
+        _mm256_or_si256(
+            _mm256_or_si256(Outside8(open, lowest, priceSpan), Outside8(high, lowest, priceSpan)),
+            _mm256_or_si256(Outside8(low, lowest, priceSpan), Outside8(close, lowest, priceSpan))));
+    if (!_mm256_testz_si256(bad, bad)) return false;
+
+    const int k = out.count + 1;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.date + k), date);
+    _mm256_storeu_ps(out.open + k, PricesOf8(open));
+    _mm256_storeu_ps(out.high + k, PricesOf8(high));
+    _mm256_storeu_ps(out.low + k, PricesOf8(low));
+    _mm256_storeu_ps(out.close + k, PricesOf8(close));
+    _mm256_storeu_ps(out.amount + k, _mm256_cvtepi32_ps(amount));
+    _mm256_storeu_ps(out.volume + k, _mm256_cvtepi32_ps(volume));
+    out.count += 8;
+    return true;
+}
+
+// Runs whole groups of eight records; the number of records taken (meaningless once capped).
+__attribute__((target("avx2"))) size_t KeepEights(const char* bytes, size_t records,
+                                                  const KeepRule& rule, uint32_t span,
+                                                  KeptBars& out) {
+    const FourRule four = FourRuleOf(rule, span);
+    size_t i = 0;
+    for (; i + 8 <= records && !out.capped; i += 8) {
+        const char* p = bytes + i * kDayRecordSize;
+        if (KeepEight(p, rule, span, out)) continue;
+        if (KeepGroupOfFour(p, four, rule, span, out))
+            KeepGroupOfFour(p + 4 * kDayRecordSize, four, rule, span, out);
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 #endif
 
 }  // namespace
@@ -188,17 +296,15 @@ void KeepDayRecords(const char* bytes, size_t records, const KeepRule& rule, Kep
     size_t i = 0;
 #if defined(__SSE2__)
     if (vector) {
-        const FourRule four = FourRuleOf(rule, span);
-        while (i + 4 <= records) {
-            const char* p = bytes + i * kDayRecordSize;
-            if (KeepFour(p, four, rule.limit, out)) {
-                i += 4;
-                continue;
-            }
-            // A group with anything unusual goes record by record, in order.
-            for (const size_t end = i + 4; i < end; ++i, p += kDayRecordSize)
-                if (!KeepOne(p, rule, span, out)) return;
+#if defined(WEX_DAY_DECODER_AVX2)
+        if (HasAvx2()) {
+            i = KeepEights(bytes, records, rule, span, out);
+            if (out.capped) return;
         }
+#endif
+        const FourRule four = FourRuleOf(rule, span);
+        for (; i + 4 <= records; i += 4)
+            if (!KeepGroupOfFour(bytes + i * kDayRecordSize, four, rule, span, out)) return;
     }
 #else
     (void)vector;

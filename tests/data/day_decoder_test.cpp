@@ -56,33 +56,35 @@ float Price(int32_t stored) {
     return static_cast<float>(stored / 1000.0);
 }
 
-// 27 records (not a whole number of groups of four) in which every group but two holds
-// something the group path must leave to the one-record path.
+// 35 records (not a whole number of groups) in which some groups of eight and of four are
+// plain and others hold something the group paths must leave to the one-record path.
 std::vector<DayRecord> MixedFile() {
     std::vector<DayRecord> records;
-    for (int i = 0; i < 27; ++i) records.push_back(Plain(i));
-    records[9].volume = 0;      // kept; cleaned to 1
-    records[14].close = 0;      // dropped: record 15 takes its place
-    records[16].open = 5;       // 0.005 is too low: cleaned to the close
-    records[17].amount = -300;  // cleaned to 1
+    for (int i = 0; i < 35; ++i) records.push_back(Plain(i));
+    records[17].volume = 0;     // kept; cleaned to 1
+    records[22].close = 0;      // dropped: record 23 takes its place
+    records[24].open = 5;       // 0.005 is too low: cleaned to the close
+    records[25].amount = -300;  // cleaned to 1
     return records;
 }
 
 TEST(DayDecoderTest, MixedGroupsKeepTheRecordsAndValuesOfTheRules) {
     const std::vector<DayRecord> records = MixedFile();
     const std::string bytes = Encode(records);
-    // Records 0 and 1 lie before the window and 26 after it; 14 is dropped.
-    const std::vector<int> inWindow = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                       15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+    // Records 0 and 1 lie before the window and 34 after it; 22 is dropped.
+    std::vector<int> inWindow;
+    for (int i = 2; i <= 33; ++i)
+        if (i != 22) inWindow.push_back(i);
     const struct {
         int limit;
         size_t bars;  // the first `bars` of inWindow are kept
         bool capped;
     } cases[] = {
         {2288, inWindow.size(), false},  // no limit reached
-        {23, inWindow.size(), false},    // exactly the records of the window
-        {19, 19, true},                  // reached inside the group of records 20..23
-        {22, 22, true},                  // reached with one record left, which is a bar
+        {31, inWindow.size(), false},    // exactly the records of the window
+        {10, 10, true},                  // reached at the end of the group of four records 8..11
+        {12, 12, true},                  // reached inside the group of four records 12..15
+        {30, 30, true},                  // reached with one record left, which is a bar
         {0, 0, true},
     };
     for (const auto& c : cases) {
@@ -90,7 +92,7 @@ TEST(DayDecoderTest, MixedGroupsKeepTheRecordsAndValuesOfTheRules) {
             for (const bool vector : {false, true}) {
                 SCOPED_TRACE(testing::Message()
                              << "limit " << c.limit << " clean " << clean << " vector " << vector);
-                const KeepRule rule{records[2].date, records[25].date, c.limit, clean};
+                const KeepRule rule{records[2].date, records[33].date, c.limit, clean};
                 const Kept k = Keep(bytes, rule, vector);
                 ASSERT_EQ(k.out.count, static_cast<int>(c.bars));
                 EXPECT_EQ(k.out.capped, c.capped);
@@ -122,7 +124,7 @@ TEST(DayDecoderTest, AnInvertedWindowOrACappedRunKeepsNothingMore) {
     EXPECT_EQ(Keep(bytes, {20000110, 20000109, 2288, true}, true).out.count, 0);
     Kept k;
     k.out.capped = true;
-    KeepDayRecords(bytes.data(), 27, {19000101, 20991231, 2288, true}, k.out);
+    KeepDayRecords(bytes.data(), 35, {19000101, 20991231, 2288, true}, k.out);
     EXPECT_EQ(k.out.count, 0);
 }
 
