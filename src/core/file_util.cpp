@@ -172,7 +172,7 @@ std::vector<std::string> ListDirectory(std::string_view dir, std::string_view pa
     return names;
 }
 
-int OpenRegularFile(const std::string& path, uint64_t* size) {
+int OpenRegularFile(const std::string& path, uint64_t* size, bool leaveNonBlocking) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -184,14 +184,14 @@ int OpenRegularFile(const std::string& path, uint64_t* size) {
         return -1;
     }
     // Reads of a regular file never wait; the flag goes for file systems that pass it on.
-    ::fcntl(fd, F_SETFL, 0);
+    if (!leaveNonBlocking) ::fcntl(fd, F_SETFL, 0);
     if (size != nullptr) *size = static_cast<uint64_t>(st.st_size);
     return fd;
 }
 
-int OpenRegularFileNoCase(std::string_view path, uint64_t* size) {
+int OpenRegularFileNoCase(std::string_view path, uint64_t* size, bool leaveNonBlocking) {
     const std::string exact(path);
-    const int fd = OpenRegularFile(exact, size);
+    const int fd = OpenRegularFile(exact, size, leaveNonBlocking);
     if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
     // Users' folders differ from configured paths in letter case.
     const auto resolved = ResolvePath(path);
@@ -199,7 +199,7 @@ int OpenRegularFileNoCase(std::string_view path, uint64_t* size) {
         errno = ENOENT;
         return -1;
     }
-    return OpenRegularFile(*resolved, size);
+    return OpenRegularFile(*resolved, size, leaveNonBlocking);
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view path) {

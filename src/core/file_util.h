@@ -33,9 +33,14 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // reads is opened here. A FIFO or a device is never waited on (opened without blocking) and is
 // refused like a directory: -1 with errno ENOENT when nothing is there, EISDIR or EINVAL when it
 // is no regular file, else the error of open(). `size` receives the file's length.
-int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
+// `leaveNonBlocking` saves the system call that makes the descriptor blocking again, for a
+// reader that opens many files and takes EAGAIN (from a file system that passes the flag on)
+// as its cue to do so.
+int OpenRegularFile(const std::string& path, uint64_t* size = nullptr,
+                    bool leaveNonBlocking = false);
 // Likewise, looked up case-insensitively when the exact path does not exist.
-int OpenRegularFileNoCase(std::string_view path, uint64_t* size = nullptr);
+int OpenRegularFileNoCase(std::string_view path, uint64_t* size = nullptr,
+                          bool leaveNonBlocking = false);
 
 // The whole contents of a regular file (looked up case-insensitively); std::nullopt when it is
 // missing, unreadable or no regular file.

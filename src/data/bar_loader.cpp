@@ -11,6 +11,7 @@
 #include "core/file_util.h"
 #include "core/numeric.h"
 #include "core/workspace.h"
+#include "data/day_decoder.h"
 #include "data/day_file.h"
 #include "data/foreign_readers.h"
 #include "data/periods.h"
@@ -19,45 +20,8 @@ namespace wex {
 
 namespace {
 
-constexpr float kHighestPrice = 1000000.0F;
-constexpr float kHighestQuantity = 999999995904.0F;  // the float nearest to 1e12
 // Records read per system call; a usual day file fits in one.
 constexpr size_t kChunkRecords = 8192;
-
-// Compared in double precision: a stored 0.01 (a float just below it) counts as too low. A
-// float price of a foreign file that is not a number counts as missing too.
-bool PriceTooLow(float v) {
-    return !(static_cast<double>(v) >= 0.01);
-}
-
-// The cleaning rules of CleanBarSeries for one value; applied in either order they give the
-// same result, as a replaced value lies inside both limits.
-float CleanPrice(float price, float close) {
-    return PriceTooLow(price) || price > kHighestPrice ? close : price;
-}
-float CleanQuantity(float q) {
-    return !(q >= 1.0F) || q > kHighestQuantity ? 1.0F : q;  // also catches NaN
-}
-
-// The stored prices (x 1000) whose price is neither too low nor too high for CleanBarSeries and
-// the reader: the price grows with the integer, so they form one interval.
-constexpr int32_t kLowestStoredPrice = 11;
-constexpr int32_t kHighestStoredPrice = 1000000031;
-static_assert(!(static_cast<double>(static_cast<float>(10 * 0.001)) >= 0.01));
-static_assert(static_cast<double>(static_cast<float>(11 * 0.001)) >= 0.01);
-static_assert(static_cast<float>(1000000031 * 0.001) <= kHighestPrice);
-static_assert(!(static_cast<float>(1000000032 * 0.001) <= kHighestPrice));
-
-bool UsablePrice(int32_t stored) {
-    return static_cast<uint32_t>(stored) - static_cast<uint32_t>(kLowestStoredPrice) <=
-           static_cast<uint32_t>(kHighestStoredPrice - kLowestStoredPrice);
-}
-
-// x * 0.001 rounded to float equals x / 1000.0 rounded to float for every 32-bit x (checked
-// for all of them), and a multiplication costs a fraction of a division.
-float PriceOf(int32_t stored) {
-    return static_cast<float>(stored * 0.001);
-}
 
 int32_t Le32(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -73,12 +37,20 @@ std::string MarketDirectory(const LoadRequest& request) {
     return dir;
 }
 
-// Reads up to `size` bytes at `offset`; the number read, or -1 on an error.
+// Reads up to `size` bytes at `offset` from a descriptor that may still be non-blocking; the
+// number read, or -1 on an error.
 ssize_t ReadAt(int fd, char* out, size_t size, off_t offset) {
     size_t done = 0;
+    bool blocking = false;
     while (done < size) {
         const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !blocking) {
+            // A file system that honours the flag on regular files: wait for the data after all.
+            if (::fcntl(fd, F_SETFL, 0) != 0) return -1;
+            blocking = true;
+            continue;
+        }
         if (n < 0) return -1;
         if (n == 0) break;
         done += static_cast<size_t>(n);
@@ -107,32 +79,22 @@ bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTar
                  std::vector<char>& buffer, bool clean, LoadResult* seen) {
     // Only a regular file opens; its size comes with the check.
     uint64_t size = 0;
-    const int fd = OpenRegularFileNoCase(path, &size);
+    const int fd = OpenRegularFileNoCase(path, &size, true);
     if (fd < 0) return false;
     BarSeries& bars = target.bars;
     // A bad maxBars must not write past the arrays.
-    const int limit = std::clamp(window.maxBars, 0, BarSeries::kLastSlot);
-    const int32_t startDate = window.startDate;
-    // startDate <= date <= endDate as one unsigned comparison.
-    const bool anyDate = startDate <= window.endDate;
-    const uint32_t span = static_cast<uint32_t>(window.endDate) - static_cast<uint32_t>(startDate);
+    const KeepRule rule{window.startDate, window.endDate,
+                        std::clamp(window.maxBars, 0, BarSeries::kLastSlot), clean};
+    KeptBars kept{bars.date.Bar0(),  bars.open.Bar0(),   bars.high.Bar0(),  bars.low.Bar0(),
+                  bars.close.Bar0(), bars.amount.Bar0(), bars.volume.Bar0()};
     const uint64_t records = size / kDayRecordSize;
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(records, kChunkRecords));
     if (buffer.size() < chunk * kDayRecordSize) buffer.resize(chunk * kDayRecordSize);
-    int32_t* date = bars.date.Bar0();
-    float* open = bars.open.Bar0();
-    float* high = bars.high.Bar0();
-    float* low = bars.low.Bar0();
-    float* close = bars.close.Bar0();
-    float* amount = bars.amount.Bar0();
-    float* volume = bars.volume.Bar0();
 
-    int count = 0;
-    bool capped = false;
     int32_t lastDate = 0;
     uint64_t r = 0;
     bool ok = true;
-    while (r < records && !capped) {
+    while (r < records && !kept.capped) {
         const size_t want =
             static_cast<size_t>(std::min<uint64_t>(records - r, chunk)) * kDayRecordSize;
         const ssize_t got = ReadAt(fd, buffer.data(), want, static_cast<off_t>(r * kDayRecordSize));
@@ -141,51 +103,7 @@ bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTar
             break;
         }
         const size_t inChunk = static_cast<size_t>(got) / kDayRecordSize;
-        const char* p = buffer.data();
-        for (size_t i = 0; i < inChunk; ++i, p += kDayRecordSize) {
-            const int32_t d = Le32(p);
-            if (!anyDate || static_cast<uint32_t>(d) - static_cast<uint32_t>(startDate) > span)
-                continue;
-            const int32_t rawClose = Le32(p + 16);
-            if (count >= limit) {
-                // One more bar of the range is enough to know that some were left out.
-                if (UsablePrice(rawClose)) {
-                    capped = true;
-                    break;
-                }
-                continue;
-            }
-            ++count;
-            const int32_t rawOpen = Le32(p + 4);
-            const int32_t rawHigh = Le32(p + 8);
-            const int32_t rawLow = Le32(p + 12);
-            const int32_t rawAmount = Le32(p + 20);
-            const int32_t rawVolume = Le32(p + 24);
-            date[count] = d;
-            open[count] = PriceOf(rawOpen);
-            high[count] = PriceOf(rawHigh);
-            low[count] = PriceOf(rawLow);
-            close[count] = PriceOf(rawClose);
-            amount[count] = static_cast<float>(rawAmount);
-            volume[count] = static_cast<float>(rawVolume);
-            // Nearly every record is usable as it is: one test, nothing to clean. (Bitwise "&"
-            // keeps it one branch.)
-            if (UsablePrice(rawClose) & UsablePrice(rawOpen) & UsablePrice(rawHigh) &
-                UsablePrice(rawLow) & (rawAmount >= 1) & (rawVolume >= 1))
-                continue;
-            if (!UsablePrice(rawClose)) {
-                --count;  // the next kept record takes the place of a bar with an absurd close
-                continue;
-            }
-            if (clean) {
-                const float c = close[count];
-                open[count] = CleanPrice(open[count], c);
-                high[count] = CleanPrice(high[count], c);
-                low[count] = CleanPrice(low[count], c);
-                amount[count] = CleanQuantity(amount[count]);
-                volume[count] = CleanQuantity(volume[count]);
-            }
-        }
+        KeepDayRecords(buffer.data(), inChunk, rule, kept);
         if (inChunk > 0) lastDate = Le32(buffer.data() + (inChunk - 1) * kDayRecordSize);
         r += inChunk;
         if (static_cast<size_t>(got) < want) break;  // the file shrank while being read
@@ -193,11 +111,11 @@ bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTar
     ::close(fd);
     if (!ok) return false;
     target.firstBar = 1;
-    target.lastBar = count;
+    target.lastBar = kept.count;
     if (seen != nullptr) {
-        seen->capped = capped;
+        seen->capped = kept.capped;
         // Every record was read when none was kept.
-        seen->lastDate = count == 0 && !capped ? lastDate : 0;
+        seen->lastDate = kept.count == 0 && !kept.capped ? lastDate : 0;
     }
     return true;
 }
