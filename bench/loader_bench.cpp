@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "data/loader_cache.h"
 
 namespace {
 
@@ -185,7 +187,9 @@ void BM_LoadWholeMarketOverFloor(benchmark::State& state) {
     wex::Workspace ws;
     Market().SetUp(ws);
     std::vector<char> buffer;
-    std::string status;
+    wex::LoaderCache cache;
+    cache.listings.SetSnapshots(true);
+    const auto bars = std::make_unique<wex::BarSeries>();
     double floorSeconds = 0;
     double loadSeconds = 0;
     double floorCpu = 0;
@@ -197,10 +201,13 @@ void BM_LoadWholeMarketOverFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadEveryFile(buffer));
         const auto t1 = Clock::now();
         const double c1 = ThreadSeconds();
+        // As a whole-market worker loads: a request per security, its own cache (with the
+        // run's snapshot of the listings) and series.
         for (int i = 0; i < kMarkets * kFilesPerMarket; ++i) {
-            ws.securities.position = i;
-            wex::LoadBarSeries(ws, -1, i / kFilesPerMarket + 1, status);
-            loaded += ws.view.lastBar == kRecordsPerFile ? 1 : 0;
+            const wex::LoadRequest request = wex::MakeLoadRequest(
+                ws, -1, i / kFilesPerMarket + 1, ws.securities.entries[static_cast<size_t>(i)]);
+            const wex::LoadOutcome out = wex::LoadSeries(request, cache, *bars);
+            loaded += out.lastBar == kRecordsPerFile ? 1 : 0;
         }
         const auto t2 = Clock::now();
         const double c2 = ThreadSeconds();

@@ -71,8 +71,8 @@ std::optional<std::string> DirectoryListingCache::FindFirst(std::string_view dir
     const std::string key = Key(dir);
     if (key.empty()) return std::nullopt;
     auto found = listings_.find(key);
-    bool current = false;
-    if (found != listings_.end() && found->second.settled) {
+    bool current = found != listings_.end() && snapshots_ && found->second.snapshot;
+    if (!current && found != listings_.end() && found->second.settled) {
         struct stat st {};
         current = ::stat(found->second.resolvedDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
                   MtimeNs(st) == found->second.mtimeNs;
@@ -86,6 +86,7 @@ std::optional<std::string> DirectoryListingCache::FindFirst(std::string_view dir
             listings_.erase(found);
             return std::nullopt;
         }
+        found->second.snapshot = snapshots_;
     }
     const Listing& listing = found->second;
 

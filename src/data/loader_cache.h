@@ -17,6 +17,11 @@ class DirectoryListingCache {
     // the directory is missing. `dir` may use "\" and need not end with a separator.
     std::optional<std::string> FindFirst(std::string_view dir, std::string_view pattern);
 
+    // With snapshots on, a listing taken is used as it is, without asking the file system
+    // whether the directory changed: a whole-market run works on the market as it found it (a
+    // file that has gone since is noticed when it cannot be opened, and listed again).
+    void SetSnapshots(bool on) { snapshots_ = on; }
+
     // Forgets the listing of `dir`, e.g. after a file it named could not be opened.
     void Forget(std::string_view dir);
     void Clear() { listings_.clear(); }
@@ -30,6 +35,7 @@ class DirectoryListingCache {
         std::string resolvedDir;  // as on disk, no final separator
         int64_t mtimeNs = 0;      // of the directory when it was listed
         bool settled = false;     // mtime old enough that a later change must move it
+        bool snapshot = false;    // taken with snapshots on
         std::vector<Name> names;
     };
 
@@ -37,6 +43,7 @@ class DirectoryListingCache {
     static bool Refresh(std::string_view dir, Listing& listing);
 
     std::unordered_map<std::string, Listing> listings_;
+    bool snapshots_ = false;
 };
 
 // One per thread that loads (the main window has the workspace's): nothing in it is locked. A

@@ -117,6 +117,7 @@ TemplateSearchOutcome SearchTemplates(Workspace& ws, const TemplateSearchRequest
         }
 
         std::vector<SearchWorker> workers(static_cast<size_t>(std::min(jobs, std::max(count, 1))));
+        for (SearchWorker& w : workers) w.cache.listings.SetSnapshots(true);
         const LoadedTemplate& t = *pattern;
         OrderedRunHooks run;
         run.visit = [&](int w, int k) {

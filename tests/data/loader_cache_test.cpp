@@ -57,5 +57,22 @@ TEST(DirectoryListingCacheTest, SeesFilesAddedAndRemovedAfterListing) {
     EXPECT_FALSE(cache.FindFirst(dir.path() + "day", "600000.*"));
 }
 
+// A whole-market run's snapshot: files added later are not seen until the listing is forgotten
+// (as a loader does when a listed file cannot be opened); turning snapshots off looks again.
+TEST(DirectoryListingCacheTest, SnapshotsKeepTheListingTheyTook) {
+    test::TempDir dir;
+    dir.Write("day/600000.day", "");
+    DirectoryListingCache cache;
+    cache.SetSnapshots(true);
+    ASSERT_TRUE(cache.FindFirst(dir.path() + "day", "600000.*"));
+    dir.Write("day/600001.day", "");
+    EXPECT_FALSE(cache.FindFirst(dir.path() + "day", "600001.*"));
+    cache.Forget(dir.path() + "day");
+    EXPECT_TRUE(cache.FindFirst(dir.path() + "day", "600001.*"));
+    dir.Write("day/600002.day", "");
+    cache.SetSnapshots(false);
+    EXPECT_TRUE(cache.FindFirst(dir.path() + "day", "600002.*"));
+}
+
 }  // namespace
 }  // namespace wex
