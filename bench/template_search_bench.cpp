@@ -1,0 +1,111 @@
+// The template search over the generated market (4000 securities x 2048 bars): one template of
+// a 40-bar trend with an 8-bar short part, on one worker and on all cores, against the floor of
+// loading the same securities alone (as one worker loads them).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "bench/generated_market.h"
+#include "chart/templates.h"
+#include "core/ordered_run.h"
+#include "data/bar_loader.h"
+#include "data/loader_cache.h"
+#include "screening/result_lists.h"
+#include "screening/template_search.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wex::bench::Market;
+
+constexpr int kTemplate = 3;
+
+// A workspace over the generated market whose template 3 is bars 2001..2040 of the first
+// security, the short part its last 8 bars.
+class SearchSetUp {
+  public:
+    SearchSetUp() {
+        Market().SetUp(ws);
+        std::string dir = (fs::temp_directory_path() / "wextempl-XXXXXX").string();
+        if (mkdtemp(dir.data()) == nullptr) std::abort();
+        templetDir_ = dir + "/";
+        ws.paths.templetDir = templetDir_;
+        ws.view.maxBars = 2288;
+        ws.view.dataFormat = 0;
+        ws.view.autoPeriods = 1;
+        ws.selection.flags.assign(ws.securities.entries.size(), '1');
+        std::string status;
+        wex::LoadBarSeries(ws, -1, 1, status);
+        ws.view.markBars = {2001, 2033, 2040, 0};
+        ws.view.markCount = 3;
+        if (!wex::SaveTemplate(ws, kTemplate, wex::TemplateSaveMode::Overwrite)) std::abort();
+    }
+    ~SearchSetUp() {
+        std::error_code ec;
+        fs::remove_all(templetDir_, ec);
+    }
+    wex::Workspace ws;
+
+  private:
+    std::string templetDir_;
+};
+
+SearchSetUp& SetUp() {
+    static SearchSetUp setUp;
+    return setUp;
+}
+
+// Loads every security as a search worker does, one after the other.
+double LoadFloorSeconds() {
+    wex::Workspace& ws = SetUp().ws;
+    wex::LoaderCache cache;
+    cache.listings.SetSnapshots(true);
+    const auto bars = std::make_unique<wex::BarSeries>();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < ws.securities.Count(); ++i) {
+        const int market = i / wex::bench::kFilesPerMarket + 1;
+        const wex::LoadOutcome out = wex::LoadSeries(
+            wex::MakeLoadRequest(ws, -1, market, ws.securities.entries[static_cast<size_t>(i)]),
+            cache, *bars);
+        benchmark::DoNotOptimize(out.lastBar);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// range(0) workers; 0 = all cores.
+void BM_TemplateSearchWholeMarket(benchmark::State& state) {
+    wex::Workspace& ws = SetUp().ws;
+    wex::TemplateSearchRequest request;
+    request.templates = {kTemplate};
+    request.withVolume = true;
+    request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
+    const std::atomic<bool> stop{false};
+    double searchSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        floorSeconds += LoadFloorSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        wex::SearchTemplates(ws, request, stop);
+        const double search =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        searchSeconds += search;
+        state.SetIterationTime(search);
+    }
+    if (ws.resultLists.lists[wex::kTemplateSearchSlot].securityIndex[0] < 0)
+        state.SkipWithError("the search found nothing");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["jobs"] = request.jobs;
+    state.counters["search_ms"] = searchSeconds / n * 1e3;
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = searchSeconds / floorSeconds;
+}
+BENCHMARK(BM_TemplateSearchWholeMarket)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
