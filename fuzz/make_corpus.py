@@ -99,6 +99,12 @@ def main():
     write('fuzz_name_file', 'three_names', layout + names.encode('gbk'))
     write('fuzz_name_file', 'header_and_cut_record', struct.pack('<8b', 5, 14, 1, 6, 7, 8, 1, 2)
           + b'HEAD' + names.encode('gbk')[:-3])
+    # A template of the three days: trend start 1, short start 2, end 3, after-end 3.
+    info = '600025昆仑有色'.encode('gbk').ljust(20, b' ')
+    info += struct.pack('<7i', 1, 1, 2, 3, 3, DAYS[0][0], DAYS[2][0])
+    days = b''.join(own(*d) for d in DAYS)
+    write('fuzz_template_file', 'three_days', info + days)
+    write('fuzz_template_file', 'cut_record', info[:30])
 
 
 if __name__ == '__main__':
