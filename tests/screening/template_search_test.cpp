@@ -183,7 +183,9 @@ TEST_F(TemplateSearchTest, SameListForAnyNumberOfWorkers) {
         EXPECT_NE(index, 0);
         EXPECT_NE((index - 1) % 7, 3) << index;
         EXPECT_GT(list.key1[r], 0.4F);
-        if (r > 0) EXPECT_LE(list.key1[r], list.key1[r - 1]);
+        if (r > 0) {
+            EXPECT_LE(list.key1[r], list.key1[r - 1]);
+        }
         sawThree |= list.key3[r] == 3.0F;
         sawFive |= list.key3[r] == 5.0F;
     }
