@@ -27,6 +27,7 @@
 #include "app_fixture.h"
 #include "chart/templates.h"
 #include "core/text_tables.h"
+#include "screening/result_lists.h"
 
 namespace wex::test {
 
