@@ -26,9 +26,11 @@
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
+#include "app/wexchart/search_dialog.h"
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/system_params_dialog.h"
+#include "app/wexchart/template_manager_dialog.h"
 #include "core/workspace.h"
 #include "ui/main_menu.h"
 
@@ -479,11 +481,25 @@ void MainWindow::OpenRequestedDialog() {
             Apply(model_->SystemParametersClosed());
             return;
         }
-        case DialogRequest::Selection: {
-            if (selection_ == nullptr) selection_ = std::make_unique<SelectionDialog>(ws_, this);
-            ShowDialog(*selection_, ws_.programTitle + "  " + ws_.texts.Dialog(10));
-            selection_->Open();
+        case DialogRequest::Selection:
+            OpenSelectionDialog();
             chart_->setFocus();
+            return;
+        case DialogRequest::TemplateManager: {
+            TemplateManagerDialog dialog(ws_, *model_, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
+            chart_->setFocus();
+            Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::TemplateSearch: {
+            SearchDialog dialog(
+                ws_, *model_, [this] { OpenSelectionDialog(); }, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
+            chart_->setFocus();
+            Apply(model_->TemplateDialogClosed());
             return;
         }
         case DialogRequest::Calculator:
@@ -498,6 +514,16 @@ void MainWindow::OpenRequestedDialog() {
             return;
         }
     }
+}
+
+void MainWindow::OpenSelectionDialog() {
+    // gform1 is created once; it opens over whichever dialog is modal, since exec makes it
+    // modal to the whole program.
+    // Its list label is read on every refresh: the section stays loaded while it is open.
+    LoadTextSection(ws_, 201);
+    if (selection_ == nullptr) selection_ = std::make_unique<SelectionDialog>(ws_, this);
+    ShowDialog(*selection_, ws_.programTitle + "  " + selection_->Title());
+    selection_->Open();
 }
 
 void MainWindow::StartCalculator() {

@@ -72,6 +72,8 @@ class MainWindow : public QMainWindow {
     void OpenRequestedDialog();
     void ShowDialog(QDialog& dialog, const std::string& caption);
     void StartCalculator();
+    // gform1, from a run dialog's "选择商品/资料" button.
+    void OpenSelectionDialog();
 
     Workspace& ws_;
     std::unique_ptr<MainWindowModel> model_;

@@ -19,7 +19,7 @@
 namespace wex {
 
 SelectionDialog::SelectionDialog(Workspace& ws, QWidget* parent)
-    : QDialog(parent), ws_(ws), model_(ws) {
+    : QDialog(parent), ws_(ws), model_(ws), title_(ws.texts.Dialog(10)) {
     setObjectName(QStringLiteral("gform1"));
     const TextTables& t = ws.texts;
 

@@ -3,6 +3,7 @@
 // only hidden, so its choices last between runs.
 #include <QDialog>
 #include <array>
+#include <string>
 
 #include "screening/selection_dialog_model.h"
 
@@ -26,6 +27,8 @@ class SelectionDialog : public QDialog {
     void Prepare();
 
     SelectionDialogModel& model() { return model_; }
+    // Its caption after the program title ("选择资料").
+    const std::string& Title() const { return title_; }
     void done(int result) override;
 
   private:
@@ -44,6 +47,7 @@ class SelectionDialog : public QDialog {
     std::array<QRadioButton*, 3> periods_{};  // Option2
     QCheckBox* adjust_ = nullptr;             // Check7
     bool filling_ = false;
+    std::string title_;
 };
 
 }  // namespace wex

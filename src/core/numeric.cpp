@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace wex {
@@ -86,6 +87,13 @@ std::string ShortestFloat(float value) {
     auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
     if (ec != std::errc()) return "0";
     return {buf.data(), ptr};
+}
+
+std::string GeneralNumberText(float value) {
+    if (value == 0.0F) return "0";
+    std::array<char, 64> buf{};
+    std::snprintf(buf.data(), buf.size(), "%.7G", static_cast<double>(value));
+    return buf.data();
 }
 
 std::string SignedNumberText(int64_t value) {

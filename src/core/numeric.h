@@ -24,6 +24,10 @@ int32_t ValInt(std::string_view text);
 // Shortest decimal text that reads back to the same 32-bit float ("10.5", "1e+32").
 std::string ShortestFloat(float value);
 
+// General number format: at most 7 significant digits, no trailing zeros, an exponent ("1E+08")
+// only where fixed notation would need more digits than that. "0" for zero of either sign.
+std::string GeneralNumberText(float value);
+
 // A number as the configuration files write it: a leading blank when not negative.
 std::string SignedNumberText(int64_t value);
 

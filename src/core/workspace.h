@@ -52,6 +52,10 @@ struct Workspace {
     // The tab the template search dialog (gform5) opens on; the cycle chart sets its result
     // browser (3).
     int templateDialogTab = 0;
+    // The search dialog's span boxes Text2 and Text3 ("mm-dd-yyyy"), kept between openings;
+    // empty until its first opening.
+    std::string searchFromText;
+    std::string searchToText;
     // The market (1..4, 0 before the first opening) and the own code source (0-based among the
     // market's joined sources) the code-file editor of the system-parameters dialog reopens on.
     int codeEditorMarket = 0;

@@ -11,6 +11,8 @@ enum class DialogRequest {
     About,             // wexform8 (section 108)
     CustomSize,        // gform9 (section 209)
     Calculator,        // the system calculator
+    TemplateManager,   // gform4 (section 204)
+    TemplateSearch,    // gform5 (section 205)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

@@ -35,12 +35,13 @@ const std::vector<std::string> kNotYetAvailable = {
     "tfile(4)",
     // Investment calculator.
     "ttzglq",
-    // Lab tools: classification, indicator generator, templates, panorama, forecast database,
-    // accuracy test, flow chart, fundamentals (also F10), sectors.
-    "look3", "look1", "look4", "look2", "TJchuanjian", "tjjianyian", "tliushui", "jbzl",
-    "jbfenlei"};
+    // Lab tools: indicator generator, panorama, forecast database, accuracy test, flow chart,
+    // fundamentals (also F10), sectors.
+    "look1", "look2", "TJchuanjian", "tjjianyian", "tliushui", "jbzl", "jbfenlei"};
 
 constexpr int kCustomSizeSection = 209;
+constexpr int kTemplateManagerSection = 204;
+constexpr int kSearchDialogSection = 205;
 
 bool IsNotYetAvailable(const std::string& key) {
     return std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), key) !=
@@ -263,6 +264,16 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"help2",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::About, 108);
+             return RedrawNeed::Nothing;
+         }},
+        {"look3",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::TemplateSearch, kSearchDialogSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"look4",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::TemplateManager, kTemplateManagerSection);
              return RedrawNeed::Nothing;
          }},
     };

@@ -46,6 +46,12 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::CustomSize:
             caption = ws_.texts.Caption(152);
             break;
+        case DialogRequest::TemplateManager:
+            caption = MenuCaption("look4");
+            break;
+        case DialogRequest::TemplateSearch:
+            caption = MenuCaption("look3");
+            break;
         default:
             return ws_.programTitle;
     }
@@ -90,6 +96,14 @@ RedrawNeed MainWindowModel::SystemParametersClosed() {
 RedrawNeed MainWindowModel::CustomSizeClosed(const CustomSizeModel& dialog) {
     ApplyCustomSize(ws_, state_.overlay, dialog);
     const RedrawNeed need = ws_.view.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+    Finish();
+    return need;
+}
+
+RedrawNeed MainWindowModel::TemplateDialogClosed() {
+    // The dialog redrew what it changed (a template shown, the view restored); the controls
+    // follow the lists and the view it left.
+    const RedrawNeed need = Sync(RedrawNeed::Full);
     Finish();
     return need;
 }

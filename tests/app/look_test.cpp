@@ -1,9 +1,12 @@
 // Pictures of the main window at two screen sizes in each colour scheme, of the splash and of
 // the dialogs, for looking at; the checks are the layout rules a picture would show broken.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -15,12 +18,16 @@
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
+#include "app/wexchart/search_dialog.h"
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/splash_window.h"
 #include "app/wexchart/system_params_dialog.h"
+#include "app/wexchart/template_manager_dialog.h"
 #include "app_fixture.h"
+#include "chart/templates.h"
 #include "core/text_tables.h"
+#include "screening/result_lists.h"
 
 namespace wex::test {
 
@@ -215,6 +222,27 @@ class LookTest : public QObject {
         LoadTextSection(ws, 209);
         CustomSizeDialog size(ws, nullptr);
         save(size, "gform9.png");
+
+        // The template dialogs with a template stored from the chart's last bars and a search
+        // for it done, so the lists and the browser have something to show.
+        ViewState& v = ws.view;
+        v.markBars = {v.lastBar - 60, v.lastBar - 20, v.lastBar - 5, v.lastBar};
+        v.markCount = 4;
+        QVERIFY(SaveTemplate(ws, 3, TemplateSaveMode::Overwrite));
+        ChartHost& chart = app.window->model();
+        LoadTextSection(ws, 204);
+        TemplateManagerDialog manager(ws, chart, nullptr);
+        save(manager, "gform4.png");
+        LoadTextSection(ws, 205);
+        SearchDialog search(ws, chart, {}, nullptr);
+        search.findChild<QCheckBox*>(QStringLiteral("Check2(3)"))->click();
+        search.findChild<QPushButton*>(QStringLiteral("Command11"))->click();
+        search.findChild<QListWidget*>(QStringLiteral("List2"))
+            ->setCurrentRow(kTemplateSearchSlot - kFirstBrowsedSlot);
+        for (const int tab : {0, kTemplateSearchTab, kResultTab, 4}) {
+            search.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
+            save(search, QStringLiteral("gform5_tab%1.png").arg(tab).toLatin1().constData());
+        }
     }
 };
 

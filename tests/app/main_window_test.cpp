@@ -16,12 +16,14 @@
 #include "app/wexchart/qt_user_interface.h"
 #include "app/wexchart/side_panel.h"
 #include "app_fixture.h"
+#include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/text_file.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "data/security_list.h"
 #include "screening/result_lists.h"
+#include "screening/search_dialog_model.h"
 
 namespace wex::test {
 
@@ -355,6 +357,87 @@ class MainWindowTest : public QObject {
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(ws.sideList.selectedRow, 1);
         QVERIFY(!line.visible);
+    }
+
+    // A pattern marked on the chart, stored as template 3 in gform4 and shown from there; the
+    // market searched for it in gform5, the results browsed; the switch key shows the template
+    // a result row matched.
+    void templateStoredSearchedAndBrowsed() {
+        Workspace& ws = app_->ws;
+        QVERIFY(ws.view.lastBar > 80);
+        // Four marking lines, placed with the cursor keys and the marking item.
+        for (const int back : {60, 20, 10, 5}) {
+            QTest::keyClick(Chart(), Qt::Key_End);
+            for (int i = 0; i < back; ++i) QTest::keyClick(Chart(), Qt::Key_Left);
+            Window().Action("tmoban")->trigger();
+        }
+        QCOMPARE(ws.view.markCount, 4);
+        const std::string security = ws.securities.Current();
+
+        WithDialog("look4", "gform4", [&](QWidget& dialog) {
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("List11"));
+            auto* store = dialog.findChild<QPushButton*>(QStringLiteral("Command19(0)"));
+            auto* show = dialog.findChild<QPushButton*>(QStringLiteral("Command21(0)"));
+            QVERIFY(list != nullptr && store != nullptr && show != nullptr);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(3)).center());
+            QVERIFY(store->isEnabled());
+            QVERIFY(!show->isEnabled());
+            QTest::mouseClick(store, Qt::LeftButton);
+            QVERIFY(show->isEnabled());
+            QVERIFY(list->item(3)->text().contains(Q(RemoveBlanks(security))));
+            QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("Command19(1)"))->isEnabled());
+            QTest::mouseClick(show, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(ws.view.selectedScore, 3);
+        QCOMPARE(ws.currentTemplate.number, 3);
+
+        WithDialog("look3", "gform5", [&](QWidget& dialog) {
+            auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("Check2(3)"));
+            auto* search = dialog.findChild<QPushButton*>(QStringLiteral("Command11"));
+            QVERIFY(tabs != nullptr && box != nullptr && search != nullptr);
+            QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("Check3(8)"))->isEnabled());
+            tabs->setCurrentIndex(kTemplateSearchTab);
+            QVERIFY(box->isEnabled() && !search->isEnabled());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            QVERIFY(search->isEnabled());
+            QTest::mouseClick(search, Qt::LeftButton);
+            const ResultList& found = ws.resultLists.lists[kTemplateSearchSlot];
+            QVERIFY(!found.rows.empty());
+            QCOMPARE(found.key3[0], 3.0F);
+            QVERIFY(search->isEnabled());
+            QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("Command3"))->isEnabled());
+
+            tabs->setCurrentIndex(kResultTab);
+            auto* next = dialog.findChild<QPushButton*>(QStringLiteral("Command13"));
+            QVERIFY(next->isVisible());
+            auto* lists = dialog.findChild<QListWidget*>(QStringLiteral("List2"));
+            QTest::mouseClick(lists->viewport(), Qt::LeftButton, {},
+                              lists->visualItemRect(lists->item(14)).center());
+            auto* first = dialog.findChild<QLabel*>(QStringLiteral("Label7"));
+            QVERIFY(first->text().startsWith(QStringLiteral("1    ") + Q(found.rows[0])));
+            QCOMPARE(next->isEnabled(), found.rows.size() > 8);
+            if (next->isEnabled()) {
+                QTest::mouseClick(next, Qt::LeftButton);
+                QVERIFY(first->text().startsWith(QStringLiteral("9    ")));
+            }
+            QVERIFY(dialog.grab().save(LookPicture(QStringLiteral("gform5_results.png"))));
+        });
+        // Closing gave the main window back: all securities, day data, the security again.
+        QCOMPARE(ws.view.selectedScore, -1);
+        QCOMPARE(ws.view.shownList, 0);
+        QCOMPARE(ws.securities.Current(), security);
+
+        // The result list in the main window; the switch key shows the matched template.
+        auto* chooser = Window().findChild<QListWidget*>(QStringLiteral("List1"));
+        QTest::mouseClick(chooser->viewport(), Qt::LeftButton, {},
+                          chooser->visualItemRect(chooser->item(kTemplateSearchSlot)).center());
+        QCOMPARE(ws.view.shownList, kTemplateSearchSlot);
+        Window().Action("tqiehuan")->trigger();
+        QCOMPARE(ws.view.selectedScore, 3);
+        QVERIFY(app_->ui.messages.empty());
     }
 
     void systemParametersSaveAndReread() {

@@ -53,6 +53,24 @@ TEST(NumericTest, ShortestFloatReadsBackToTheSameBits) {
     EXPECT_EQ(ShortestFloat(1e32F), "1e+32");
 }
 
+TEST(NumericTest, GeneralNumberTextKeepsSevenSignificantDigits) {
+    const struct {
+        float value;
+        const char* text;  // what 7 significant digits give
+    } cases[] = {
+        {40.0F, "40"},                  // no decimals for a whole number
+        {0.4F, "0.4"},                  // 0.4f is 0.4000000059604645: the digits past 7 drop
+        {1.2345678F, "1.234568"},       // rounded at the 7th digit
+        {-0.03125F, "-0.03125"},        // exact in binary
+        {1234567.0F, "1234567"},        // 7 integer digits still fixed
+        {12345678.0F, "1.234568E+07"},  // an 8th integer digit needs the exponent
+        {0.00001F, "1E-05"},            // as small as fixed notation stops
+        {-0.0F, "0"},                   // no sign on zero
+        {1e32F, "1E+32"},               // the no-value marker
+    };
+    for (const auto& c : cases) EXPECT_EQ(GeneralNumberText(c.value), c.text) << c.value;
+}
+
 TEST(NumericTest, SignedNumberTextHasSignPosition) {
     EXPECT_EQ(SignedNumberText(9), " 9");
     EXPECT_EQ(SignedNumberText(0), " 0");

@@ -260,6 +260,21 @@ TEST_F(MainWindowModelTest, MovingAveragesDialogCopiesAChangedRangeAndReloads) {
     EXPECT_EQ(ws.view.lastBar, 181);  // 2 January .. 30 June 2020
 }
 
+TEST_F(MainWindowModelTest, LabToolsOpenTheTemplateDialogs) {
+    const struct {
+        const char* item;
+        DialogRequest dialog;
+        const char* caption;  // the menu item's caption
+    } cases[] = {{"look4", DialogRequest::TemplateManager, "  C148"},
+                 {"look3", DialogRequest::TemplateSearch, "  C146"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(model->Menu().Enabled(c.item)) << c.item;
+        EXPECT_EQ(model->RunCommand(c.item), RedrawNeed::Nothing) << c.item;
+        EXPECT_EQ(model->TakeDialogRequest(), c.dialog) << c.item;
+        EXPECT_EQ(model->DialogCaption(c.dialog), ws.programTitle + c.caption) << c.item;
+    }
+}
+
 TEST_F(MainWindowModelTest, SchemeChoiceWritesColorIni) {
     for (int scheme = 0; scheme < 4; ++scheme) {
         const std::string c = std::to_string(scheme + 1);
