@@ -23,7 +23,7 @@
 #include "chart/redraw.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
-#include "core/config_colors.h"
+#include "session/config_colors.h"
 
 namespace wex::cli {
 

@@ -29,7 +29,7 @@
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/system_params_dialog.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 #include "ui/main_menu.h"
 
 namespace wex {

@@ -11,6 +11,8 @@
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/security_list.h"
+#include "session/securities.h"
+#include "session/workspace_bars.h"
 
 namespace wex {
 

@@ -10,12 +10,12 @@
 #include "chart/param_frames.h"
 #include "chart/redraw.h"
 #include "chart/reference_index.h"
-#include "core/config_colors.h"
-#include "core/view_settings.h"
 #include "data/date_text.h"
 #include "screening/favourites.h"
 #include "screening/result_lists.h"
 #include "screening/shown_list.h"
+#include "session/config_colors.h"
+#include "session/view_settings.h"
 #include "ui/main_window_items.h"
 
 namespace wex {

@@ -21,6 +21,7 @@
 #include "app/wexchart/system_params_dialog.h"
 #include "app_fixture.h"
 #include "core/text_tables.h"
+#include "session/workspace_texts.h"
 
 namespace wex::test {
 

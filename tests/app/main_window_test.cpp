@@ -22,6 +22,7 @@
 #include "data/day_file.h"
 #include "data/security_list.h"
 #include "screening/result_lists.h"
+#include "session/securities.h"
 
 namespace wex::test {
 

@@ -5,15 +5,15 @@
 #include <filesystem>
 
 #include "core/app_paths.h"
-#include "core/config_colors.h"
-#include "core/config_mark.h"
-#include "core/config_stat.h"
-#include "core/config_system.h"
 #include "core/file_util.h"
 #include "core/number_token.h"
 #include "core/text_file.h"
-#include "core/view_settings.h"
-#include "core/workspace.h"
+#include "session/config_colors.h"
+#include "session/config_mark.h"
+#include "session/config_stat.h"
+#include "session/config_system.h"
+#include "session/view_settings.h"
+#include "session/workspace.h"
 #include "support/temp_dir.h"
 
 namespace wex {

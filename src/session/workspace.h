@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/app_paths.h"
-#include "core/indicator_state.h"
 #include "core/list_records.h"
 #include "core/settings.h"
 #include "core/text_tables.h"
@@ -13,6 +12,7 @@
 #include "data/loader_cache.h"
 #include "data/market.h"
 #include "data/security_list.h"
+#include "session/indicator_state.h"
 
 namespace wex {
 

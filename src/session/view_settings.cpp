@@ -1,9 +1,9 @@
-#include "core/view_settings.h"
+#include "session/view_settings.h"
 
 #include <array>
 
 #include "core/file_util.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 
