@@ -13,8 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/common/overlay_painter.h"
-#include "app/common/qt_canvas.h"
 #include "chart/candle_renderer.h"
 #include "chart/layout.h"
 #include "chart/panels.h"
@@ -23,6 +21,8 @@
 #include "chart/redraw.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
+#include "qtcanvas/overlay_painter.h"
+#include "qtcanvas/qt_canvas.h"
 #include "session/config_colors.h"
 
 namespace wex::cli {
