@@ -70,7 +70,7 @@ struct ChartRig {
         v.firstBar = 1;
         v.lastBar = kBars;
         v.volumePane = 1;
-        v.maMode = 2;
+        v.maMode = wex::MaMode::PriceAndVolume;
         v.maPeriod1 = 5;
         v.maPeriod2 = 10;
         v.maPeriod3 = 30;

@@ -326,8 +326,8 @@ int CmdRender(Workspace& ws, const Args& args) {
 
     ViewState& view = ws.view;
     if (o.zoom > 0) view.zoomLevel = o.zoom;
-    if (o.ma >= 0) view.maMode = o.ma;
-    view.barStyle = o.style;
+    if (o.ma >= 0) view.maMode = static_cast<MaMode>(o.ma);
+    view.barStyle = static_cast<BarStyle>(o.style);
     view.chartType = o.type;
     view.breakCount = o.breakCount;
     view.gapsOn = o.gaps ? 1 : 0;

@@ -109,7 +109,7 @@ void MainWindowModel::Start() {
     v.barWidths = ViewState{}.barWidths;
     v.chartType = 10;
     v.zoomLevel = 6;
-    v.barStyle = 1;
+    v.barStyle = BarStyle::Candle;
     v.volumePane = menu_.Checked("tvolume") ? 1 : 0;
     if (ws_.startDateText.empty() || ws_.endDateText.empty()) {
         const int32_t today = TodayDate();
