@@ -12,14 +12,14 @@
 #include <memory>
 #include <random>
 
-#include "app/common/overlay_painter.h"
-#include "app/common/qt_canvas.h"
 #include "chart/candle_renderer.h"
 #include "chart/layout.h"
 #include "chart/navigation.h"
 #include "chart/panels.h"
 #include "chart/redraw.h"
 #include "data/date_text.h"
+#include "qtcanvas/overlay_painter.h"
+#include "qtcanvas/qt_canvas.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct ChartRig {
         v.firstBar = 1;
         v.lastBar = kBars;
         v.volumePane = 1;
-        v.maMode = 2;
+        v.maMode = wex::MaMode::PriceAndVolume;
         v.maPeriod1 = 5;
         v.maPeriod2 = 10;
         v.maPeriod3 = 30;

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "bench/day_series.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 
 namespace wex::bench {
 

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "bench/generated_market.h"
-#include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "data/loader_cache.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 
 namespace {
 

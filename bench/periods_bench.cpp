@@ -9,11 +9,12 @@
 #include <string>
 
 #include "bench/day_series.h"
-#include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "data/periods.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/main_window.h"
-#include "core/startup.h"
 #include "core/user_interface.h"
-#include "core/workspace.h"
+#include "session/startup.h"
+#include "session/workspace.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "core/encoding.h"
 #include "data/security_list.h"
+#include "session/securities.h"
 
 namespace wex::cli {
 

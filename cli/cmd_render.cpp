@@ -13,8 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/common/overlay_painter.h"
-#include "app/common/qt_canvas.h"
 #include "chart/candle_renderer.h"
 #include "chart/layout.h"
 #include "chart/panels.h"
@@ -23,7 +21,9 @@
 #include "chart/redraw.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
-#include "core/config_colors.h"
+#include "qtcanvas/overlay_painter.h"
+#include "qtcanvas/qt_canvas.h"
+#include "session/config_colors.h"
 
 namespace wex::cli {
 
@@ -326,8 +326,8 @@ int CmdRender(Workspace& ws, const Args& args) {
 
     ViewState& view = ws.view;
     if (o.zoom > 0) view.zoomLevel = o.zoom;
-    if (o.ma >= 0) view.maMode = o.ma;
-    view.barStyle = o.style;
+    if (o.ma >= 0) view.maMode = static_cast<MaMode>(o.ma);
+    view.barStyle = static_cast<BarStyle>(o.style);
     view.chartType = o.type;
     view.breakCount = o.breakCount;
     view.gapsOn = o.gaps ? 1 : 0;

@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/load_security.h"
 #include "core/numeric.h"
-#include "data/security_list.h"
+#include "session/securities.h"
 #include "screening/result_lists.h"
 #include "screening/template_search.h"
 

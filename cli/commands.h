@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex::cli {
 

@@ -8,6 +8,8 @@
 
 #include "data/bar_loader.h"
 #include "data/security_list.h"
+#include "session/securities.h"
+#include "session/workspace_bars.h"
 
 namespace wex::cli {
 

@@ -6,7 +6,7 @@
 
 #include "cli/commands.h"
 #include "core/app_paths.h"
-#include "core/startup.h"
+#include "session/startup.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/foreign_readers.h"
 #include "fuzz_file.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static wex::fuzz::MemoryFile file;

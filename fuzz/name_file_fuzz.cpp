@@ -9,9 +9,10 @@
 #include <string>
 
 #include "core/file_util.h"
-#include "core/workspace.h"
 #include "data/pinyin.h"
 #include "data/security_list.h"
+#include "session/securities.h"
+#include "session/workspace.h"
 
 namespace fs = std::filesystem;
 

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/foreign_readers.h"
 #include "fuzz_file.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 
 namespace {
 

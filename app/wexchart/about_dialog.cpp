@@ -10,7 +10,7 @@
 
 #include "app/wexchart/artwork.h"
 #include "app/wexchart/dialog_frame.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "app/common/overlay_painter.h"
 #include "chart/crosshair.h"
+#include "qtcanvas/overlay_painter.h"
 #include "ui/main_window_model.h"
 
 namespace wex {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/common/qt_canvas.h"
 #include "chart/chart_state.h"
+#include "qtcanvas/qt_canvas.h"
 
 namespace wex {
 

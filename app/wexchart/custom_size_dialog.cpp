@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "app/wexchart/dialog_frame.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -13,8 +13,8 @@
 #include "app/wexchart/qt_user_interface.h"
 #include "app/wexchart/splash_window.h"
 #include "core/app_paths.h"
-#include "core/startup.h"
-#include "core/workspace.h"
+#include "session/startup.h"
+#include "session/workspace.h"
 
 namespace {
 

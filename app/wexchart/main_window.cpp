@@ -31,7 +31,8 @@
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/system_params_dialog.h"
 #include "app/wexchart/template_manager_dialog.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
+#include "session/workspace_texts.h"
 #include "ui/main_menu.h"
 
 namespace wex {

@@ -10,7 +10,7 @@
 
 #include "app/wexchart/dialog_frame.h"
 #include "chart/param_frames.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 #include "ui/main_window_model.h"
 
 namespace wex {

@@ -20,7 +20,7 @@
 #include <algorithm>
 
 #include "app/wexchart/dialog_frame.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

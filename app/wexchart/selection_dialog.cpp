@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/wexchart/dialog_frame.h"
-#include "core/workspace.h"
 #include "screening/result_lists.h"
+#include "session/workspace.h"
 
 namespace wex {
 

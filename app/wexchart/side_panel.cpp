@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/wexchart/dialog_frame.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 #include "ui/main_window_model.h"
 
 namespace wex {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/wexchart/dialog_frame.h"
+#include "indicators/indicator_table.h"
 
 namespace wex {
 
@@ -142,10 +143,10 @@ QWidget* SystemParamsDialog::BuildIndicatorRows() {
     for (int k = 0; k < kIndicatorRows; ++k) {
         // The indicator rows take the captions of their menu items; the spare row its own.
         std::string caption;
-        if (k < 12)
-            caption = t.Caption(47 + k) + t.Caption(211 + k);
-        else if (k < 17)
-            caption = t.Caption(50 + k) + t.Caption(214 + k);
+        if (k < 17) {
+            const IndicatorInfo* info = FindIndicator(k + 1);
+            caption = t.Caption(info->menuCaption) + t.Caption(info->codeCaption);
+        }
         QString text = PlainCaption(caption);
         if (text.isEmpty()) text = PlainCaption(t.Dialog(22 + k));
         auto* label = new QLabel(text, box);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/wexchart/dialog_frame.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

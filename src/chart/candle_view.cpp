@@ -79,13 +79,13 @@ void ComputePriceBars(const ViewContext& vx, CandleRenderData& out) {
     const BarMapping slots = SlotsOf(v, d);
     const PaneScale pane{l.priceTop, l.priceBottom, d.priceHigh, d.priceLow};
     const int first = FirstShown(v);
-    if (v.barStyle == 3) {
+    if (v.barStyle == BarStyle::CloseLine) {
         AppendSeriesLine(out.barLines, slots, pane, first, d.lastDrawn, bars.close,
                          ws.colors[ColorScheme::closeLineColor]);
         return;
     }
     const auto count = static_cast<size_t>(std::max(d.lastDrawn - first + 1, 0));
-    if (v.barStyle == 2)
+    if (v.barStyle == BarStyle::Bar)
         out.barLines.reserve(2 * count);
     else if (v.chartType == 12)
         out.barBoxes.reserve(2 * count);
@@ -93,7 +93,7 @@ void ComputePriceBars(const ViewContext& vx, CandleRenderData& out) {
         out.candles.reserve(count);
     for (int i = first; i <= d.lastDrawn; ++i) {
         const CandleItem c = CandleOf(slots, pane, bars, i);
-        if (v.barStyle == 2) {
+        if (v.barStyle == BarStyle::Bar) {
             const Rgb color = ws.colors[bars.close[i] < bars.open[i] ? ColorScheme::barDownColor
                                                                      : ColorScheme::barUpColor];
             out.barLines.push_back({c.xL, c.yHigh, c.xL, c.yLow, color});
@@ -180,11 +180,11 @@ void ComputeAverages(const ViewContext& vx, int reuse, std::vector<LineItem>& ou
     const std::array<int, 3> periods = {v.maPeriod1, v.maPeriod2, v.maPeriod3};
     const std::array<ColorScheme::Role, 3> colors = {ColorScheme::maColor1, ColorScheme::maColor2,
                                                      ColorScheme::maColor3};
-    const bool volumeToo = v.maMode == 2 && v.volumePane == 1;
+    const bool volumeToo = v.maMode == MaMode::PriceAndVolume && v.volumePane == 1;
     if (reuse != 1 && v.lastBar >= 1) {
         for (size_t k = 0; k < 3; ++k) {
             MovingAverage(ws.bars.close, v.firstBar, v.lastBar, periods[k], table.column[k]);
-            if (v.maMode == 2)
+            if (v.maMode == MaMode::PriceAndVolume)
                 MovingAverage(ws.bars.volume, v.firstBar, v.lastBar, periods[k],
                               table.column[3 + k]);
         }
@@ -247,7 +247,7 @@ CandleRenderData ComputeCandleChart(const ViewContext& vx, int reuse) {
         overlay.label6[1].visible = false;
     ComputeDates(vx, out.dates);
     if (v.gapsOn > 0) ComputeGaps(vx, reuse, out.gaps);
-    if (v.maMode > 0) ComputeAverages(vx, reuse, out.averages);
+    if (v.maMode != MaMode::None) ComputeAverages(vx, reuse, out.averages);
     if (v.cycleForecastShown == 1) {
         AppendSeriesLine(out.forecast, SlotsOf(v, d),
                          {l.priceTop, l.priceBottom, d.priceHigh, d.priceLow}, FirstShown(v),

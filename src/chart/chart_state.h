@@ -5,9 +5,9 @@
 
 #include "chart/canvas.h"
 #include "chart/overlay.h"
-#include "core/indicator_state.h"
-#include "core/workspace.h"
 #include "data/bar_loader.h"
+#include "session/indicator_state.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -207,7 +207,7 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
     values[4] = FormatVolume(ws, At(bars.amount, bar));
     std::string volumeTitle = texts.Caption(195) + values[5] + " " + texts.Caption(196);
 
-    if (view.maMode > 0) {
+    if (view.maMode != MaMode::None) {
         const std::array<int, 3> periods = {view.maPeriod1, view.maPeriod2, view.maPeriod3};
         const MaTable& ma = vx.state.maTable;
         for (size_t k = 0; k < 3; ++k) {
@@ -217,7 +217,7 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
         }
         values[13] = std::to_string(periods[0]) + "/" + std::to_string(periods[1]) + "/" +
                      std::to_string(periods[2]);
-        if (view.maMode == 2) {
+        if (view.maMode == MaMode::PriceAndVolume) {
             for (size_t k = 0; k < 3; ++k) {
                 values[9 + k] = FormatVolume(ws, At(ma.column[3 + k], bar));
                 volumeTitle += " MA" + std::to_string(periods[k]) + ":" + values[9 + k];
@@ -279,8 +279,9 @@ void SetWindowCaption(const Workspace& ws, Overlay& overlay, int mode) {
         chartName = texts.Caption(30);
     } else if (mode == 4) {
         chartName = texts.Message(58);
-    } else if (view.chartType == 10 && view.barStyle >= 1 && view.barStyle <= 3) {
-        chartName = texts.Caption(26 + view.barStyle);
+    } else if (view.chartType == 10 && view.barStyle >= BarStyle::Candle &&
+               view.barStyle <= BarStyle::CloseLine) {
+        chartName = texts.Caption(26 + static_cast<int>(view.barStyle));
     } else if (view.chartType == 11 && view.breakCount >= 3 && view.breakCount <= 5) {
         chartName = texts.Caption(29 + view.breakCount);  // three-, four-, five-price lines
     } else if (view.chartType >= 12 && view.chartType <= 14) {

@@ -115,7 +115,7 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
 
     switch (key) {
         case kKeyF2:
-            v.maMode = (v.maMode + 1) % 3;
+            v.maMode = static_cast<MaMode>((static_cast<int32_t>(v.maMode) + 1) % 3);
             // A forecast overlay keeps its averages; otherwise they are computed again.
             DrawCandleChart(cx, v.cycleForecastShown == 1 ? 1 : 0);
             return RedrawNeed::Full;

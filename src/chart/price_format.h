@@ -2,7 +2,7 @@
 // The number texts every chart shares: prices with the market's decimals, volumes.
 #include <string>
 
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -10,10 +10,12 @@
 #include "chart/templates.h"
 #include "core/numeric.h"
 #include "core/user_interface.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/security_list.h"
+#include "session/securities.h"
+#include "session/workspace_bars.h"
 
 namespace wex {
 

@@ -6,6 +6,7 @@
 
 #include "data/bar_loader.h"
 #include "indicators/primitives.h"
+#include "session/workspace_bars.h"
 
 namespace wex {
 

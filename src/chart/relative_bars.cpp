@@ -6,6 +6,7 @@
 #include "chart/alt_charts.h"
 #include "chart/reference_index.h"
 #include "data/security_list.h"
+#include "session/securities.h"
 
 namespace wex {
 

@@ -4,8 +4,8 @@
 
 #include "chart/chart_mapping.h"
 #include "chart/render_items.h"
-#include "core/indicator_state.h"
 #include "core/settings.h"
+#include "session/indicator_state.h"
 
 namespace wex {
 

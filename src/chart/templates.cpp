@@ -7,7 +7,8 @@
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/numeric.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
+#include "session/workspace_texts.h"
 #include "indicators/primitives.h"
 
 namespace wex {

@@ -26,17 +26,8 @@ struct TextTables {
     const std::string& Dialog(int n) const;
 };
 
-struct Workspace;
-
-// Fills the table of the section from Echines.txt; entries not in the file stay unchanged.
-// Section 1000 also sets the language column. Returns false when Echines.txt is missing.
-bool LoadTextSection(Workspace& ws, int section);
-
 // Parses one line into (entry, text) for column k; false when the line has no closing "#".
 bool ParseTextLine(const std::string& line, int column, int& entry, std::string& text);
-
-// The file message box: message 3 + " " + text + " " + message 4, error (1) or warning (2).
-void ShowFileMessage(Workspace& ws, const std::string& text, int kind);
 
 // The display format of prices: "#." followed by n "#" (CaptionTexts 201).
 std::string PriceFormat(const TextTables& texts);

@@ -23,6 +23,12 @@ struct ChartLayout {
     int32_t volumeDivisions = 4;
 };
 
+// The moving averages of the candle chart; the numbers are those index.dat stores.
+enum class MaMode : int32_t { None = 0, Price = 1, PriceAndVolume = 2 };
+
+// How the candle chart draws a bar; the number picks the chart's caption (27 + style - 1).
+enum class BarStyle : int32_t { Candle = 1, Bar = 2, CloseLine = 3 };
+
 struct ViewState {
     // 0..3: the chart frame of the whole main window, twips.
     int32_t frameBottom = 0;
@@ -61,7 +67,7 @@ struct ViewState {
     int32_t firstVisible = 0;               // 44
     int32_t zoomLevels = 20;                // 46
     int32_t panelCount = 2;                 // 48
-    int32_t maMode = 1;                     // 49
+    MaMode maMode = MaMode::Price;          // 49
     int32_t indicatorCount = 18;            // 50
     int32_t cursorBar = 0;                  // 51
     int32_t scrollStepPercent = 60;         // 52
@@ -88,7 +94,7 @@ struct ViewState {
     int32_t lastSectorSlot = 34;            // 99
     int32_t zoomLevel = 6;                  // 100
     int32_t lastVisible = 0;                // 101
-    int32_t barStyle = 1;                   // 102
+    BarStyle barStyle = BarStyle::Candle;   // 102
     std::array<int32_t, 20> visibleBars{};  // 105..124, zoom levels 1..20
     std::array<int32_t, 20> barWidths{1,  2,  3,  4,  5,  6,  8,  10, 12, 14,
                                       16, 20, 24, 28, 32, 38, 44, 50, 56, 62};  // 125..144

@@ -10,10 +10,10 @@
 
 #include "core/file_util.h"
 #include "core/numeric.h"
-#include "core/workspace.h"
 #include "data/day_decoder.h"
 #include "data/day_file.h"
 #include "data/foreign_readers.h"
+#include "data/loader_cache.h"
 #include "data/periods.h"
 
 namespace wex {
@@ -122,21 +122,9 @@ bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTar
 
 }  // namespace
 
-ReadWindow ReadWindowOf(const Workspace& ws) {
-    return {ws.view.startDate, ws.view.endDate, ws.view.maxBars};
-}
-
-BarTarget BarTargetOf(Workspace& ws) {
-    return {ws.bars, ws.view.firstBar, ws.view.lastBar};
-}
-
 bool ReadOwnDayFile(const std::string& path, const ReadWindow& window, const BarTarget& target,
                     std::vector<char>& buffer, LoadResult* seen) {
     return ReadOwnDays(path, window, target, buffer, false, seen);
-}
-
-bool ReadOwnDayFile(Workspace& ws, const std::string& path, LoadResult* seen) {
-    return ReadOwnDayFile(path, ReadWindowOf(ws), BarTargetOf(ws), ws.loaderCache.readBuffer, seen);
 }
 
 void CleanBarSeries(BarSeries& b, int32_t firstBar, int32_t lastBar) {
@@ -153,36 +141,6 @@ void CleanBarSeries(BarSeries& b, int32_t firstBar, int32_t lastBar) {
         for (float* q : {&b.amount[k], &b.volume[k]})
             if (*q > kHighestQuantity) *q = 1.0F;
     }
-}
-
-void CleanBarSeries(Workspace& ws) {
-    CleanBarSeries(ws.bars, ws.view.firstBar, ws.view.lastBar);
-}
-
-LoadRequest MakeLoadRequest(const Workspace& ws, int slot, int market, std::string_view code) {
-    const ViewState& v = ws.view;
-    LoadRequest request;
-    request.slot = slot;
-    request.market = market;
-    request.templetDir = ws.paths.templetDir;
-    request.dataFormat = v.dataFormat;
-    request.dataPeriod = v.dataPeriod;
-    request.autoPeriods = v.autoPeriods;
-    request.adjustMode = v.adjustMode;
-    request.limitPercent = v.limitPercent;
-    request.window = ReadWindowOf(ws);
-    if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return request;
-    const Market& m = ws.markets[static_cast<size_t>(market - 1)];
-    if (v.autoPeriods == 1 || v.dataPeriod == 1) {
-        request.directory = m.dayDir;
-    } else if (v.dataPeriod == 2) {
-        request.directory = m.weekDir;
-    } else if (v.dataPeriod == 3) {
-        request.directory = m.monthDir;
-    }
-    const std::string entry = code.empty() ? ws.securities.Current() : std::string(code);
-    if (entry.find("<NONE>") == std::string::npos) request.fileCode = FileCodeOf(ws, entry, market);
-    return request;
 }
 
 LoadOutcome LoadSeries(const LoadRequest& request, LoaderCache& cache, BarSeries& bars) {
@@ -285,32 +243,6 @@ LoadedSeries LoadSeries(const LoadRequest& request, LoaderCache& cache) {
     LoadedSeries series;
     series.outcome = LoadSeries(request, cache, series.bars);
     return series;
-}
-
-LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
-                         std::string_view code) {
-    ViewState& v = ws.view;
-    v.lastBar = 0;
-    v.firstBar = 0;
-    v.loadingFlag = 1;
-    v.lastDisplayBar = 0;
-    v.lastVisible = 0;
-    v.cursorBar = 0;
-    v.markBars.fill(0);
-    v.markCount = 0;
-    const LoadOutcome out =
-        LoadSeries(MakeLoadRequest(ws, slot, market, code), ws.loaderCache, ws.bars);
-    status = ws.texts.Message(out.statusMessage);
-    ws.lastClose = out.lastClose;
-    v.firstBar = out.firstBar;
-    v.lastBar = out.lastBar;
-    if (out.loaded) {
-        v.lastDisplayBar = v.lastBar;
-        v.lastVisible = v.lastBar;
-        v.cursorBar = v.lastBar;
-        v.loadingFlag = 0;
-    }
-    return out.seen;
 }
 
 }  // namespace wex

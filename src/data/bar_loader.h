@@ -1,8 +1,7 @@
 #pragma once
 // Loading a security's series: finding its file in its market directory, reading it with the
 // reader of the data format, and cleaning the bars. LoadSeries needs nothing but its request and
-// a cache of its own, so whole-market workers load side by side; LoadBarSeries is the main
-// window's load into the workspace.
+// a cache of its own, so whole-market workers load side by side.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +11,6 @@
 
 namespace wex {
 
-struct Workspace;
 struct LoaderCache;
 
 // What a load of the own format saw beyond the bars it kept, for the status-bar hints. Other
@@ -68,41 +66,20 @@ struct LoadedSeries {
     LoadOutcome outcome;
 };
 
-// The request LoadBarSeries makes from the workspace: slot -1 loads the security `code` (an
-// entry text of the security list; empty: the current entry) of `market` 1..4 in the selected
-// data format, period and date range.
-LoadRequest MakeLoadRequest(const Workspace& ws, int slot, int market, std::string_view code = {});
-
 // Loads into `bars`, reading and writing only the request, the cache and the bars: bar 0 holds
 // close 100 and every date is cleared; other slots past the loaded bars keep what they held.
 LoadOutcome LoadSeries(const LoadRequest& request, LoaderCache& cache, BarSeries& bars);
 LoadedSeries LoadSeries(const LoadRequest& request, LoaderCache& cache);
-
-// Loads ws.bars and sets firstBar/lastBar. slot -1 loads the security `code` (an entry text of
-// the security list; empty: the current entry) of `market` 1..4 in the selected data format and
-// period; slot >= 0 loads the series file "Temp<slot>.dat" of the templet directory. `status`
-// becomes message 36, or 37 when the date range is inverted. loadingFlag is 0 after a load that
-// ran to its end (possibly with no bars) and stays 1 when nothing could be loaded.
-LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
-                         std::string_view code = {});
-
-// The view's date range and bar limit.
-ReadWindow ReadWindowOf(const Workspace& ws);
-// ws.bars with the view's firstBar and lastBar.
-BarTarget BarTargetOf(Workspace& ws);
 
 // Reads an own-format day file (40-byte records) into bars 1..lastBar: records of the window,
 // oldest first, at most maxBars, absurd closes dropped. False, with firstBar/lastBar unchanged,
 // when the file cannot be opened or read. `buffer` is reused between reads.
 bool ReadOwnDayFile(const std::string& path, const ReadWindow& window, const BarTarget& target,
                     std::vector<char>& buffer, LoadResult* seen = nullptr);
-// The same into ws.bars, for the view's window.
-bool ReadOwnDayFile(Workspace& ws, const std::string& path, LoadResult* seen = nullptr);
 
 // Replaces unusable prices by the close and unusable amounts and volumes by 1, for bars
 // firstBar..lastBar.
 void CleanBarSeries(BarSeries& bars, int32_t firstBar, int32_t lastBar);
-void CleanBarSeries(Workspace& ws);
 
 // The name pattern of a security's file in a market directory for a data format (not 3, whose
 // market file has no per-security name).

@@ -104,8 +104,4 @@ bool ReadBlockFile(const std::string& path, std::string_view code, const ReadWin
     return true;
 }
 
-bool ReadBlockFile(Workspace& ws, const std::string& path, std::string_view code) {
-    return ReadBlockFile(path, code, ReadWindowOf(ws), BarTargetOf(ws));
-}
-
 }  // namespace wex

@@ -201,28 +201,4 @@ bool ReadPackedDateFile(const std::string& path, const ReadWindow& window,
     });
 }
 
-bool ReadComplementFile(Workspace& ws, const std::string& path) {
-    return ReadComplementFile(path, ReadWindowOf(ws), BarTargetOf(ws));
-}
-
-bool ReadHundredthsFile(Workspace& ws, const std::string& path) {
-    return ReadHundredthsFile(path, ReadWindowOf(ws), BarTargetOf(ws));
-}
-
-bool ReadFloat29File(Workspace& ws, const std::string& path) {
-    return ReadFloat29File(path, ReadWindowOf(ws), BarTargetOf(ws));
-}
-
-bool ReadFloat40File(Workspace& ws, const std::string& path) {
-    return ReadFloat40File(path, ReadWindowOf(ws), BarTargetOf(ws));
-}
-
-bool ReadSecondsFile(Workspace& ws, const std::string& path) {
-    return ReadSecondsFile(path, ReadWindowOf(ws), BarTargetOf(ws));
-}
-
-bool ReadPackedDateFile(Workspace& ws, const std::string& path) {
-    return ReadPackedDateFile(path, ReadWindowOf(ws), BarTargetOf(ws));
-}
-
 }  // namespace wex

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/workspace.h"
+#include "data/bar_series.h"
 #include "data/date_text.h"
 
 namespace wex {
@@ -80,10 +80,6 @@ void AdjustExRights(BarSeries& b, int32_t firstBar, int32_t lastBar, int32_t lim
     }
 }
 
-void AdjustExRights(Workspace& ws) {
-    AdjustExRights(ws.bars, ws.view.firstBar, ws.view.lastBar, ws.view.limitPercent);
-}
-
 void AggregatePeriods(BarSeries& b, int32_t firstBar, int32_t& lastBar, int32_t period) {
     if (period != 2 && period != 3) return;
     int first = 0;
@@ -133,10 +129,6 @@ void AggregatePeriods(BarSeries& b, int32_t firstBar, int32_t& lastBar, int32_t 
     }
     write(b.date[last]);
     lastBar = j;
-}
-
-void AggregatePeriods(Workspace& ws) {
-    AggregatePeriods(ws.bars, ws.view.firstBar, ws.view.lastBar, ws.view.dataPeriod);
 }
 
 }  // namespace wex

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "core/indicator_state.h"
 #include "core/settings.h"
 #include "core/view_state.h"
-#include "core/workspace.h"
 #include "data/bar_series.h"
+#include "session/indicator_state.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/indicator_state.h"
+#include "session/indicator_state.h"
 
 namespace wex::kernels {
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/indicator_state.h"
 #include "core/view_state.h"
+#include "session/indicator_state.h"
 
 namespace wex {
 

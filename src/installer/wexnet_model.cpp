@@ -9,8 +9,9 @@
 #include "core/encoding.h"
 #include "core/numeric.h"
 #include "core/text_tables.h"
-#include "core/workspace.h"
 #include "installer/install_lock.h"
+#include "session/workspace.h"
+#include "session/workspace_texts.h"
 
 namespace fs = std::filesystem;
 

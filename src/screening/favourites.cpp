@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/workspace.h"
 #include "screening/result_lists.h"
+#include "session/workspace.h"
 
 namespace wex {
 

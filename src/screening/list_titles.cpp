@@ -4,8 +4,8 @@
 
 #include "core/encoding.h"
 #include "core/file_util.h"
-#include "core/workspace.h"
 #include "screening/result_lists.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -6,9 +6,10 @@
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/text_file.h"
-#include "core/workspace.h"
 #include "data/security_list.h"
 #include "screening/result_lists.h"
+#include "session/securities.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "core/numeric.h"
-#include "core/workspace.h"
 #include "data/security_list.h"
 #include "screening/list_titles.h"
 #include "screening/result_list_file.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
+#include "session/securities.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -6,7 +6,7 @@
 #include "chart/templates.h"
 #include "core/encoding.h"
 #include "core/numeric.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 #include "data/date_text.h"
 #include "screening/list_titles.h"
 #include "screening/result_lists.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/workspace.h"
 #include "screening/chart_host.h"
 #include "screening/result_lists.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -1,7 +1,7 @@
 #include "screening/template_manager_model.h"
 
 #include "chart/templates.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 #include "screening/chart_host.h"
 
 namespace wex {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/workspace.h"
+#include "session/securities.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 #include "data/bar_loader.h"
 #include "indicators/primitives.h"
 #include "screening/result_lists.h"

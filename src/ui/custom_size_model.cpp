@@ -4,7 +4,7 @@
 
 #include "core/encoding.h"
 #include "core/numeric.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

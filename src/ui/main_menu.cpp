@@ -1,5 +1,7 @@
 #include "ui/main_menu.h"
 
+#include "indicators/indicator_table.h"
+
 namespace wex {
 
 namespace {
@@ -17,6 +19,12 @@ MenuEntry Item(std::string name, int index, std::vector<int> captions, std::stri
 
 MenuEntry Check(std::string name, int index, std::vector<int> captions, std::string shortcut = {}) {
     return Item(std::move(name), index, std::move(captions), std::move(shortcut), true);
+}
+
+// An indicator's menu item: its name in words, its short name, then the check-mark caption.
+MenuEntry IndicatorCheck(std::string name, int id) {
+    const IndicatorInfo* info = FindIndicator(id);
+    return Check(std::move(name), id - 1, {info->menuCaption, info->codeCaption, 140});
 }
 
 MenuEntry Separator() {
@@ -101,11 +109,10 @@ std::vector<TopMenu> BuildMenus() {
     {
         TopMenu m{6, 6, {}};
         m.entries.push_back(Sub("tzhibiao1", 46));
-        for (int i = 0; i <= 11; ++i) m.entries.push_back(Check("tzhb", i, {47 + i, 211 + i, 140}));
+        for (int id = 1; id <= 12; ++id) m.entries.push_back(IndicatorCheck("tzhb", id));
         m.entries.push_back(EndSub());
         m.entries.push_back(Sub("tzhibiao", 61));
-        for (int i = 12; i <= 17; ++i)
-            m.entries.push_back(Check("tzhb0", i, {50 + i, 214 + i, 140}));
+        for (int id = 13; id <= 18; ++id) m.entries.push_back(IndicatorCheck("tzhb0", id));
         m.entries.push_back(EndSub());
         m.entries.push_back(Sub("tzhibiao2", 141));
         m.entries.push_back(Check("toption6", -1, {142}));

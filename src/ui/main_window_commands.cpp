@@ -11,10 +11,10 @@
 #include "chart/navigation.h"
 #include "chart/panels.h"
 #include "chart/param_frames.h"
-#include "core/config_colors.h"
-#include "core/view_settings.h"
 #include "screening/favourites.h"
 #include "screening/shown_list.h"
+#include "session/config_colors.h"
+#include "session/view_settings.h"
 #include "ui/calculator.h"
 #include "ui/main_menu.h"
 #include "ui/main_window_items.h"
@@ -87,7 +87,9 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
     };
     const CommandHandler candles = [](M& m, const std::string& name, int) {
         m.ws_.view.chartType = 10;
-        m.ws_.view.barStyle = name == "graph1" ? 1 : name == "graph4" ? 2 : 3;
+        m.ws_.view.barStyle = name == "graph1"   ? BarStyle::Candle
+                              : name == "graph4" ? BarStyle::Bar
+                                                 : BarStyle::CloseLine;
         return m.Reload();
     };
     const CommandHandler paramChart = [](M& m, const std::string& name, int) {
@@ -101,13 +103,13 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         ViewState& v = m.ws_.view;
         v.chartType = 11;
         v.breakCount = name == "txinjia3" ? 3 : name == "txinjia4" ? 4 : 5;
-        v.barStyle = 1;
+        v.barStyle = BarStyle::Candle;
         return m.Reload();
     };
     const CommandHandler towerChart = [](M& m, const std::string& name, int) {
         ViewState& v = m.ws_.view;
         v.chartType = name == "tbaota" ? 12 : name == "tcckx1" ? 13 : 14;
-        if (name != "tcckx1") v.barStyle = 1;
+        if (name != "tcckx1") v.barStyle = BarStyle::Candle;
         return m.Reload();
     };
     const CommandHandler period = [](M& m, const std::string& name, int) {
@@ -131,7 +133,9 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
     };
     const CommandHandler maMode = [](M& m, const std::string& name, int) {
         // F2 then steps the mode once: 0 -> 1, 1 -> 2, 2 -> 0.
-        m.ws_.view.maMode = name == "tjiajunline" ? 0 : name == "tliangjunline" ? 1 : 2;
+        m.ws_.view.maMode = name == "tjiajunline"     ? MaMode::None
+                            : name == "tliangjunline" ? MaMode::Price
+                                                      : MaMode::PriceAndVolume;
         return m.Navigate(kKeyF2, kShiftNone);
     };
     const CommandHandler layout = [](M& m, const std::string& name, int) {

@@ -5,9 +5,10 @@
 
 #include "chart/panels.h"
 #include "chart/reference_index.h"
-#include "core/view_settings.h"
 #include "screening/result_lists.h"
 #include "screening/shown_list.h"
+#include "session/view_settings.h"
+#include "session/workspace_texts.h"
 #include "ui/calculator.h"
 #include "ui/custom_size_model.h"
 #include "ui/ma_dialog_model.h"

@@ -91,7 +91,7 @@ RedrawNeed MainWindowModel::Wex3_key27() {
     ViewState& v = ws_.view;
     sideListFocus_ = false;
     v.chartType = 10;
-    v.barStyle = 1;
+    v.barStyle = BarStyle::Candle;
     ResetToFullFrame(ws_, state_.overlay);
     const RedrawNeed need = Reload();
     v.abortFlag = 2;  // stops a running whole-market run

@@ -10,12 +10,12 @@
 #include "chart/param_frames.h"
 #include "chart/redraw.h"
 #include "chart/reference_index.h"
-#include "core/config_colors.h"
-#include "core/view_settings.h"
 #include "data/date_text.h"
 #include "screening/favourites.h"
 #include "screening/result_lists.h"
 #include "screening/shown_list.h"
+#include "session/config_colors.h"
+#include "session/view_settings.h"
 #include "ui/main_window_items.h"
 
 namespace wex {
@@ -109,7 +109,7 @@ void MainWindowModel::Start() {
     v.barWidths = ViewState{}.barWidths;
     v.chartType = 10;
     v.zoomLevel = 6;
-    v.barStyle = 1;
+    v.barStyle = BarStyle::Candle;
     v.volumePane = menu_.Checked("tvolume") ? 1 : 0;
     if (ws_.startDateText.empty() || ws_.endDateText.empty()) {
         const int32_t today = TodayDate();

@@ -68,7 +68,9 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
     const char* chart = nullptr;
     switch (v.chartType) {
         case 10:
-            chart = v.barStyle == 2 ? "graph4" : v.barStyle == 3 ? "graph5" : "graph1";
+            chart = v.barStyle == BarStyle::Bar         ? "graph4"
+                    : v.barStyle == BarStyle::CloseLine ? "graph5"
+                                                        : "graph1";
             break;
         case 2:
             chart = "graph2";
@@ -95,9 +97,9 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
                             "txinjia4", "txinjia5", "tbaota", "tcckx1", "tcckx2"}) {
         menu.Check(key, chart != nullptr && std::string(key) == chart);
     }
-    menu.Check("tjiajunline", v.maMode == 1);
-    menu.Check("tliangjunline", v.maMode == 2);
-    menu.Check("tnoline", v.maMode == 0);
+    menu.Check("tjiajunline", v.maMode == MaMode::Price);
+    menu.Check("tliangjunline", v.maMode == MaMode::PriceAndVolume);
+    menu.Check("tnoline", v.maMode == MaMode::None);
     for (int slot = 0; slot <= 34; ++slot) {
         const char* name = slot <= 1    ? "txz0"
                            : slot == 2  ? "txz3"

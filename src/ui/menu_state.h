@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

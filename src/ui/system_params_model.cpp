@@ -1,10 +1,11 @@
 #include "ui/system_params_model.h"
 
-#include "core/config_mark.h"
-#include "core/config_system.h"
 #include "core/encoding.h"
 #include "core/text_file.h"
 #include "data/security_list.h"
+#include "session/config_mark.h"
+#include "session/config_system.h"
+#include "session/securities.h"
 
 namespace wex {
 

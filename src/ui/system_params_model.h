@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

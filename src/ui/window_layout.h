@@ -3,7 +3,7 @@
 // and the copy of a half-window chart into the other half, to compare two charts side by side.
 #include "chart/canvas.h"
 #include "chart/overlay.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -13,8 +13,8 @@
 
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/main_window.h"
-#include "core/startup.h"
-#include "core/workspace.h"
+#include "session/startup.h"
+#include "session/workspace.h"
 #include "support/temp_dir.h"
 
 namespace wex::test {

@@ -28,6 +28,7 @@
 #include "chart/templates.h"
 #include "core/text_tables.h"
 #include "screening/result_lists.h"
+#include "session/workspace_texts.h"
 
 namespace wex::test {
 

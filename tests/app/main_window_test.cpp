@@ -24,6 +24,7 @@
 #include "data/security_list.h"
 #include "screening/result_lists.h"
 #include "screening/search_dialog_model.h"
+#include "session/securities.h"
 
 namespace wex::test {
 

@@ -5,11 +5,11 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/common/qt_canvas.h"
 #include "app/wexchart/chart_widget.h"
 #include "app_fixture.h"
-#include "core/config_colors.h"
 #include "core/file_util.h"
+#include "qtcanvas/qt_canvas.h"
+#include "session/config_colors.h"
 
 namespace wex::test {
 

@@ -12,9 +12,10 @@
 
 #include "app/wexchart/system_params_dialog.h"
 #include "app_fixture.h"
-#include "core/config_mark.h"
 #include "core/text_file.h"
 #include "core/text_tables.h"
+#include "session/config_mark.h"
+#include "session/workspace_texts.h"
 
 namespace wex::test {
 

@@ -35,7 +35,7 @@ class CandleChartTest : public ::testing::Test {
         ws.texts.messageTexts[51] = "----";
         ws.ui = &ui;
         ws.view.panelCount = 0;
-        ws.view.maMode = 0;
+        ws.view.maMode = MaMode::None;
         ws.view.maPeriod1 = 5;
         ws.view.maPeriod2 = 10;
         ws.view.maPeriod3 = 30;

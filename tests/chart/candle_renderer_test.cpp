@@ -104,7 +104,7 @@ TEST_F(CandleRendererTest, FlatRangeDrawsTheBarsAtTheBottom) {
 
 TEST_F(CandleRendererTest, BarAndCloseLineStyles) {
     LoadBars(60);
-    ws.view.barStyle = 2;
+    ws.view.barStyle = BarStyle::Bar;
     state.showNewestPending = true;
     RedrawChart(cx);
     // Each bar: a vertical range line at xL and a close tick to xR.
@@ -112,7 +112,7 @@ TEST_F(CandleRendererTest, BarAndCloseLineStyles) {
     const auto down = Calls(Op::Line, Color(ColorScheme::barDownColor));
     EXPECT_EQ(up.size() + down.size(), 120U);
 
-    ws.view.barStyle = 3;
+    ws.view.barStyle = BarStyle::CloseLine;
     canvas.calls.clear();
     RedrawChart(cx);
     EXPECT_EQ(Calls(Op::Line, Color(ColorScheme::closeLineColor)).size(), 59U);
@@ -219,7 +219,7 @@ TEST_F(CandleRendererTest, AveragesOutsideThePriceScaleLeaveGaps) {
         ws.bars.low[i] = 29.5F;
     }
     ws.view.zoomLevel = 12;  // 46 slots: bars 155..200 visible
-    ws.view.maMode = 1;
+    ws.view.maMode = MaMode::Price;
     ws.view.maPeriod3 = 100;
     state.showNewestPending = true;
     RedrawChart(cx);

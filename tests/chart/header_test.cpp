@@ -53,7 +53,7 @@ TEST_F(HeaderTest, TitleAndValuesFollowTheMovingAverageMode) {
     const std::string volume = "C195" + V(4321) + " C196";
     const std::string volumeMa = " MA5:" + V(3000) + " MA10:" + V(4000) + " MA30:" + V(5000);
     for (const int mode : {0, 1, 2}) {
-        ws.view.maMode = mode;
+        ws.view.maMode = static_cast<MaMode>(mode);
         overlay.label6[1].visible = false;
         UpdateHeader(cx);
         const auto& v = overlay.label8;
@@ -76,7 +76,7 @@ TEST_F(HeaderTest, TitleAndValuesFollowTheMovingAverageMode) {
 }
 
 TEST_F(HeaderTest, OnlyTheCloseForNewPriceLinesAndCycles) {
-    ws.view.maMode = 0;
+    ws.view.maMode = MaMode::None;
     ws.view.chartType = 11;
     UpdateHeader(cx);
     EXPECT_EQ(overlay.label6[0].text, "20240105 C194" + P(11));
@@ -419,7 +419,7 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
     };
     for (const auto& c : cases) {
         ws.view.chartType = c.chartType;
-        ws.view.barStyle = c.barStyle;
+        ws.view.barStyle = static_cast<BarStyle>(c.barStyle);
         ws.view.breakCount = c.breakCount;
         ws.view.dataPeriod = c.period;
         ws.view.lastBar = c.lastBar;

@@ -180,13 +180,13 @@ TEST_F(NavigationTest, MarkingLinesToggleOnLoadedBarsOnly) {
 }
 
 TEST_F(NavigationTest, F2CyclesTheMovingAverageMode) {
-    ws.view.maMode = 1;
+    ws.view.maMode = MaMode::Price;
     Key(kKeyF2);
-    EXPECT_EQ(v.maMode, 2);
+    EXPECT_EQ(v.maMode, MaMode::PriceAndVolume);
     Key(kKeyF2);
-    EXPECT_EQ(v.maMode, 0);
+    EXPECT_EQ(v.maMode, MaMode::None);
     Key(kKeyF2);
-    EXPECT_EQ(v.maMode, 1);
+    EXPECT_EQ(v.maMode, MaMode::Price);
 }
 
 TEST_F(NavigationTest, OtherChartTypesIgnoreTheViewKeys) {

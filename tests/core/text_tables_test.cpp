@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/workspace.h"
+#include "session/workspace.h"
+#include "session/workspace_texts.h"
 #include "support/temp_dir.h"
 
 namespace wex {

@@ -8,9 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "core/workspace.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 #include "support/bad_files.h"
 #include "support/temp_dir.h"
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 #include "support/temp_dir.h"
 
 namespace wex {

@@ -11,8 +11,9 @@
 #include "core/app_paths.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
-#include "core/workspace.h"
 #include "data/pinyin.h"
+#include "session/securities.h"
+#include "session/workspace.h"
 #include "support/temp_dir.h"
 
 namespace wex {

@@ -9,12 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "data/loader_cache.h"
 #include "indicators/primitives.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 #include "support/temp_dir.h"
 
 namespace wex {

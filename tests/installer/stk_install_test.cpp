@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "core/file_util.h"
-#include "core/workspace.h"
 #include "data/bar_loader.h"
 #include "installer/stk_builder.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
 #include "support/bad_files.h"
 #include "support/temp_dir.h"
 

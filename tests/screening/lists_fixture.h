@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/app_paths.h"
-#include "core/workspace.h"
 #include "screening/chart_host.h"
+#include "session/workspace.h"
 #include "support/temp_dir.h"
 
 namespace wex::test {

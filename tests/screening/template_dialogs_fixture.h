@@ -10,6 +10,7 @@
 #include "data/day_file.h"
 #include "screening/lists_fixture.h"
 #include "screening/selection_dialog_model.h"
+#include "session/workspace_bars.h"
 #include "support/day_series.h"
 
 namespace wex::test {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/app_paths.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "screening/result_lists.h"

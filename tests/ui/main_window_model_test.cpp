@@ -15,15 +15,15 @@
 #include "chart/navigation.h"
 #include "chart/recording_canvas.h"
 #include "core/app_paths.h"
-#include "core/config_colors.h"
 #include "core/file_util.h"
 #include "core/numeric.h"
 #include "core/text_file.h"
-#include "core/view_settings.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "screening/result_list_file.h"
 #include "screening/result_lists.h"
+#include "session/config_colors.h"
+#include "session/view_settings.h"
 #include "support/day_series.h"
 #include "support/temp_dir.h"
 #include "ui/ma_dialog_model.h"
@@ -164,12 +164,12 @@ TEST_F(MainWindowModelTest, MovingAverageItemsAndF2) {
                  {"tliangjunline", 2, "tliangjunline"}};
     for (const auto& c : cases) {
         model->RunCommand(c.key);
-        EXPECT_EQ(ws.view.maMode, c.maMode) << c.key;
+        EXPECT_EQ(static_cast<int>(ws.view.maMode), c.maMode) << c.key;
         EXPECT_TRUE(model->Menu().Checked(c.checked)) << c.key;
     }
     for (const int expected : {0, 1, 2, 0}) {
         EXPECT_EQ(model->KeyDown(113, 0), RedrawNeed::Full);
-        EXPECT_EQ(ws.view.maMode, expected);
+        EXPECT_EQ(static_cast<int>(ws.view.maMode), expected);
     }
 }
 
@@ -380,7 +380,7 @@ TEST_F(MainWindowModelTest, AlternativeChartItems) {
         const ViewState& v = ws.view;
         EXPECT_EQ(v.chartType, c.chartType) << c.key;
         EXPECT_EQ(v.breakCount, c.breakCount) << c.key;
-        EXPECT_EQ(v.barStyle, c.barStyle) << c.key;
+        EXPECT_EQ(static_cast<int>(v.barStyle), c.barStyle) << c.key;
         EXPECT_EQ(model->AltCharts().frame1.visible, c.frame1) << c.key;
         EXPECT_EQ(model->AltCharts().frame2.visible, c.frame2) << c.key;
         EXPECT_TRUE(model->Menu().Checked(c.key)) << c.key;
@@ -433,10 +433,10 @@ TEST_F(MainWindowModelTest, ChartOptionsDataItemsAndEsc) {
     EXPECT_EQ(ws.view.adjustMode, 1);
 
     model->RunCommand("graph4");
-    EXPECT_EQ(ws.view.barStyle, 2);
+    EXPECT_EQ(ws.view.barStyle, BarStyle::Bar);
     EXPECT_TRUE(model->Menu().Checked("graph4"));
     model->KeyPress(27);  // Esc
-    EXPECT_EQ(ws.view.barStyle, 1);
+    EXPECT_EQ(ws.view.barStyle, BarStyle::Candle);
     EXPECT_EQ(ws.view.abortFlag, 2);
     EXPECT_TRUE(model->Menu().Checked("graph1"));
 }

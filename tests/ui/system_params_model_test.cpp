@@ -4,13 +4,15 @@
 
 #include <filesystem>
 
-#include "core/config_system.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
-#include "core/startup.h"
 #include "core/text_file.h"
 #include "data/security_list.h"
 #include "indicators/indicators.h"
+#include "session/config_system.h"
+#include "session/securities.h"
+#include "session/startup.h"
+#include "session/workspace_texts.h"
 #include "support/temp_dir.h"
 #include "ui/main_menu.h"
 

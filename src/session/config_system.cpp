@@ -1,17 +1,18 @@
-#include "core/config_system.h"
+#include "session/config_system.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "core/config_mark.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/number_token.h"
 #include "core/numeric.h"
 #include "core/text_file.h"
-#include "core/workspace.h"
-#include "data/market_block.h"
+#include "session/config_mark.h"
+#include "session/market_block.h"
+#include "session/workspace.h"
+#include "session/workspace_texts.h"
 
 namespace wex {
 

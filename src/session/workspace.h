@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/app_paths.h"
-#include "core/indicator_state.h"
 #include "core/list_records.h"
 #include "core/settings.h"
 #include "core/text_tables.h"
@@ -14,6 +13,7 @@
 #include "data/market.h"
 #include "data/security_list.h"
 #include "data/template_file.h"
+#include "session/indicator_state.h"
 
 namespace wex {
 

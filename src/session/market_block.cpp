@@ -1,9 +1,9 @@
-#include "data/market_block.h"
+#include "session/market_block.h"
 
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/number_token.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

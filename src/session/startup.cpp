@@ -1,16 +1,18 @@
-#include "core/startup.h"
+#include "session/startup.h"
 
 #include <set>
 
-#include "core/config_colors.h"
-#include "core/config_mark.h"
-#include "core/config_stat.h"
-#include "core/config_system.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
-#include "core/view_settings.h"
 #include "data/date_text.h"
 #include "data/security_list.h"
+#include "session/config_colors.h"
+#include "session/config_mark.h"
+#include "session/config_stat.h"
+#include "session/config_system.h"
+#include "session/securities.h"
+#include "session/view_settings.h"
+#include "session/workspace_texts.h"
 
 namespace wex {
 

@@ -1,9 +1,9 @@
-#include "app/common/overlay_painter.h"
+#include "qtcanvas/overlay_painter.h"
 
 #include <QFontMetrics>
 #include <QString>
 
-#include "app/common/qt_canvas.h"
+#include "qtcanvas/qt_canvas.h"
 
 namespace wex {
 

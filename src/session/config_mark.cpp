@@ -1,11 +1,11 @@
-#include "core/config_mark.h"
+#include "session/config_mark.h"
 
 #include <vector>
 
 #include "core/encoding.h"
 #include "core/numeric.h"
 #include "core/text_file.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -5,15 +5,15 @@
 #include <filesystem>
 
 #include "core/app_paths.h"
-#include "core/config_colors.h"
-#include "core/config_mark.h"
-#include "core/config_stat.h"
-#include "core/config_system.h"
 #include "core/file_util.h"
 #include "core/number_token.h"
 #include "core/text_file.h"
-#include "core/view_settings.h"
-#include "core/workspace.h"
+#include "session/config_colors.h"
+#include "session/config_mark.h"
+#include "session/config_stat.h"
+#include "session/config_system.h"
+#include "session/view_settings.h"
+#include "session/workspace.h"
 #include "support/temp_dir.h"
 
 namespace wex {
@@ -319,7 +319,7 @@ std::string Le32s(std::initializer_list<int32_t> values) {
 void ExpectDefaultView(const Workspace& ws) {
     EXPECT_EQ(ws.viewSettings.panelIndicators, (std::array<int32_t, 3>{15, 17, 0}));
     EXPECT_EQ(ws.view.panelCount, 2);
-    EXPECT_EQ(ws.view.maMode, 1);
+    EXPECT_EQ(ws.view.maMode, MaMode::Price);
     EXPECT_TRUE(ws.viewSettings.wizardStaysOpen);
     EXPECT_TRUE(ws.viewSettings.crosshairOn);
 }
@@ -327,7 +327,7 @@ void ExpectDefaultView(const Workspace& ws) {
 TEST_F(ConfigFilesTest, ViewSettingsRoundTrip) {
     ws.viewSettings.panelIndicators = {4, 0, 18};
     ws.view.panelCount = 3;
-    ws.view.maMode = 2;
+    ws.view.maMode = MaMode::PriceAndVolume;
     ws.viewSettings.wizardStaysOpen = false;
     ws.viewSettings.crosshairOn = true;
     ASSERT_TRUE(SaveViewSettings(ws));
@@ -339,7 +339,7 @@ TEST_F(ConfigFilesTest, ViewSettingsRoundTrip) {
     LoadViewSettings(back);
     EXPECT_EQ(back.viewSettings.panelIndicators, ws.viewSettings.panelIndicators);
     EXPECT_EQ(back.view.panelCount, 3);
-    EXPECT_EQ(back.view.maMode, 2);
+    EXPECT_EQ(back.view.maMode, MaMode::PriceAndVolume);
     EXPECT_FALSE(back.viewSettings.wizardStaysOpen);
     EXPECT_TRUE(back.viewSettings.crosshairOn);
 }
@@ -360,7 +360,7 @@ TEST_F(ConfigFilesTest, ViewSettingsDefaults) {
         if (c.file) dir.Write("index.dat", *c.file);
         ws.viewSettings = {{1, 2, 3}, false, false};
         ws.view.panelCount = 0;
-        ws.view.maMode = 0;
+        ws.view.maMode = MaMode::None;
         LoadViewSettings(ws);
         SCOPED_TRACE(c.why);
         ExpectDefaultView(ws);

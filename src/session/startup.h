@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

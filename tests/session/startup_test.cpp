@@ -1,5 +1,5 @@
 // The start-up sequence on program directories that users and crashes damage.
-#include "core/startup.h"
+#include "session/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/file_util.h"
-#include "core/workspace.h"
 #include "data/pinyin.h"
+#include "session/workspace.h"
 #include "support/bad_files.h"
 #include "support/temp_dir.h"
 

@@ -1,9 +1,9 @@
-#include "core/view_settings.h"
+#include "session/view_settings.h"
 
 #include <array>
 
 #include "core/file_util.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 
@@ -34,7 +34,7 @@ bool InRange(int32_t value, int32_t high) {
 void ApplyDefaults(Workspace& ws) {
     ws.viewSettings = ViewSettings{};
     ws.view.panelCount = 2;
-    ws.view.maMode = 1;
+    ws.view.maMode = MaMode::Price;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void LoadViewSettings(Workspace& ws) {
     }
     ws.viewSettings.panelIndicators = {f[0], f[1], f[2]};
     ws.view.panelCount = f[3];
-    ws.view.maMode = f[4];
+    ws.view.maMode = static_cast<MaMode>(f[4]);
     ws.viewSettings.wizardStaysOpen = f[5] != 0;
     ws.viewSettings.crosshairOn = f[6] != 0;
 }
@@ -64,7 +64,7 @@ bool SaveViewSettings(const Workspace& ws) {
     std::string out;
     for (const int32_t panel : ws.viewSettings.panelIndicators) AppendLe32(panel, out);
     AppendLe32(ws.view.panelCount, out);
-    AppendLe32(ws.view.maMode, out);
+    AppendLe32(static_cast<int32_t>(ws.view.maMode), out);
     AppendLe32(ws.viewSettings.wizardStaysOpen ? -1 : 0, out);
     AppendLe32(ws.viewSettings.crosshairOn ? -1 : 0, out);
     return WriteFileAtomic(ws.paths.programDir + std::string(kViewSettingsFile), out);

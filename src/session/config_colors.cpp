@@ -1,4 +1,4 @@
-#include "core/config_colors.h"
+#include "session/config_colors.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "core/number_token.h"
 #include "core/numeric.h"
 #include "core/text_file.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 

@@ -1,9 +1,9 @@
-#include "data/market_block.h"
+#include "session/market_block.h"
 
 #include <gtest/gtest.h>
 
 #include "core/number_token.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 
 namespace wex {
 namespace {

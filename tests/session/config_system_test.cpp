@@ -1,4 +1,4 @@
-#include "core/config_system.h"
+#include "session/config_system.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/app_paths.h"
 #include "core/text_file.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
 #include "support/temp_dir.h"
 
 namespace wex {

@@ -1,4 +1,4 @@
-#include "app/common/qt_canvas.h"
+#include "qtcanvas/qt_canvas.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -6,7 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include "app/common/overlay_painter.h"
+#include "qtcanvas/overlay_painter.h"
 
 namespace wex {
 

@@ -1,11 +1,12 @@
-#include "core/config_stat.h"
+#include "session/config_stat.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/numeric.h"
 #include "core/text_file.h"
-#include "core/workspace.h"
+#include "session/workspace.h"
+#include "session/workspace_texts.h"
 
 namespace wex {
 
