@@ -436,9 +436,11 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(chooser->viewport(), Qt::LeftButton, {},
                           chooser->visualItemRect(chooser->item(kTemplateSearchSlot)).center());
         QCOMPARE(ws.view.shownList, kTemplateSearchSlot);
+        QVERIFY(Window().grab().save(LookPicture(QStringLiteral("main_template_match.png"))));
         Window().Action("tqiehuan")->trigger();
         QCOMPARE(ws.view.selectedScore, 3);
         QVERIFY(app_->ui.messages.empty());
+        QVERIFY(Window().grab().save(LookPicture(QStringLiteral("main_template_view.png"))));
     }
 
     void systemParametersSaveAndReread() {
