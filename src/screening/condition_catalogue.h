@@ -1,0 +1,116 @@
+#pragma once
+// The catalogue of the condition dialog gform12: every condition switch (0..160) and every
+// numeric parameter (0..140) with its tab, texts, range and values. The dialog model, the set
+// file and the text listing all read this one table. Texts are entries of the dialog's text
+// section.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+namespace wex {
+
+inline constexpr int kConditionCount = 161;         // switches 0..160 (Check5)
+inline constexpr int kParamCount = 141;             // parameters 0..140 (UpDown1 / Text8)
+inline constexpr int kConditionTextSection = 212;   // Echines.txt section of gform12
+inline constexpr int kBarCapacity = 2288;           // bars a BarSeries holds
+inline constexpr int32_t kKeptOnClear = INT32_MIN;  // "清除选项" leaves the parameter alone
+
+// The twelve tabs of SSTab1, in their order; None for the switches nothing shows.
+enum class ConditionTab : int8_t {
+    None = -1,
+    Basic = 0,
+    Index = 1,
+    Price = 2,
+    PriceVolume = 3,
+    MacdSarObv = 4,
+    KdjRsi = 5,
+    BollBias = 6,
+    Limits = 7,
+    Pattern = 8,
+    Special = 9,
+    ResultChart = 10,
+    ResultLists = 11,
+};
+inline constexpr int kConditionTabCount = 12;
+
+// Entries of the dialog's text section that are not per condition or parameter.
+namespace cond_text {
+inline constexpr int kTabCaption = 1;  // + tab number
+inline constexpr int kNameLabel = 13;
+inline constexpr int kDefaultName = 14;  // followed by the two-digit set number
+inline constexpr int kClear = 15;
+inline constexpr int kSave = 16;
+inline constexpr int kChooseData = 17;
+inline constexpr int kVerify = 18;
+inline constexpr int kStop = 19;
+inline constexpr int kStore = 20;
+inline constexpr int kOverlay = 21;
+inline constexpr int kPatternCurrent = 22;  // Option4(0)
+inline constexpr int kPatternSaved = 23;    // Option4(1)
+inline constexpr int kOverwriteQuestion = 24;
+inline constexpr int kNoteTitle = 25;
+inline constexpr int kTimeLabel = 26;
+inline constexpr int kMinimumRequired = 27;
+inline constexpr int kBack = 28;
+inline constexpr int kSetListFrame = 29;
+inline constexpr int kOccurrenceFrame = 30;
+inline constexpr int kConditionTextFrame = 31;
+inline constexpr int kIndexPreset = 30;        // + button index 2..7 (Command10)
+inline constexpr int kFirstFrame = 50;         // frames and notes 50..66
+inline constexpr int kConditionCaption = 100;  // + condition number
+inline constexpr int kParamLabel = 300;        // + parameter number
+}  // namespace cond_text
+
+// One piece of a caption composed at run time: a text entry, or the decimal value of a
+// parameter.
+struct CaptionPiece {
+    int16_t entry = 0;   // text entry, when param < 0
+    int16_t param = -1;  // parameter number
+};
+
+struct ConditionSpec {
+    ConditionTab tab = ConditionTab::None;
+    int16_t captionEntry = 0;  // fixed caption; 0 when composed or absent
+    // Composed caption (conditions 1..12, 21..32, 41..46); pieceCount 0 otherwise.
+    std::array<CaptionPiece, 5> pieces{};
+    int8_t pieceCount = 0;
+    // The parameters the condition uses, listed with it.
+    std::array<int16_t, 5> params{};
+    int8_t paramCount = 0;
+    bool pattern = false;  // 131..134: listed with their threshold only
+};
+
+struct ParamSpec {
+    ConditionTab tab = ConditionTab::None;
+    int16_t labelEntry = 0;
+    int32_t min = 0;
+    int32_t max = 0;
+    int32_t step = 1;
+    int32_t clearValue = kKeptOnClear;  // the "清除选项" default
+    int32_t designValue = 0;            // what a freshly opened dialog shows
+};
+
+const ConditionSpec& ConditionAt(int id);  // 0..160
+const ParamSpec& ParamAt(int id);          // 0..140
+
+// The ascending moving-average triples and the strictly ordered lower/upper pairs.
+std::span<const std::array<int, 3>> MaTriples();
+std::span<const std::pair<int, int>> OrderedPairs();
+// The condition that excludes `id` (its opposite), or -1.
+int OppositeCondition(int id);
+// The single-choice group holding `id` (gaps 47..50, OBV 75..79) as [first, last], or {-1, -1}.
+std::pair<int, int> SingleChoiceGroup(int id);
+// Pattern-similarity conditions 131..134.
+inline constexpr int kFirstPatternCondition = 131;
+inline constexpr int kLastPatternCondition = 134;
+inline constexpr int kTrendLengthParam = 120;
+inline constexpr int kShortLengthParam = 123;
+
+// Index presets Command10(2..7): the conditions each enables after clearing 1..12.
+std::span<const int> IndexPreset(int button);
+
+// The tabs whose enabled conditions the text listing shows, in its order.
+std::span<const ConditionTab> ListedTabs();
+
+}  // namespace wex
