@@ -262,6 +262,17 @@ TEST_F(ConditionEditorTest, SetsOneToEightCannotBeSavedOver) {
     model.SetName("我的条件");
     EXPECT_FALSE(model.SaveConditionSet());
     EXPECT_FALSE(FileExists(ws.paths.builderDir + "Build04.dat"));
+    // The shipped sets load as they are and stay read-only.
+    ws.paths.builderDir = std::string(WEX_SHIPPED_HOME) + "builder/";
+    ConditionEditorModel shipped(ws);
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_NE(shipped.SetNames()[static_cast<size_t>(row)],
+                  DefaultSetName(ws.texts.dialogTexts, row + 1));
+        shipped.LoadConditionSet(row);
+        EXPECT_EQ(shipped.name(), shipped.SetNames()[static_cast<size_t>(row)]);
+        EXPECT_FALSE(shipped.saveEnabled());
+        EXPECT_FALSE(shipped.SaveConditionSet());
+    }
     // The run buttons wait for the screening engine.
     EXPECT_FALSE(model.verifyEnabled() || model.stopEnabled() || model.storeEnabled() ||
                  model.overlayEnabled());

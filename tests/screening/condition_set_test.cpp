@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -257,6 +258,49 @@ TEST_F(ConditionTest, ConditionTextListsEnabledConditionsByTab) {
         "    快线上穿慢线",
     };
     EXPECT_EQ(BuildConditionText(ws.texts.dialogTexts, set, context), expected);
+}
+
+// The eight sets the program ships: they load, keep the dialog's rules, say what they are
+// about, and cannot be saved over.
+TEST(ShippedConditionSets, LoadAndKeepTheDialogsRules) {
+    const std::string builder = std::string(WEX_SHIPPED_HOME) + "builder/";
+    std::vector<std::string> names;
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        const auto set = ReadConditionSetFile(builder, n);
+        ASSERT_TRUE(set.has_value());
+        names.push_back(set->name);
+        EXPECT_FALSE(set->name.empty());
+        EXPECT_GE(ReadConditionSetDescription(builder, n).size(), 2U);
+        int on = 0;
+        for (int id = 0; id < kConditionCount; ++id) {
+            if (set->enabled[static_cast<size_t>(id)] == 0) continue;
+            ++on;
+            EXPECT_NE(ConditionAt(id).tab, ConditionTab::None) << id;
+            const int opposite = OppositeCondition(id);
+            if (opposite >= 0) {
+                EXPECT_EQ(set->enabled[static_cast<size_t>(opposite)], 0) << id;
+            }
+            const auto [first, last] = SingleChoiceGroup(id);
+            for (int k = first; k >= 0 && k <= last; ++k) {
+                if (k != id) {
+                    EXPECT_EQ(set->enabled[static_cast<size_t>(k)], 0) << id;
+                }
+            }
+        }
+        EXPECT_GE(on, 2);
+        EXPECT_EQ(set->patternUsed, 0);  // a shipped set cannot carry the user's chart
+        const auto& p = set->params;
+        for (const auto& t : MaTriples()) {
+            EXPECT_LE(p[static_cast<size_t>(t[0])], p[static_cast<size_t>(t[1])]);
+            EXPECT_LE(p[static_cast<size_t>(t[1])], p[static_cast<size_t>(t[2])]);
+        }
+        for (const auto& [lo, hi] : OrderedPairs()) {
+            EXPECT_LT(p[static_cast<size_t>(lo)], p[static_cast<size_t>(hi)]) << lo;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
 }
 
 }  // namespace
