@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (set->occurrenceRows.size() > wex::kOccurrenceRowLimit) std::abort();
     if (set->conditionText.size() > size / 4) std::abort();
     for (int p = 0; p < wex::kParamCount; ++p) {
-        const wex::ParamSpec& spec = wex::ParamAt(p);
+        const wex::ParamEntry& entry = wex::ParamAt(p);
         const int32_t v = set->params[static_cast<size_t>(p)];
-        if (v < spec.min || v > spec.max) std::abort();
+        if (v < entry.min || v > entry.max) std::abort();
     }
     for (const uint8_t e : set->enabled) {
         if (e > 1) std::abort();

@@ -9,8 +9,8 @@ namespace {
 using Tab = ConditionTab;
 
 struct Catalogue {
-    std::array<ConditionSpec, kConditionCount> conditions{};
-    std::array<ParamSpec, kParamCount> params{};
+    std::array<ConditionEntry, kConditionCount> conditions{};
+    std::array<ParamEntry, kParamCount> params{};
 };
 
 CaptionPiece Text(int entry) {
@@ -38,14 +38,14 @@ class Builder {
 
     // Condition with its fixed caption entry (100 + id) and parameters.
     void Cond(int id, Tab tab, std::initializer_list<int> params = {}) {
-        ConditionSpec& s = c.conditions[static_cast<size_t>(id)];
+        ConditionEntry& s = c.conditions[static_cast<size_t>(id)];
         s.tab = tab;
         s.captionEntry = static_cast<int16_t>(cond_text::kConditionCaption + id);
         SetParams(s, params);
     }
     void Composed(int id, Tab tab, std::initializer_list<CaptionPiece> pieces,
                   std::initializer_list<int> params) {
-        ConditionSpec& s = c.conditions[static_cast<size_t>(id)];
+        ConditionEntry& s = c.conditions[static_cast<size_t>(id)];
         s.tab = tab;
         s.captionEntry = 0;
         s.pieceCount = 0;
@@ -55,7 +55,7 @@ class Builder {
     // Parameter whose label is entry 300 + id.
     void Param(int id, Tab tab, int32_t min, int32_t max, int32_t clear, int32_t design,
                int32_t step = 1) {
-        ParamSpec& p = c.params[static_cast<size_t>(id)];
+        ParamEntry& p = c.params[static_cast<size_t>(id)];
         p.tab = tab;
         p.labelEntry = static_cast<int16_t>(cond_text::kParamLabel + id);
         p.min = min;
@@ -70,7 +70,7 @@ class Builder {
     void Unlabelled(int id) { c.params[static_cast<size_t>(id)].labelEntry = 0; }
 
   private:
-    static void SetParams(ConditionSpec& s, std::initializer_list<int> params) {
+    static void SetParams(ConditionEntry& s, std::initializer_list<int> params) {
         s.paramCount = 0;
         for (const int p : params)
             s.params[static_cast<size_t>(s.paramCount++)] = static_cast<int16_t>(p);
@@ -299,14 +299,14 @@ constexpr std::array<ConditionTab, 9> kListedTabs{
 
 }  // namespace
 
-const ConditionSpec& ConditionAt(int id) {
-    static const ConditionSpec none;
+const ConditionEntry& ConditionAt(int id) {
+    static const ConditionEntry none;
     if (id < 0 || id >= kConditionCount) return none;
     return TheCatalogue().conditions[static_cast<size_t>(id)];
 }
 
-const ParamSpec& ParamAt(int id) {
-    static const ParamSpec none;
+const ParamEntry& ParamAt(int id) {
+    static const ParamEntry none;
     if (id < 0 || id >= kParamCount) return none;
     return TheCatalogue().params[static_cast<size_t>(id)];
 }

@@ -69,7 +69,7 @@ struct CaptionPiece {
     int16_t param = -1;  // parameter number
 };
 
-struct ConditionSpec {
+struct ConditionEntry {
     ConditionTab tab = ConditionTab::None;
     int16_t captionEntry = 0;  // fixed caption; 0 when composed or absent
     // Composed caption (conditions 1..12, 21..32, 41..46); pieceCount 0 otherwise.
@@ -81,7 +81,7 @@ struct ConditionSpec {
     bool pattern = false;  // 131..134: listed with their threshold only
 };
 
-struct ParamSpec {
+struct ParamEntry {
     ConditionTab tab = ConditionTab::None;
     int16_t labelEntry = 0;
     int32_t min = 0;
@@ -91,8 +91,8 @@ struct ParamSpec {
     int32_t designValue = 0;            // what a freshly opened dialog shows
 };
 
-const ConditionSpec& ConditionAt(int id);  // 0..160
-const ParamSpec& ParamAt(int id);          // 0..140
+const ConditionEntry& ConditionAt(int id);  // 0..160
+const ParamEntry& ParamAt(int id);          // 0..140
 
 // The ascending moving-average triples and the strictly ordered lower/upper pairs.
 std::span<const std::array<int, 3>> MaTriples();

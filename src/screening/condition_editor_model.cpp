@@ -203,14 +203,14 @@ int32_t ConditionEditorModel::Param(int i) const {
 }
 
 void ConditionEditorModel::SetParamQuiet(int i, int32_t value) {
-    const ParamSpec& spec = ParamAt(i);
-    set_.params[static_cast<size_t>(i)] = std::clamp(value, spec.min, spec.max);
+    const ParamEntry& entry = ParamAt(i);
+    set_.params[static_cast<size_t>(i)] = std::clamp(value, entry.min, entry.max);
 }
 
 void ConditionEditorModel::SetParam(int i, int32_t value) {
     if (!ValidParam(i)) return;
-    const ParamSpec& spec = ParamAt(i);
-    value = std::clamp(value, spec.min, spec.max);
+    const ParamEntry& entry = ParamAt(i);
+    value = std::clamp(value, entry.min, entry.max);
     int32_t& slot = set_.params[static_cast<size_t>(i)];
     if (slot == value) return;  // a spinner reports only real changes
     slot = value;
@@ -223,11 +223,11 @@ void ConditionEditorModel::SetParam(int i, int32_t value) {
 void ConditionEditorModel::LeaveField(int i, std::string_view text) {
     if (!ValidParam(i)) return;
     const std::string head = Utf8Left(Trim(text), kFieldCharacters);
-    const ParamSpec& spec = ParamAt(i);
+    const ParamEntry& entry = ParamAt(i);
     // Cut towards zero, then into the range (clamped as a double first: Val may be huge).
     const double value = std::trunc(Val(head));
     const double clamped =
-        std::clamp(value, static_cast<double>(spec.min), static_cast<double>(spec.max));
+        std::clamp(value, static_cast<double>(entry.min), static_cast<double>(entry.max));
     SetParam(i, static_cast<int32_t>(clamped));
 }
 

@@ -170,8 +170,8 @@ std::optional<ConditionSet> DecodeConditionSet(std::string_view bytes) {
     set.adjustMode = in.Int() != 0 ? 1 : 0;
     set.patternUsed = in.Int() > 0 ? 1 : 0;
     for (int p = 0; p < kParamCount; ++p) {
-        const ParamSpec& spec = ParamAt(p);
-        set.params[static_cast<size_t>(p)] = std::clamp(in.Int(), spec.min, spec.max);
+        const ParamEntry& entry = ParamAt(p);
+        set.params[static_cast<size_t>(p)] = std::clamp(in.Int(), entry.min, entry.max);
     }
     for (uint8_t& e : set.enabled) e = in.Int() != 0 ? 1 : 0;
     for (auto* hist : {&set.stats.avgCloseHist, &set.stats.maxHighHist, &set.stats.minLowHist,
@@ -231,11 +231,11 @@ std::vector<std::string> ConditionSetNames(std::string_view builderDir, int coun
 
 std::string ConditionCaptionText(const std::vector<std::string>& dialogTexts,
                                  const ConditionSet& set, int id) {
-    const ConditionSpec& spec = ConditionAt(id);
-    if (spec.pieceCount == 0) return Entry(dialogTexts, spec.captionEntry);
+    const ConditionEntry& entry = ConditionAt(id);
+    if (entry.pieceCount == 0) return Entry(dialogTexts, entry.captionEntry);
     std::string caption;
-    for (int k = 0; k < spec.pieceCount; ++k) {
-        const CaptionPiece& piece = spec.pieces[static_cast<size_t>(k)];
+    for (int k = 0; k < entry.pieceCount; ++k) {
+        const CaptionPiece& piece = entry.pieces[static_cast<size_t>(k)];
         caption += piece.param >= 0 ? std::to_string(set.params[static_cast<size_t>(piece.param)])
                                     : Entry(dialogTexts, piece.entry);
     }
@@ -274,14 +274,14 @@ std::vector<std::string> BuildConditionText(const std::vector<std::string>& text
             lines.push_back("    " + context.patternSpan);
         }
         for (int id = 0; id < kConditionCount; ++id) {
-            const ConditionSpec& spec = ConditionAt(id);
-            if (spec.tab != tab || set.enabled[static_cast<size_t>(id)] == 0) continue;
+            const ConditionEntry& entry = ConditionAt(id);
+            if (entry.tab != tab || set.enabled[static_cast<size_t>(id)] == 0) continue;
             std::string line = "    " + ConditionCaptionText(texts, set, id);
-            if (spec.pattern) {
-                line += Entry(texts, cond_text::kMinimumRequired) + "=" + value(spec.params[0]);
+            if (entry.pattern) {
+                line += Entry(texts, cond_text::kMinimumRequired) + "=" + value(entry.params[0]);
             } else {
-                for (int k = 0; k < spec.paramCount; ++k)
-                    line += param(spec.params[static_cast<size_t>(k)]);
+                for (int k = 0; k < entry.paramCount; ++k)
+                    line += param(entry.params[static_cast<size_t>(k)]);
             }
             lines.push_back(std::move(line));
         }

@@ -60,15 +60,15 @@ TEST_F(ConditionEditorTest, EverySpinnerStopsAtItsRangeEnds) {
         return 0;
     };
     for (int p = 0; p < kParamCount; ++p) {
-        const ParamSpec& spec = ParamAt(p);
-        model.SetParam(p, spec.max + 1);
-        EXPECT_EQ(model.Param(p), paired(p) < 0 ? model.Param(p + 1) - 1 : spec.max) << p;
+        const ParamEntry& entry = ParamAt(p);
+        model.SetParam(p, entry.max + 1);
+        EXPECT_EQ(model.Param(p), paired(p) < 0 ? model.Param(p + 1) - 1 : entry.max) << p;
         model.SetParam(p, INT32_MIN);
-        EXPECT_EQ(model.Param(p), paired(p) > 0 ? model.Param(p - 1) + 1 : spec.min) << p;
+        EXPECT_EQ(model.Param(p), paired(p) > 0 ? model.Param(p - 1) + 1 : entry.min) << p;
         model.LeaveField(p, "99999");
-        EXPECT_LE(model.Param(p), spec.max) << p;
+        EXPECT_LE(model.Param(p), entry.max) << p;
         model.LeaveField(p, "-99999");
-        EXPECT_GE(model.Param(p), spec.min) << p;
+        EXPECT_GE(model.Param(p), entry.min) << p;
     }
 }
 

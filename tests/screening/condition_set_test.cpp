@@ -34,8 +34,8 @@ ConditionSet FullSet(const std::string& name) {
     set.adjustMode = 0;
     set.patternUsed = 1;
     for (int p = 0; p < kParamCount; ++p) {
-        const ParamSpec& spec = ParamAt(p);
-        set.params[static_cast<size_t>(p)] = spec.min + (p * 7) % (spec.max - spec.min + 1);
+        const ParamEntry& entry = ParamAt(p);
+        set.params[static_cast<size_t>(p)] = entry.min + (p * 7) % (entry.max - entry.min + 1);
     }
     for (const int id : {0, 7, 41, 49, 131, 160}) set.enabled[static_cast<size_t>(id)] = 1;
     set.stats.avgCloseHist[0] = 250;  // the yearly estimate
@@ -191,13 +191,13 @@ TEST(ConditionCatalogue, EveryParameterFitsItsRangeAndEveryConditionItsTab) {
     const ConditionSet cleared = ClearedConditionSet(design, "x");
     for (int p = 0; p < kParamCount; ++p) {
         SCOPED_TRACE(p);
-        const ParamSpec& spec = ParamAt(p);
-        EXPECT_NE(spec.tab, ConditionTab::None);
-        EXPECT_LT(spec.min, spec.max);
-        EXPECT_GE(design.params[static_cast<size_t>(p)], spec.min);
-        EXPECT_LE(design.params[static_cast<size_t>(p)], spec.max);
-        EXPECT_GE(cleared.params[static_cast<size_t>(p)], spec.min);
-        EXPECT_LE(cleared.params[static_cast<size_t>(p)], spec.max);
+        const ParamEntry& entry = ParamAt(p);
+        EXPECT_NE(entry.tab, ConditionTab::None);
+        EXPECT_LT(entry.min, entry.max);
+        EXPECT_GE(design.params[static_cast<size_t>(p)], entry.min);
+        EXPECT_LE(design.params[static_cast<size_t>(p)], entry.max);
+        EXPECT_GE(cleared.params[static_cast<size_t>(p)], entry.min);
+        EXPECT_LE(cleared.params[static_cast<size_t>(p)], entry.max);
     }
     // The design values differ from the cleared ones only where the dialog's form says so.
     std::vector<int> differ;
@@ -211,7 +211,7 @@ TEST(ConditionCatalogue, EveryParameterFitsItsRangeAndEveryConditionItsTab) {
     // lengths included), and every opposite is mutual.
     int captioned = 0;
     for (int id = 0; id < kConditionCount; ++id) {
-        const ConditionSpec& c = ConditionAt(id);
+        const ConditionEntry& c = ConditionAt(id);
         if (c.tab == ConditionTab::None) continue;
         ++captioned;
         for (int k = 0; k < c.paramCount; ++k)
