@@ -56,8 +56,23 @@ inline constexpr int kBack = 28;
 inline constexpr int kSetListFrame = 29;
 inline constexpr int kOccurrenceFrame = 30;
 inline constexpr int kConditionTextFrame = 31;
-inline constexpr int kIndexPreset = 30;        // + button index 2..7 (Command10)
-inline constexpr int kFirstFrame = 50;         // frames and notes 50..66
+inline constexpr int kIndexPresetBase = 30;  // + Command10 index 2..7: entries 32..37
+// Frames and notes of the tabs.
+inline constexpr int kFrameIndexMa = 50;   // "设置指数均线"
+inline constexpr int kFramePriceMa = 51;   // "设置价格均线"
+inline constexpr int kFrameVolumeMa = 52;  // volume MA1..MA3
+inline constexpr int kFramePosition = 53;  // "一定时段内价位区间" (index and price tabs)
+inline constexpr int kFrameIndexChange = 54;    // "一定时段内收盘指数涨跌幅度/振幅"
+inline constexpr int kFramePriceChange = 55;    // "一定时段内的价格涨跌幅度/振幅"
+inline constexpr int kFrameSuccessive = 56;     // "收盘价连续涨跌(不含走平)次数"
+inline constexpr int kFramePriceControls = 57;  // "价格杂项控制"
+inline constexpr int kNoteThreeAbove = 58;      // "以上三项均指" (before parameter 57)
+inline constexpr int kNoteClose = 59;           // "以上均指收盘价" (BOLL tab)
+inline constexpr int kGridTimeOrder = 60;       // "时间顺序", then "先" 61 and "后" 62
+inline constexpr int kFrameZwx = 63;
+inline constexpr int kFrameZwn = 64;
+inline constexpr int kFrameGaps = 65;
+inline constexpr int kFrameObv = 66;
 inline constexpr int kConditionCaption = 100;  // + condition number
 inline constexpr int kParamLabel = 300;        // + parameter number
 }  // namespace cond_text

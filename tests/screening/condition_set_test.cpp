@@ -224,6 +224,34 @@ TEST(ConditionCatalogue, EveryParameterFitsItsRangeAndEveryConditionItsTab) {
     EXPECT_EQ(captioned, 161 - 37);  // the 37 switches without captions
 }
 
+// Every text the catalogue and the dialog name is in the shipped section, in both columns.
+TEST_F(ConditionTest, EveryCaptionAndLabelHasItsText) {
+    const ConditionSet set = DesignConditionSet();
+    const auto& texts = ws.texts.dialogTexts;
+    for (int id = 0; id < kConditionCount; ++id) {
+        if (ConditionAt(id).tab != ConditionTab::None) {
+            EXPECT_FALSE(ConditionCaptionText(texts, set, id).empty()) << id;
+        }
+    }
+    for (int p = 0; p < kParamCount; ++p) {
+        if (ParamAt(p).labelEntry != 0) {
+            EXPECT_FALSE(ParamLabelText(texts, p).empty()) << p;
+        }
+    }
+    std::vector<int> entries;
+    for (int e = 1; e <= 31; ++e) entries.push_back(e);
+    for (int b = 2; b <= 7; ++b) entries.push_back(cond_text::kIndexPresetBase + b);
+    for (int e = cond_text::kFrameIndexMa; e <= cond_text::kFrameObv; ++e) entries.push_back(e);
+    for (const int e : entries) EXPECT_FALSE(ws.texts.Dialog(e).empty()) << e;
+    EXPECT_EQ(ws.texts.Dialog(cond_text::kIndexPresetBase + 7), "&R:熊途漫漫");
+    // The English column holds the same entries.
+    ws.texts.languageColumn = 1;
+    ws.texts.dialogTexts.assign(ws.texts.dialogTexts.size(), std::string());
+    ASSERT_TRUE(LoadTextSection(ws, kConditionTextSection));
+    for (const int e : entries) EXPECT_FALSE(ws.texts.Dialog(e).empty()) << e;
+    EXPECT_EQ(ws.texts.Dialog(cond_text::kDefaultName), "User condition set ");
+}
+
 TEST_F(ConditionTest, ConditionTextListsEnabledConditionsByTab) {
     ConditionSet set = ClearedConditionSet(DesignConditionSet(), "x");
     set.params[1] = 5;
