@@ -31,6 +31,7 @@ const Command kCommands[] = {
      " [--to YYYYMMDD]\n"
      "        template search --templates N[,N...] [--volume] [--from YYYYMMDD]"
      " [--to YYYYMMDD] [--adjusted] [--jobs J]"},
+    {"conditions", wex::cli::CmdConditions, "conditions list\n        conditions show N"},
 #ifdef WEX_WITH_RENDER
     {"render", wex::cli::CmdRender,
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"

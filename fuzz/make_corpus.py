@@ -105,6 +105,23 @@ def main():
     days = b''.join(own(*d) for d in DAYS)
     write('fuzz_template_file', 'three_days', info + days)
     write('fuzz_template_file', 'cut_record', info[:30])
+    # A condition set with a two-byte name (each such character moves the later fields by a
+    # byte), one occurrence row and a two-line listing; and the same cut inside the rows.
+    def counted(texts):
+        out = struct.pack('<i', len(texts))
+        for t in texts:
+            out += struct.pack('<i', len(t)) + t.encode('gbk')
+        return out
+    params = [10] * 141
+    params[1:4] = [5, 30, 90]
+    enabled = [0] * 161
+    enabled[7] = enabled[41] = 1
+    fixed = '均线多头'.ljust(40).encode('gbk') + struct.pack('<5i', -1, 0, 0, 1, 0)
+    fixed += struct.pack('<141i', *params) + struct.pack('<161i', *enabled)
+    fixed += struct.pack('<408i', *([0] * 408)) + struct.pack('<100i', *([1] + [0] * 99))
+    rows = counted(['600000浦发银行..20200110']) + counted(['基本设置', '    MA5高于MA30'])
+    write('fuzz_condition_set', 'set_with_rows', fixed + rows)
+    write('fuzz_condition_set', 'cut_rows', fixed + rows[:20])
 
 
 if __name__ == '__main__':

@@ -16,13 +16,13 @@ std::string TwoDigits(int n) {
     return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
-// The first `limit` GBK bytes without splitting a double-byte character.
-std::string_view LeadingBytes(std::string_view gbk, size_t limit) {
+// The first `limit` GBK characters: a double-byte character takes two bytes.
+std::string_view LeadingCharacters(std::string_view gbk, size_t limit) {
     size_t cut = 0;
-    while (cut < gbk.size()) {
+    for (size_t c = 0; c < limit && cut < gbk.size(); ++c) {
         const auto lead = static_cast<unsigned char>(gbk[cut]);
         const size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
-        if (cut + width > limit || cut + width > gbk.size()) break;
+        if (cut + width > gbk.size()) break;
         cut += width;
     }
     return gbk.substr(0, cut);
@@ -140,7 +140,7 @@ std::vector<std::string> FillNameListFromFiles(int count, const std::string& pre
         const std::string path = prefix + TwoDigits(i) + ".dat";
         const auto bytes = FileExists(path) ? ReadWholeFile(path) : std::nullopt;
         if (bytes) {
-            names.push_back(Trim(GbkToUtf8(LeadingBytes(*bytes, 40))));
+            names.push_back(Trim(GbkToUtf8(LeadingCharacters(*bytes, 40))));
         } else {
             names.push_back(defaultText + TwoDigits(i));
         }

@@ -23,7 +23,8 @@ std::array<std::string, kListSlotCount> BuildListTitles(
 // when there are securities).
 void RefreshListTitles(Workspace& ws);
 
-// Names 1..count: the first 40 bytes of prefix + nn + ".dat", trimmed, or defaultText + nn when
+// Names 1..count: the first 40 characters (GBK, a double-byte one takes two bytes) of
+// prefix + nn + ".dat", trimmed, or defaultText + nn when
 // that file does not exist.
 std::vector<std::string> FillNameListFromFiles(int count, const std::string& prefix,
                                                const std::string& defaultText);

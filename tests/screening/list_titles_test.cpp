@@ -51,12 +51,15 @@ TEST_F(ListsTest, TitlesFollowTheirSlotsRules) {
 }
 
 TEST_F(ListsTest, SectorNamesComeFromTheirFilesOrTheDefault) {
-    // 40 bytes of name field ending in the first byte of a double-byte character, then the rest.
-    std::string field = "  " + Utf8ToGbk("银行板块") + std::string(29, ' ') + "\xC6";
-    ASSERT_EQ(field.size(), 40U);
-    dir.Write("mass/Mass02.dat", field + "\xBD" + "rest of the file");
-    const auto names = FillNameListFromFiles(3, ws.paths.massDir + "Mass", "板块");
-    EXPECT_EQ(names, (std::vector<std::string>{"板块01", "银行板块", "板块03"}));
+    // The name field is 40 characters; a double-byte character takes two bytes, so a long
+    // Chinese name runs past byte 40 and what follows the field is not part of it.
+    std::string field = "  " + Utf8ToGbk("银行板块") + std::string(34, ' ');
+    dir.Write("mass/Mass02.dat", field + "rest of the file");
+    const std::string longName = "沪深两市银行保险证券信托租赁期货基金房地产钢铁煤炭有色化工业";
+    ASSERT_EQ(Utf8Length(longName), 30U);
+    dir.Write("mass/Mass04.dat", Utf8ToGbk(longName) + std::string(10, ' ') + "\x01");
+    const auto names = FillNameListFromFiles(4, ws.paths.massDir + "Mass", "板块");
+    EXPECT_EQ(names, (std::vector<std::string>{"板块01", "银行板块", "板块03", longName}));
 
     ws.texts.captionTexts[136] = "板块";
     FillSlot(20, {1});
