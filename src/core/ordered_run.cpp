@@ -23,6 +23,9 @@ OrderedRunOutcome RunInOrder(int count, int jobs, const OrderedRunHooks& hooks,
     std::mutex mutex;
     std::condition_variable visited;
     std::vector<char> done(static_cast<size_t>(count), 0);
+    // The item the merge waits for: only its completion wakes the merge, so the calling thread
+    // does not take a core from the workers for every item done out of turn.
+    int awaited = -1;
     std::atomic<int> next{0};
     std::atomic<bool> ended{false};
     std::exception_ptr failure;
@@ -40,11 +43,13 @@ OrderedRunOutcome RunInOrder(int count, int jobs, const OrderedRunHooks& hooks,
                 visited.notify_all();
                 return;
             }
+            bool wake = false;
             {
                 const std::lock_guard<std::mutex> lock(mutex);
                 done[static_cast<size_t>(item)] = 1;
+                wake = item == awaited;
             }
-            visited.notify_all();
+            if (wake) visited.notify_one();
         }
     };
 
@@ -58,6 +63,7 @@ OrderedRunOutcome RunInOrder(int count, int jobs, const OrderedRunHooks& hooks,
             bool ready = false;
             {
                 std::unique_lock<std::mutex> lock(mutex);
+                awaited = item;
                 ready = visited.wait_for(lock, std::chrono::milliseconds(50), [&] {
                     return done[static_cast<size_t>(item)] != 0 || ended.load() || stop.load();
                 });
