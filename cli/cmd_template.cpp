@@ -37,18 +37,6 @@ bool ParseList(const std::string& text, std::vector<int>& values) {
     return !values.empty();
 }
 
-bool DateArg(const Args& args, const std::string& name, int32_t& value) {
-    std::string text;
-    if (!OptionValue(args, name, text)) return true;
-    int date = 0;
-    if (text.size() != 8 || !ParseInteger(text, date) || date < 0) {
-        std::cerr << name << ": expected YYYYMMDD, got \"" << text << "\"\n";
-        return false;
-    }
-    value = date;
-    return true;
-}
-
 int Save(Workspace& ws, const Args& args) {
     std::string slotText;
     std::string marksText;
@@ -100,7 +88,7 @@ int Search(Workspace& ws, const Args& args) {
         std::cerr << "--jobs: expected 1..256\n";
         return 2;
     }
-    if (!DateArg(args, "--from", request.startDate) || !DateArg(args, "--to", request.endDate))
+    if (!DateOption(args, "--from", request.startDate) || !DateOption(args, "--to", request.endDate))
         return 2;
     request.withVolume = HasFlag(args, "--volume");
     ws.view.adjustMode = HasFlag(args, "--adjusted") ? 1 : 0;

@@ -20,14 +20,6 @@ bool ParseInteger(const std::string& text, int& value) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// A YYYYMMDD option; keeps value when the option is absent.
 bool DateOption(const Args& args, const std::string& name, int32_t& value) {
     std::string text;
     if (!OptionValue(args, name, text)) return true;
@@ -39,6 +31,14 @@ bool DateOption(const Args& args, const std::string& name, int32_t& value) {
     value = date;
     return true;
 }
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 
 // --period day|week|month into dataPeriod 1..3; keeps value when the option is absent.
 bool PeriodOption(const Args& args, int32_t& value) {

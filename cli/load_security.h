@@ -12,6 +12,10 @@ namespace wex::cli {
 // on success market is the security's market.
 bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market);
 
+// A YYYYMMDD option into value (kept when the option is absent); false, with the reason on
+// stderr, for anything else.
+bool DateOption(const Args& args, const std::string& name, int32_t& value);
+
 // A whole decimal integer ("12", "-3"); false for anything else.
 bool ParseInteger(const std::string& text, int& value);
 
