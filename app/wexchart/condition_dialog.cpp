@@ -362,7 +362,7 @@ QWidget* ConditionDialog::BuildTab(ConditionTab tab) {
 
 void ConditionDialog::AddTabExtras(ConditionTab tab, QWidget* page, QVBoxLayout* layout) {
     if (tab == ConditionTab::Basic) {
-        layout->addWidget(BuildSetList(), 1);
+        layout->addWidget(BuildSetList());
     } else if (tab == ConditionTab::Index) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
@@ -419,7 +419,9 @@ QWidget* ConditionDialog::BuildSetList() {
     const QSize cell(sets_->fontMetrics().horizontalAdvance(QString(16, QChar(0x6A21))),
                      sets_->fontMetrics().height() + 8);
     sets_->setGridSize(cell);
-    sets_->setMinimumSize(cell.width() * 4 + 24, cell.height() * 10 + 12);
+    sets_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sets_->setMinimumWidth(cell.width() * 4 + 2 * sets_->frameWidth() + 8);
+    sets_->setFixedHeight(cell.height() * 10 + 2 * sets_->frameWidth() + 4);
     for (const std::string& name : model_.SetNames()) sets_->addItem(Q(name));
     box->addWidget(sets_, 1);
 
