@@ -60,7 +60,7 @@ std::vector<int> ParamsOf(int id) {
 // parameters) side by side, with the parameters only this line uses.
 struct Line {
     std::vector<int> conditions;
-    bool paramsPerCondition = false;  // a pair whose conditions have parameters of their own
+    bool paramsPerCondition = false;       // a pair whose conditions have parameters of their own
     std::vector<std::vector<int>> params;  // per condition, or one list after the pair
 };
 
@@ -260,8 +260,8 @@ QWidget* ConditionDialog::BuildTab(ConditionTab tab) {
     // The MA periods first: the captions below follow them.
     for (size_t t = 0; t < triples.size(); ++t) {
         if (triples[t].empty()) continue;
-        auto* frame = new QGroupBox(Q(model_.Text(cond_text::kFrameIndexMa + static_cast<int>(t))),
-                                    page);
+        auto* frame =
+            new QGroupBox(Q(model_.Text(cond_text::kFrameIndexMa + static_cast<int>(t))), page);
         auto* row = new QHBoxLayout(frame);
         row->setSpacing(18);
         for (const int p : triples[t]) row->addWidget(ParamCell(p, true, frame));

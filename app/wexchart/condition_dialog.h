@@ -65,11 +65,11 @@ class ConditionDialog : public QDialog {
     ChartHost& chart_;
     std::function<void()> openSelection_;
     ConditionEditorModel model_;
-    QTabWidget* tabs_ = nullptr;                          // SSTab1
-    std::array<QCheckBox*, kConditionCount> boxes_{};     // Check5
-    std::array<ParamSpinner*, kParamCount> spinners_{};   // UpDown1 / Text8
-    std::array<QPushButton*, 8> presets_{};               // Command10(2..7)
-    std::array<QRadioButton*, 2> patternOptions_{};       // Option4
+    QTabWidget* tabs_ = nullptr;                         // SSTab1
+    std::array<QCheckBox*, kConditionCount> boxes_{};    // Check5
+    std::array<ParamSpinner*, kParamCount> spinners_{};  // UpDown1 / Text8
+    std::array<QPushButton*, 8> presets_{};              // Command10(2..7)
+    std::array<QRadioButton*, 2> patternOptions_{};      // Option4
     QLabel* patternDescription_ = nullptr;
     QLabel* patternSpan_ = nullptr;
     QListWidget* sets_ = nullptr;  // List7

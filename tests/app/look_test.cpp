@@ -277,8 +277,9 @@ class LookTest : public QObject {
                     if (shown[i]->isAncestorOf(shown[j]) || shown[j]->isAncestorOf(shown[i]))
                         continue;
                     const QRect b(shown[j]->mapTo(&conditions, QPoint(0, 0)), shown[j]->size());
-                    QVERIFY2(!a.intersects(b), qPrintable(shown[i]->objectName() + QLatin1Char(' ') +
-                                                          shown[j]->objectName()));
+                    QVERIFY2(!a.intersects(b),
+                             qPrintable(shown[i]->objectName() + QLatin1Char(' ') +
+                                        shown[j]->objectName()));
                 }
             }
         }
