@@ -22,6 +22,7 @@
 #include "app/wexchart/about_dialog.h"
 #include "app/wexchart/artwork.h"
 #include "app/wexchart/chart_widget.h"
+#include "app/wexchart/condition_dialog.h"
 #include "app/wexchart/custom_size_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
@@ -499,6 +500,18 @@ void MainWindow::OpenRequestedDialog() {
                 ws_, *model_, [this] { OpenSelectionDialog(); }, this);
             ShowDialog(dialog, model_->DialogCaption(request));
             dialog.exec();
+            chart_->setFocus();
+            Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::ConditionEditor: {
+            // Created once (InitConditionEditor); its values last while the program runs.
+            if (conditions_ == nullptr) {
+                conditions_ = std::make_unique<ConditionDialog>(
+                    ws_, *model_, [this] { OpenSelectionDialog(); }, this);
+            }
+            ShowDialog(*conditions_, model_->DialogCaption(request));
+            conditions_->Open();
             chart_->setFocus();
             Apply(model_->TemplateDialogClosed());
             return;

@@ -21,6 +21,7 @@ class QToolBar;
 namespace wex {
 
 class ChartWidget;
+class ConditionDialog;
 class SelectionDialog;
 class ParamFrameWidget;
 class SidePanel;
@@ -93,6 +94,7 @@ class MainWindow : public QMainWindow {
     std::map<std::string, QMenu*> subMenus_;                 // sub-menus and top menus, by key
     std::vector<std::pair<std::string, QAction*>> buttons_;  // tool bar: item key, button
     std::unique_ptr<SelectionDialog> selection_;             // created once, only hidden
+    std::unique_ptr<ConditionDialog> conditions_;            // gform12, likewise
     uint64_t syncedRevision_ = UINT64_MAX;  // the model's UiRevision at the last SyncUi
     bool applying_ = false;
     bool closing_ = false;

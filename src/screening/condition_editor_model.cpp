@@ -55,9 +55,10 @@ void ConditionEditorModel::Open() {
     DefaultMarks(ws_, kMarkRecent, kMarkEarlier, kMarkMinBars);
     CaptureCurrentPattern(ws_);
     tab_ = 0;
-    LoadConditionSet(0);
+    // Before loading: the load tells the dialog, which shows the status with the rest.
     status_ = ws_.texts.Message(5);
     if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    LoadConditionSet(0);
 }
 
 void ConditionEditorModel::Close(ChartHost& chart) {

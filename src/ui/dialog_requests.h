@@ -13,6 +13,7 @@ enum class DialogRequest {
     Calculator,        // the system calculator
     TemplateManager,   // gform4 (section 204)
     TemplateSearch,    // gform5 (section 205)
+    ConditionEditor,   // gform12 (section 212)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

@@ -35,13 +35,14 @@ const std::vector<std::string> kNotYetAvailable = {
     "tfile(4)",
     // Investment calculator.
     "ttzglq",
-    // Lab tools: indicator generator, panorama, forecast database, accuracy test, flow chart,
-    // fundamentals (also F10), sectors.
-    "look1", "look2", "TJchuanjian", "tjjianyian", "tliushui", "jbzl", "jbfenlei"};
+    // Lab tools: panorama, forecast database, accuracy test, flow chart, fundamentals (also
+    // F10), sectors.
+    "look2", "TJchuanjian", "tjjianyian", "tliushui", "jbzl", "jbfenlei"};
 
 constexpr int kCustomSizeSection = 209;
 constexpr int kTemplateManagerSection = 204;
 constexpr int kSearchDialogSection = 205;
+constexpr int kConditionDialogSection = 212;
 
 bool IsNotYetAvailable(const std::string& key) {
     return std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), key) !=
@@ -273,6 +274,11 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"look3",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::TemplateSearch, kSearchDialogSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"look1",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::ConditionEditor, kConditionDialogSection);
              return RedrawNeed::Nothing;
          }},
         {"look4",

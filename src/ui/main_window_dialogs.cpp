@@ -53,6 +53,9 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::TemplateSearch:
             caption = MenuCaption("look3");
             break;
+        case DialogRequest::ConditionEditor:
+            caption = MenuCaption("look1");
+            break;
         default:
             return ws_.programTitle;
     }

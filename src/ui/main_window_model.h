@@ -132,8 +132,8 @@ class MainWindowModel : public ChartHost {
     RedrawNeed SystemParametersClosed();
     // gform9: the chart takes the chosen size (the full size is the full layout) and redraws.
     RedrawNeed CustomSizeClosed(const CustomSizeModel& dialog);
-    // gform4 and gform5 closed: they redraw through ReloadAndRedraw themselves (a template
-    // shown, the view restored); menus and lists follow.
+    // gform4, gform5 and gform12 closed: they redraw through ReloadAndRedraw themselves (a
+    // template shown, the view restored); menus and lists follow.
     RedrawNeed TemplateDialogClosed();
     // For SystemParamsModel::SaveAndApply: the indicator titles follow the new parameters.
     void RebuildIndicatorTables();

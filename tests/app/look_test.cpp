@@ -1,5 +1,6 @@
 // Pictures of the main window at two screen sizes in each colour scheme, of the splash and of
 // the dialogs, for looking at; the checks are the layout rules a picture would show broken.
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include "app/wexchart/about_dialog.h"
 #include "app/wexchart/chart_widget.h"
+#include "app/wexchart/condition_dialog.h"
 #include "app/wexchart/custom_size_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
@@ -244,6 +246,44 @@ class LookTest : public QObject {
             search.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
             save(search, QStringLiteral("gform5_tab%1.png").arg(tab).toLatin1().constData());
         }
+
+        // The condition dialog on a ready-made set, every tab: it fits the smaller screen,
+        // nothing on a tab is cut off or covers another control.
+        LoadTextSection(ws, 212);
+        ConditionDialog conditions(ws, chart, {}, nullptr);
+        conditions.model().Open();
+        auto* tabs = conditions.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        conditions.adjustSize();
+        conditions.show();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            QVERIFY(conditions.width() <= 1366 && conditions.height() <= 740);
+            QVERIFY(conditions.grab().save(Out(QStringLiteral("gform12_tab%1.png").arg(tab))));
+            std::vector<QWidget*> shown;
+            for (QWidget* c : conditions.findChildren<QWidget*>()) {
+                const bool control = qobject_cast<QAbstractButton*>(c) != nullptr ||
+                                     qobject_cast<QLabel*>(c) != nullptr ||
+                                     qobject_cast<QAbstractSpinBox*>(c) != nullptr;
+                if (!control || !c->isVisible()) continue;
+                QVERIFY2(c->width() >= c->minimumSizeHint().width() &&
+                             c->height() >= c->minimumSizeHint().height(),
+                         qPrintable(c->objectName()));
+                shown.push_back(c);
+            }
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const QRect a(shown[i]->mapTo(&conditions, QPoint(0, 0)), shown[i]->size());
+                for (size_t j = i + 1; j < shown.size(); ++j) {
+                    if (shown[i]->isAncestorOf(shown[j]) || shown[j]->isAncestorOf(shown[i]))
+                        continue;
+                    const QRect b(shown[j]->mapTo(&conditions, QPoint(0, 0)), shown[j]->size());
+                    QVERIFY2(!a.intersects(b),
+                             qPrintable(shown[i]->objectName() + QLatin1Char(' ') +
+                                        shown[j]->objectName()));
+                }
+            }
+        }
+        conditions.hide();
     }
 };
 

@@ -1,11 +1,13 @@
 // The main window driven like a user: keys on the chart, menu items, tool-bar buttons, the mouse,
 // and the dialogs, on a copy of the shipped program directory.
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,7 @@
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "data/security_list.h"
+#include "screening/condition_set.h"
 #include "screening/result_lists.h"
 #include "screening/search_dialog_model.h"
 #include "session/securities.h"
@@ -59,6 +62,10 @@ class MainWindowTest : public QObject {
     }
     // Runs `work` on the modal dialog a menu item opens, then lets the item return.
     void WithDialog(const char* item, const char* dialog, std::function<void(QWidget&)> work) {
+        WithDialogOf(Window(), item, dialog, std::move(work));
+    }
+    void WithDialogOf(MainWindow& window, const char* item, const char* dialog,
+                      std::function<void(QWidget&)> work) {
         bool seen = false;
         QTimer::singleShot(0, this, [&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -68,7 +75,7 @@ class MainWindowTest : public QObject {
             }
             if (modal != nullptr) modal->close();
         });
-        Window().Action(item)->trigger();
+        window.Action(item)->trigger();
         QVERIFY2(seen, dialog);
     }
 
@@ -441,6 +448,138 @@ class MainWindowTest : public QObject {
         QCOMPARE(ws.view.selectedScore, 3);
         QVERIFY(app_->ui.messages.empty());
         QVERIFY(Window().grab().save(LookPicture(QStringLiteral("main_template_view.png"))));
+    }
+
+    // Types into a field of the condition dialog and leaves it, as a user does.
+    static void TypeAndLeave(QWidget& dialog, const QString& field, const QString& text) {
+        auto* edit = dialog.findChild<QLineEdit*>(field);
+        QVERIFY2(edit != nullptr, qPrintable(field));
+        edit->selectAll();
+        // Key clicks are Latin only; a Chinese name comes as an input method would put it.
+        if (text.toLatin1() == text.toUtf8()) {
+            QTest::keyClicks(edit, text);
+        } else {
+            edit->insert(text);
+        }
+        // Leaving a spinner's field is the spinner's editing finished.
+        if (auto* spinner = qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) {
+            emit spinner->editingFinished();
+        } else {
+            emit edit->editingFinished();
+        }
+    }
+    static void ClickRow(QWidget& dialog, int row) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("List7"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        QCOMPARE(list->currentRow(), row);
+    }
+    static QString Field(QWidget& dialog, int param) {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("Text8(%1)").arg(param))->text();
+    }
+    static QCheckBox* Box(QWidget& dialog, int id) {
+        return dialog.findChild<QCheckBox*>(QStringLiteral("Check5(%1)").arg(id));
+    }
+
+    void conditionSetSavedInSlot9AndFoundAfterRestart() {
+        Workspace& ws = app_->ws;
+        const QString name = QStringLiteral("放量突破 MA30");
+        WithDialog("look1", "gform12", [&](QWidget& dialog) {
+            auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            QCOMPARE(tabs->count(), kConditionTabCount);
+            QCOMPARE(tabs->currentIndex(), 0);
+            for (const int t : {10, 11}) QVERIFY(!tabs->isTabEnabled(t));
+            for (const char* run : {"verify", "stop", "store", "overlay"})
+                QVERIFY(!dialog.findChild<QPushButton*>(QString::fromLatin1(run))->isEnabled());
+            auto* save = dialog.findChild<QPushButton*>(QStringLiteral("save"));
+            QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("List7"))->count(), 40);
+            QVERIFY(!save->isEnabled());  // set 1 is read-only
+
+            // "&W" opens gform1 over this dialog.
+            bool chosen = false;
+            QTimer::singleShot(0, this, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                chosen = modal != nullptr && modal->objectName() == QLatin1String("gform1");
+                if (modal != nullptr) modal->close();
+            });
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("chooseData")),
+                              Qt::LeftButton);
+            QVERIFY(chosen);
+            QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("period0"))->text().isEmpty());
+
+            ClickRow(dialog, 8);
+            QVERIFY(save->isEnabled());
+            tabs->setCurrentIndex(static_cast<int>(ConditionTab::Price));
+            QTest::mouseClick(Box(dialog, 21), Qt::LeftButton, {}, QPoint(6, 8));
+            QVERIFY(Box(dialog, 21)->isChecked());
+            QTest::mouseClick(Box(dialog, 22), Qt::LeftButton, {}, QPoint(6, 8));
+            QVERIFY(!Box(dialog, 21)->isChecked());  // its opposite
+            QTest::mouseClick(Box(dialog, 21), Qt::LeftButton, {}, QPoint(6, 8));
+            // Six digits: the first five count, then the range (1..2288) and the ascending MAs.
+            TypeAndLeave(dialog, QStringLiteral("Text8(4)"), QStringLiteral("123456"));
+            QCOMPARE(Field(dialog, 4), QStringLiteral("2288"));
+            QCOMPARE(Field(dialog, 6), QStringLiteral("2288"));
+            QVERIFY(Box(dialog, 21)->text().endsWith(QStringLiteral("2288")));
+            TypeAndLeave(dialog, QStringLiteral("Text8(18)"), QStringLiteral(" 7x"));
+            QCOMPARE(Field(dialog, 18), QStringLiteral("7"));
+            auto* spinner = dialog.findChild<QAbstractSpinBox*>(QStringLiteral("UpDown1(18)"));
+            spinner->stepUp();
+            QCOMPARE(Field(dialog, 18), QStringLiteral("8"));
+            tabs->setCurrentIndex(0);
+            TypeAndLeave(dialog, QStringLiteral("Text9"), name);
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("List7"))->item(8)->text(),
+                     name);
+        });
+        QVERIFY(app_->ui.questions.empty());
+        QVERIFY(FileExists(ConditionSetPath(ws.paths.builderDir, 9)));
+
+        // Reopened: set 1 first; slot 9 shows what was saved; saving again asks first.
+        const auto showsSlot9 = [&](QWidget& dialog) {
+            ClickRow(dialog, 8);
+            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Text9"))->text(), name);
+            QVERIFY(Box(dialog, 21)->isChecked() && !Box(dialog, 22)->isChecked());
+            QCOMPARE(Field(dialog, 4), QStringLiteral("2288"));
+            QCOMPARE(Field(dialog, 18), QStringLiteral("8"));
+        };
+        WithDialog("look1", "gform12", [&](QWidget& dialog) {
+            QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("List7"))->currentRow(), 0);
+            showsSlot9(dialog);
+            app_->ui.answer = false;
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("save")),
+                              Qt::LeftButton);
+        });
+        QCOMPARE(app_->ui.questions.size(), size_t{1});
+
+        // A ready-made set shows its stored values: every switch and every field.
+        const auto ready = ReadConditionSetFile(ws.paths.builderDir, 1);
+        QVERIFY(ready.has_value());
+        WithDialog("look1", "gform12", [&](QWidget& dialog) {
+            ClickRow(dialog, 3);
+            ClickRow(dialog, 0);
+            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Text9"))->text(),
+                     Q(ready->name).trimmed());
+            for (int id = 0; id < kConditionCount; ++id) {
+                if (QCheckBox* box = Box(dialog, id))
+                    QVERIFY2(box->isChecked() == (ready->enabled[static_cast<size_t>(id)] != 0),
+                             qPrintable(box->objectName()));
+            }
+            for (int p = 0; p < kParamCount; ++p) {
+                if (p == kTrendLengthParam || p == kShortLengthParam) continue;  // the pattern's
+                QCOMPARE(Field(dialog, p), QString::number(ready->params[static_cast<size_t>(p)]));
+            }
+        });
+
+        // The program started again on the same directory.
+        Workspace again;
+        again.ui = &app_->ui;
+        QVERIFY(InitialiseEngine(again, app_->dir.path()));
+        MainWindow restarted(again);
+        restarted.resize(1366, 768);
+        restarted.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&restarted));
+        WithDialogOf(restarted, "look1", "gform12", showsSlot9);
+        QVERIFY(app_->ui.messages.empty());
     }
 
     void systemParametersSaveAndReread() {

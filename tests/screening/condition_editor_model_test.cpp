@@ -352,5 +352,14 @@ TEST_F(ConditionEditorTest, WithoutAnyPatternThePatternConditionsAreOff) {
     EXPECT_TRUE(model.Available(131));
 }
 
+TEST_F(ConditionEditorTest, OpeningTellsTheListenerOnceTheStatusIsSet) {
+    // The dialog refreshes from the listener: by then the status text must be there.
+    std::string seen;
+    model.SetChangeListener([&] { seen = model.status(); });
+    model.Open();
+    EXPECT_FALSE(seen.empty());
+    EXPECT_EQ(seen, ws.texts.Message(5));
+}
+
 }  // namespace
 }  // namespace wex

@@ -260,13 +260,14 @@ TEST_F(MainWindowModelTest, MovingAveragesDialogCopiesAChangedRangeAndReloads) {
     EXPECT_EQ(ws.view.lastBar, 181);  // 2 January .. 30 June 2020
 }
 
-TEST_F(MainWindowModelTest, LabToolsOpenTheTemplateDialogs) {
+TEST_F(MainWindowModelTest, LabToolsOpenTheirDialogs) {
     const struct {
         const char* item;
         DialogRequest dialog;
         const char* caption;  // the menu item's caption
     } cases[] = {{"look4", DialogRequest::TemplateManager, "  C148"},
-                 {"look3", DialogRequest::TemplateSearch, "  C146"}};
+                 {"look3", DialogRequest::TemplateSearch, "  C146"},
+                 {"look1", DialogRequest::ConditionEditor, "  C147"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(model->Menu().Enabled(c.item)) << c.item;
         EXPECT_EQ(model->RunCommand(c.item), RedrawNeed::Nothing) << c.item;
