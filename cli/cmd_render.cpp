@@ -328,7 +328,7 @@ int CmdRender(Workspace& ws, const Args& args) {
     if (o.zoom > 0) view.zoomLevel = o.zoom;
     if (o.ma >= 0) view.maMode = static_cast<MaMode>(o.ma);
     view.barStyle = static_cast<BarStyle>(o.style);
-    view.chartType = o.type;
+    view.chartType = static_cast<ChartType>(o.type);
     view.breakCount = o.breakCount;
     view.gapsOn = o.gaps ? 1 : 0;
     view.volumePane = o.noVolume ? 0 : 1;
@@ -368,7 +368,7 @@ int CmdRender(Workspace& ws, const Args& args) {
     ShowParamFrame(cx, view.chartType);
     RedrawChart(cx);
     // The X/O and counter-clockwise charts have no cursor bar.
-    if (o.cursorGiven && view.chartType >= 10) {
+    if (o.cursorGiven && IsBarChart(view.chartType)) {
         // A cursor bar out of sight brings the view to it, the bar in the middle.
         if (o.cursor < view.firstVisible || o.cursor > view.lastVisible)
             view.lastVisible = std::min(view.lastDisplayBar, o.cursor + VisibleBarsNow(view) / 2);

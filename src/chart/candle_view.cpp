@@ -87,7 +87,7 @@ void ComputePriceBars(const ViewContext& vx, CandleRenderData& out) {
     const auto count = static_cast<size_t>(std::max(d.lastDrawn - first + 1, 0));
     if (v.barStyle == BarStyle::Bar)
         out.barLines.reserve(2 * count);
-    else if (v.chartType == 12)
+    else if (v.chartType == ChartType::Tower)
         out.barBoxes.reserve(2 * count);
     else
         out.candles.reserve(count);
@@ -98,7 +98,7 @@ void ComputePriceBars(const ViewContext& vx, CandleRenderData& out) {
                                                                      : ColorScheme::barUpColor];
             out.barLines.push_back({c.xL, c.yHigh, c.xL, c.yLow, color});
             out.barLines.push_back({c.xL, c.yClose, c.xR, c.yClose, color});
-        } else if (v.chartType == 12) {
+        } else if (v.chartType == ChartType::Tower) {
             // Tower line: the whole range in one colour, the body over it in the other.
             const bool falling = bars.close[i] < bars.open[i];
             const Rgb up = ws.colors[ColorScheme::upColor];

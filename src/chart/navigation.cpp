@@ -79,7 +79,7 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
         return RedrawNeed::Nothing;
     }
     if (key == kKeyF8 && shift == kShiftNone && v.selectedScore < 0 &&
-        !(v.chartType >= 3 && v.chartType <= 9)) {
+        !IsForecastChart(v.chartType)) {
         v.dataPeriod = v.dataPeriod % 3 + 1;  // day -> week -> month -> day
         v.redrawFlag = 1;
         v.selectedScore = -1;
@@ -111,7 +111,7 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
         ReloadAndRedraw(cx);
         return RedrawNeed::Full;
     }
-    if (v.chartType < 10) return RedrawNeed::Nothing;
+    if (!IsBarChart(v.chartType)) return RedrawNeed::Nothing;
 
     switch (key) {
         case kKeyF2:

@@ -54,33 +54,33 @@ void RedrawChart(ChartContext& cx) {
     if (v.drawSuppressed == 1) return;
 
     switch (v.chartType) {
-        case 1:
+        case ChartType::CounterClockwise:
             DrawCounterClockwiseChart(cx);
             break;
-        case 2:
+        case ChartType::Xo:
             DrawXoChart(cx);
             break;
-        case 10:
+        case ChartType::Candles:
             DrawCandleChart(cx, 0);
             break;
-        case 11:
+        case ChartType::LineBreak:
             BuildLineBreakBars(cx);
             DrawCandleChart(cx, 0);
             break;
-        case 12:
+        case ChartType::Tower:
             BuildTowerBars(cx);
             DrawCandleChart(cx, 0);
             break;
-        case 13:
+        case ChartType::Relative:
             BuildRelativeBars(cx);
             DrawCandleChart(cx, 0);
             break;
-        case 14:
+        case ChartType::WeekdayCycle:
             BuildWeekdayCycleBars(cx);
             DrawCandleChart(cx, 0);
             break;
         default:
-            // The quick 20-day forecast (3) draws itself once the forecasts are there.
+            // The quick 20-day forecast draws itself once the forecasts are there.
             break;
     }
 }
@@ -112,7 +112,8 @@ void ReloadAndRedraw(ChartContext& cx) {
         // Only the record: the marking lines of a matched window compare its period.
         if (!ReadTemplateInfo(ws, n)) WarnTemplateUnusable(ws, n, TemplateLoad::Missing);
     }
-    if (v.chartType == 3 && v.dataPeriod != 1) v.chartType = 10;
+    if (v.chartType == ChartType::QuickForecast && v.dataPeriod != 1)
+        v.chartType = ChartType::Candles;
 
     if (v.selectedScore >= 0) {
         const TemplateLoad loaded = LoadTemplate(ws, v.selectedScore, true);

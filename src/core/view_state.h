@@ -29,6 +29,46 @@ enum class MaMode : int32_t { None = 0, Price = 1, PriceAndVolume = 2 };
 // How the candle chart draws a bar; the number picks the chart's caption (27 + style - 1).
 enum class BarStyle : int32_t { Candle = 1, Bar = 2, CloseLine = 3 };
 
+// The chart the view draws, with the numbers of the original record. 4..9 were left to further
+// forecast charts and are treated as forecasts.
+enum class ChartType : int32_t {
+    CounterClockwise = 1,
+    Xo = 2,
+    QuickForecast = 3,
+    Candles = 10,
+    LineBreak = 11,
+    Tower = 12,
+    Relative = 13,
+    WeekdayCycle = 14,
+};
+
+// The bar charts (10 and up) share the candle frame: zoom, scrolling, panes and the cursor bar.
+constexpr bool IsBarChart(ChartType type) {
+    return static_cast<int32_t>(type) >= 10;
+}
+
+// The forecast charts (3..9) draw from day bars only.
+constexpr bool IsForecastChart(ChartType type) {
+    return static_cast<int32_t>(type) >= 3 && static_cast<int32_t>(type) <= 9;
+}
+
+// The two charts that draw themselves below a parameter frame.
+constexpr bool HasParamFrame(ChartType type) {
+    return type == ChartType::CounterClockwise || type == ChartType::Xo;
+}
+
+// Bar charts whose bars are each a whole bar (open, high, low, close); the line break and the
+// weekday cycle only carry closes.
+constexpr bool HasWholeBars(ChartType type) {
+    return type == ChartType::Candles || type == ChartType::Tower || type == ChartType::Relative;
+}
+
+// Bar charts on which a result row's date finds its bar: all but the line break, whose bars
+// are not one per date.
+constexpr bool FindsBarsByDate(ChartType type) {
+    return IsBarChart(type) && type != ChartType::LineBreak;
+}
+
 struct ViewState {
     // 0..3: the chart frame of the whole main window, twips.
     int32_t frameBottom = 0;
@@ -80,7 +120,7 @@ struct ViewState {
     int32_t maPeriod2 = 0;                  // 77
     int32_t maPeriod3 = 0;                  // 78
     int32_t panelHeightPercent = 15;        // 79
-    int32_t chartType = 10;                 // 81
+    ChartType chartType = ChartType::Candles;  // 81
     int32_t ownCodeFile = 0;                // 82
     int32_t abortFlag = 0;                  // 84
     int32_t shownList = 0;                  // 86

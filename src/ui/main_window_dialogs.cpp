@@ -96,7 +96,7 @@ RedrawNeed MainWindowModel::SystemParametersClosed() {
 
 RedrawNeed MainWindowModel::CustomSizeClosed(const CustomSizeModel& dialog) {
     ApplyCustomSize(ws_, state_.overlay, dialog);
-    const RedrawNeed need = ws_.view.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+    const RedrawNeed need = IsBarChart(ws_.view.chartType) ? Reload() : Sync(RedrawNeed::Nothing);
     Finish();
     return need;
 }

@@ -107,7 +107,7 @@ void MainWindowModel::Start() {
     v.standardIndicatorCount = 12;
     v.zoomLevels = 20;
     v.barWidths = ViewState{}.barWidths;
-    v.chartType = 10;
+    v.chartType = ChartType::Candles;
     v.zoomLevel = 6;
     v.barStyle = BarStyle::Candle;
     v.volumePane = menu_.Checked("tvolume") ? 1 : 0;

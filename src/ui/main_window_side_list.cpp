@@ -115,13 +115,14 @@ void MainWindowModel::SideListFocusLost() {
 }
 
 RedrawNeed MainWindowModel::ClickOption(int index) {
-    if (ws_.view.chartType < 10 || index < 0 || index >= kOptionCount) return RedrawNeed::Nothing;
+    if (!IsBarChart(ws_.view.chartType) || index < 0 || index >= kOptionCount)
+        return RedrawNeed::Nothing;
     return RunCommand(kOptionItems[static_cast<size_t>(index)]);
 }
 
 RedrawNeed MainWindowModel::ClickIndicator(int index) {
     // Zwr (14) and Zws (16) have no lines to show.
-    if (ws_.view.chartType < 10 || index < 0 || index >= kIndicatorLabels || index == 14 ||
+    if (!IsBarChart(ws_.view.chartType) || index < 0 || index >= kIndicatorLabels || index == 14 ||
         index == 16) {
         return RedrawNeed::Nothing;
     }
@@ -129,11 +130,11 @@ RedrawNeed MainWindowModel::ClickIndicator(int index) {
 }
 
 void MainWindowModel::HoverOption(int index) {
-    if (ws_.view.chartType >= 10) optionHover_ = index;
+    if (IsBarChart(ws_.view.chartType)) optionHover_ = index;
 }
 
 void MainWindowModel::HoverIndicator(int index) {
-    if (ws_.view.chartType >= 10) indicatorHover_ = index;
+    if (IsBarChart(ws_.view.chartType)) indicatorHover_ = index;
 }
 
 void MainWindowModel::HoverTabs() {

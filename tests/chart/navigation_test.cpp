@@ -190,7 +190,7 @@ TEST_F(NavigationTest, F2CyclesTheMovingAverageMode) {
 }
 
 TEST_F(NavigationTest, OtherChartTypesIgnoreTheViewKeys) {
-    ws.view.chartType = 2;
+    ws.view.chartType = ChartType::Xo;
     for (const int key : {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd, kKeyF2})
         EXPECT_EQ(Key(key), RedrawNeed::Nothing) << key;
     EXPECT_EQ(v.zoomLevel, 6);

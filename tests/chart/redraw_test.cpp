@@ -68,12 +68,12 @@ TEST_F(RedrawTest, DerivedChartsLeaveTheReloadFlagSet) {
     };
 
     for (const int type : {11, 12, 13, 14}) {
-        ws.view.chartType = type;
+        ws.view.chartType = static_cast<ChartType>(type);
         ReloadAndRedraw(cx);
         EXPECT_EQ(ws.view.redrawFlag, 1) << type;
         EXPECT_FALSE(same()) << type;
 
-        ws.view.chartType = 10;
+        ws.view.chartType = ChartType::Candles;
         ReloadAndRedraw(cx);
         EXPECT_EQ(ws.view.redrawFlag, 0) << type;
         EXPECT_TRUE(same()) << type;

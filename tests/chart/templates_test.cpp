@@ -196,7 +196,7 @@ TEST_F(TemplatesTest, CurrentChartPattern) {
 TEST_F(TemplatesTest, SwitchBetweenAMatchAndItsTemplate) {
     Marks({20, 50, 60, 70});
     ASSERT_TRUE(SaveTemplate(ws, 2, TemplateSaveMode::Overwrite));
-    ws.view.chartType = 10;
+    ws.view.chartType = ChartType::Candles;
     const int slot = ws.view.lastClassSlot;
     ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
     list.securityIndex[0] = 0;

@@ -194,13 +194,13 @@ TEST_F(MainWindowModelTest, Ticu27MakesRoomForAForecast) {
     v.zoomLevel = 6;
     v.visibleBars[5] = 100;
     v.scrollStepPercent = 60;
-    v.chartType = 1;
+    v.chartType = ChartType::CounterClockwise;
     model->ticu27();
     EXPECT_EQ(v.lastVisible, 560);
     EXPECT_EQ(v.firstVisible, 461);
     EXPECT_EQ(v.lastDisplayBar, 740);
     EXPECT_EQ(v.cursorBar, 500);
-    EXPECT_EQ(v.chartType, 10);
+    EXPECT_EQ(v.chartType, ChartType::Candles);
 }
 
 TEST_F(MainWindowModelTest, FavouritesAddAndRemove) {
@@ -354,7 +354,7 @@ TEST_F(MainWindowModelTest, ItemsOfLaterDialogsStayDisabled) {
         EXPECT_FALSE(model->Menu().Enabled(key)) << key;
         EXPECT_EQ(model->RunCommand(key), RedrawNeed::Nothing) << key;
     }
-    EXPECT_EQ(ws.view.chartType, 10);
+    EXPECT_EQ(ws.view.chartType, ChartType::Candles);
     EXPECT_EQ(model->KeyDown(121, 0), RedrawNeed::Nothing);  // F10: the fundamentals
     EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::None);
     EXPECT_FALSE(model->Menu().Enabled("tzhb0(14)"));
@@ -378,7 +378,7 @@ TEST_F(MainWindowModelTest, AlternativeChartItems) {
         ws.view.breakCount = 3;
         EXPECT_EQ(model->RunCommand(c.key), RedrawNeed::Full) << c.key;
         const ViewState& v = ws.view;
-        EXPECT_EQ(v.chartType, c.chartType) << c.key;
+        EXPECT_EQ(static_cast<int>(v.chartType), c.chartType) << c.key;
         EXPECT_EQ(v.breakCount, c.breakCount) << c.key;
         EXPECT_EQ(static_cast<int>(v.barStyle), c.barStyle) << c.key;
         EXPECT_EQ(model->AltCharts().frame1.visible, c.frame1) << c.key;
@@ -412,7 +412,7 @@ TEST_F(MainWindowModelTest, ParameterFrameOfTheXoChart) {
     EXPECT_EQ(model->SpinTextEntered(9, "5", true), RedrawNeed::Nothing);
 
     model->KeyPress(27);  // Esc: back to the candlesticks, the frame hidden
-    EXPECT_EQ(ws.view.chartType, 10);
+    EXPECT_EQ(ws.view.chartType, ChartType::Candles);
     EXPECT_FALSE(model->AltCharts().frame2.visible);
 }
 
