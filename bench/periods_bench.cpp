@@ -52,7 +52,7 @@ class DayFile {
         ws.view.endDate = 99999999;
         ws.view.limitPercent = 10;
         ws.view.autoPeriods = 1;
-        ws.view.dataPeriod = period;
+        ws.view.dataPeriod = static_cast<wex::DataPeriod>(period);
         ws.view.adjustMode = adjust;
     }
 
@@ -92,7 +92,7 @@ void BM_AdjustAndWeeks(benchmark::State& state) {
     std::string status;
     wex::LoadBarSeries(ws, -1, 1, status);
     const wex::BarSeries days = ws.bars;
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = wex::DataPeriod::Week;
     for (auto _ : state) {
         ws.bars = days;
         ws.view.firstBar = 1;

@@ -40,14 +40,14 @@ bool DateOption(const Args& args, const std::string& name, int32_t& value) {
     return true;
 }
 
-// --period day|week|month into dataPeriod 1..3; keeps value when the option is absent.
-bool PeriodOption(const Args& args, int32_t& value) {
+// --period day|week|month; keeps value when the option is absent.
+bool PeriodOption(const Args& args, DataPeriod& value) {
     std::string text;
     if (!OptionValue(args, "--period", text)) return true;
     static constexpr const char* kNames[] = {"day", "week", "month"};
     for (int32_t period = 1; period <= 3; ++period) {
         if (text == kNames[period - 1]) {
-            value = period;
+            value = static_cast<DataPeriod>(period);
             return true;
         }
     }
@@ -86,7 +86,7 @@ bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
     }
     ws.view.startDate = 0;
     ws.view.endDate = 99999999;
-    ws.view.dataPeriod = 1;
+    ws.view.dataPeriod = DataPeriod::Day;
     ws.view.adjustMode = 0;
     if (!DateOption(args, "--from", ws.view.startDate) ||
         !DateOption(args, "--to", ws.view.endDate) || !PeriodOption(args, ws.view.dataPeriod)) {

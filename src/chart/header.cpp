@@ -103,7 +103,7 @@ bool MatchedWindow(const Workspace& ws, int& endBar, int& startBar) {
         endBar = view.firstBar + length - 1;
         return true;
     }
-    if (view.dataPeriod != ws.templateInfo.period) return false;
+    if (view.dataPeriod != static_cast<DataPeriod>(ws.templateInfo.period)) return false;
     if (side.rows[r] != ws.securities.Current()) return false;
     const int last = std::min(view.lastBar, BarSeries::kLastSlot);
     for (int bar = std::max(view.firstBar, 1); bar <= last; ++bar) {
@@ -295,8 +295,9 @@ void SetWindowCaption(const Workspace& ws, Overlay& overlay, int mode) {
                 texts.Message(57) + DateOf(ws, window ? view.winLast : view.lastBar);
         std::erase(range, ' ');
     }
-    std::string period =
-        view.dataPeriod >= 1 && view.dataPeriod <= 3 ? texts.Message(51 + view.dataPeriod) : "";
+    std::string period = view.dataPeriod >= DataPeriod::Day && view.dataPeriod <= DataPeriod::Month
+                             ? texts.Message(51 + static_cast<int>(view.dataPeriod))
+                             : "";
     // Adjusted prices differ from every quote they are compared with.
     if (view.adjustMode == 1) period += s + texts.Message(73);
 

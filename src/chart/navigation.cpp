@@ -80,7 +80,9 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
     }
     if (key == kKeyF8 && shift == kShiftNone && v.selectedScore < 0 &&
         !IsForecastChart(v.chartType)) {
-        v.dataPeriod = v.dataPeriod % 3 + 1;  // day -> week -> month -> day
+        v.dataPeriod = v.dataPeriod == DataPeriod::Day    ? DataPeriod::Week
+                       : v.dataPeriod == DataPeriod::Week ? DataPeriod::Month
+                                                          : DataPeriod::Day;
         v.redrawFlag = 1;
         v.selectedScore = -1;
         ReloadAndRedraw(cx);

@@ -107,12 +107,12 @@ void ReloadAndRedraw(ChartContext& cx) {
         WarnTemplateUnusable(ws, v.selectedScore, TemplateLoad::Missing);
         v.selectedScore = -1;
     } else if (v.selectedScore >= 0) {
-        v.dataPeriod = ws.templateInfo.period;
+        v.dataPeriod = static_cast<DataPeriod>(ws.templateInfo.period);
     } else if (const int n = SelectedRowTemplate(ws); n >= 0) {
         // Only the record: the marking lines of a matched window compare its period.
         if (!ReadTemplateInfo(ws, n)) WarnTemplateUnusable(ws, n, TemplateLoad::Missing);
     }
-    if (v.chartType == ChartType::QuickForecast && v.dataPeriod != 1)
+    if (v.chartType == ChartType::QuickForecast && v.dataPeriod != DataPeriod::Day)
         v.chartType = ChartType::Candles;
 
     if (v.selectedScore >= 0) {

@@ -82,7 +82,7 @@ bool SaveTemplate(Workspace& ws, int n, TemplateSaveMode mode) {
     } else {
         info.name = ws.currentTemplate.name;
     }
-    info.period = v.dataPeriod;
+    info.period = static_cast<int32_t>(v.dataPeriod);
     info.trendStart = trendStart;
     info.shortStart = shortStart;
     info.end = end;
@@ -122,7 +122,7 @@ TemplateLoad LoadTemplate(Workspace& ws, int n, bool show) {
     if (v.markCount == 3) v.markBars[3] = 0;
     ws.currentTemplate = m;
     if (show) {
-        v.dataPeriod = loaded->info.period;
+        v.dataPeriod = static_cast<DataPeriod>(loaded->info.period);
         v.adjustMode = 0;
         v.redrawFlag = 0;
     }

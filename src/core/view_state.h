@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/data_period.h"
+
 namespace wex {
 
 // Pane geometry of the chart, in twips (slots 9, 11..22, 145, 146 of the original record).
@@ -126,7 +128,7 @@ struct ViewState {
     int32_t shownList = 0;                  // 86
     int32_t xoLength = 120;                 // 87
     int32_t ccwLength = 180;                // 88
-    int32_t dataPeriod = 1;                 // 90
+    DataPeriod dataPeriod = DataPeriod::Day;  // 90
     int32_t limitPercent = 0;               // 91
     int32_t lastDisplayBar = 0;             // 93
     int32_t redrawFlag = 1;                 // 94

@@ -159,7 +159,7 @@ LoadOutcome LoadSeries(const LoadRequest& request, LoaderCache& cache, BarSeries
     const int slot = request.slot;
     // Cleaned while read unless something changes the bars first.
     const bool adjust = request.adjustMode == 1;
-    const bool aggregate = request.autoPeriods == 1 && request.dataPeriod > 1;
+    const bool aggregate = request.autoPeriods == 1 && request.dataPeriod != DataPeriod::Day;
     const bool transformed = slot < 0 && (adjust || aggregate);
     bool cleaned = false;
     if (slot >= 0) {

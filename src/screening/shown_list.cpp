@@ -55,7 +55,7 @@ bool ChooseShownList(Workspace& ws, int slot, ChartHost& chart) {
     ws.view.shownList = slot;
     ShowListInMainWindow(ws);
     SelectRowSecurity(ws);
-    ws.view.dataPeriod = 1;
+    ws.view.dataPeriod = DataPeriod::Day;
     ws.view.redrawFlag = 1;
     ws.view.selectedScore = -1;
     chart.ReloadAndRedraw(ws);
@@ -81,7 +81,7 @@ void RestoreViewAfterDialog(Workspace& ws, ChartHost& chart) {
     if (index < 0 || static_cast<size_t>(index) >= ws.sideList.rows.size()) index = 0;
     ws.sideList.selectedRow = ws.sideList.rows.empty() ? -1 : index;
     ws.securities.position = index;
-    ws.view.dataPeriod = 1;
+    ws.view.dataPeriod = DataPeriod::Day;
     ws.view.redrawFlag = 1;
     ws.view.selectedScore = -1;
     chart.ReloadAndRedraw(ws);

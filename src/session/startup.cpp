@@ -71,7 +71,7 @@ bool InitialiseEngine(Workspace& ws, const std::string& programDir) {
     ws.endDateText = FormatDateText(today, 0);
     ws.view.redrawFlag = 1;
     ws.view.adjustMode = 0;
-    ws.view.dataPeriod = 1;
+    ws.view.dataPeriod = DataPeriod::Day;
     ws.view.selectedScore = -1;
     return true;
 }

@@ -37,11 +37,11 @@ LoadRequest MakeLoadRequest(const Workspace& ws, int slot, int market, std::stri
     request.window = ReadWindowOf(ws);
     if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return request;
     const Market& m = ws.markets[static_cast<size_t>(market - 1)];
-    if (v.autoPeriods == 1 || v.dataPeriod == 1) {
+    if (v.autoPeriods == 1 || v.dataPeriod == DataPeriod::Day) {
         request.directory = m.dayDir;
-    } else if (v.dataPeriod == 2) {
+    } else if (v.dataPeriod == DataPeriod::Week) {
         request.directory = m.weekDir;
-    } else if (v.dataPeriod == 3) {
+    } else if (v.dataPeriod == DataPeriod::Month) {
         request.directory = m.monthDir;
     }
     const std::string entry = code.empty() ? ws.securities.Current() : std::string(code);

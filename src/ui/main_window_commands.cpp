@@ -116,7 +116,9 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
     };
     const CommandHandler period = [](M& m, const std::string& name, int) {
         ViewState& v = m.ws_.view;
-        v.dataPeriod = name == "toption3" ? 1 : name == "toption4" ? 2 : 3;
+        v.dataPeriod = name == "toption3"   ? DataPeriod::Day
+                       : name == "toption4" ? DataPeriod::Week
+                                            : DataPeriod::Month;
         v.redrawFlag = 1;
         return m.Reload();
     };

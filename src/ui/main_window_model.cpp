@@ -126,7 +126,7 @@ void MainWindowModel::Start() {
     v.shownList = kAllSecuritiesSlot;
     v.redrawFlag = 1;
     v.adjustMode = 0;
-    v.dataPeriod = 1;
+    v.dataPeriod = DataPeriod::Day;
     v.selectedScore = -1;
     ForgetReferenceIndex(state_.reference);
     DockSidePanel();

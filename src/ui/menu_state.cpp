@@ -47,7 +47,7 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
             for (const char* key : {"tmoven", "kmoven", "bend"}) menu.Enable(key, false);
         }
     }
-    menu.Enable("tjyc1", v.dataPeriod == 1);
+    menu.Enable("tjyc1", v.dataPeriod == DataPeriod::Day);
 
     const bool resultSelected = v.selectedScore >= 0;
     for (const char* key : {"toption3", "toption4", "toption5", "toption1", "toption2"}) {
@@ -117,9 +117,9 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
         }
         menu.Check(MenuKey(i <= 11 ? "tzhb" : "tzhb0", i), shown);
     }
-    menu.Check("toption3", v.dataPeriod == 1);
-    menu.Check("toption4", v.dataPeriod == 2);
-    menu.Check("toption5", v.dataPeriod == 3);
+    menu.Check("toption3", v.dataPeriod == DataPeriod::Day);
+    menu.Check("toption4", v.dataPeriod == DataPeriod::Week);
+    menu.Check("toption5", v.dataPeriod == DataPeriod::Month);
     menu.Check("toption1", v.adjustMode == 0);
     menu.Check("toption2", v.adjustMode == 1);
     menu.Check("tjyc1", v.chartType == ChartType::QuickForecast);

@@ -421,7 +421,7 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
         ws.view.chartType = static_cast<ChartType>(c.chartType);
         ws.view.barStyle = static_cast<BarStyle>(c.barStyle);
         ws.view.breakCount = c.breakCount;
-        ws.view.dataPeriod = c.period;
+        ws.view.dataPeriod = static_cast<DataPeriod>(c.period);
         ws.view.lastBar = c.lastBar;
         ws.view.adjustMode = c.adjustMode;
         SetWindowCaption(cx, c.mode);

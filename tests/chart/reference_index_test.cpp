@@ -108,7 +108,7 @@ TEST_F(ReferenceIndexTest, CachedUntilThePeriodMarketOrCacheChanges) {
     // Week series read from the market's week files, so the reload shows in the bar count.
     ws.view.autoPeriods = 0;
     ws.markets[0].weekDir = ws.markets[0].dayDir;
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     GetReferenceIndex(ws, ref, 1, 3, 10, 20);
     EXPECT_EQ(ref.refLast, 40);  // reloaded for the new period
     EXPECT_FLOAT_EQ(ref.refClose[1], 5000.0F);

@@ -299,7 +299,7 @@ TEST_F(BarLoaderTest, OwnReaderServesFormats167AndUnknownFormatsLoadNothing) {
 TEST_F(BarLoaderTest, DirectoryFollowsThePeriodUnlessBuiltFromDays) {
     WriteDay("600000.day", Days(30));
     dir.Write("data/SHASE/Week/600000.wk", Encode(Days(6)));
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     ws.view.autoPeriods = 0;
     Load();
     EXPECT_EQ(ws.view.lastBar, 6);
@@ -308,7 +308,7 @@ TEST_F(BarLoaderTest, DirectoryFollowsThePeriodUnlessBuiltFromDays) {
     EXPECT_EQ(ws.view.lastBar, 6);
     EXPECT_EQ(ws.bars.date[2], 20000108);
     ws.view.autoPeriods = 0;
-    ws.view.dataPeriod = 3;  // month directory exists nowhere
+    ws.view.dataPeriod = DataPeriod::Month;  // month directory exists nowhere
     Load();
     EXPECT_EQ(ws.view.loadingFlag, 1);
 }

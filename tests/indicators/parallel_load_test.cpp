@@ -111,7 +111,7 @@ TEST(ParallelLoadTest, TwoWorkersLoadAndAverageWhatASerialLoadGives) {
     std::vector<std::vector<Result>> serial(2);
     for (size_t s = 0; s < 2; ++s) {
         for (const Variant& v : kVariants) {
-            ws.view.dataPeriod = v.period;
+            ws.view.dataPeriod = static_cast<DataPeriod>(v.period);
             ws.view.adjustMode = v.adjust;
             std::string status;
             const LoadResult seen = LoadBarSeries(ws, -1, 1, status, ws.securities.entries[s]);
@@ -129,7 +129,7 @@ TEST(ParallelLoadTest, TwoWorkersLoadAndAverageWhatASerialLoadGives) {
     ASSERT_GT(serial[1][5].outcome.lastBar, 10);
 
     // The main window shows a third state the workers must neither read nor change.
-    ws.view.dataPeriod = 1;
+    ws.view.dataPeriod = DataPeriod::Day;
     ws.view.adjustMode = 0;
     std::string status;
     LoadBarSeries(ws, -1, 1, status, ws.securities.entries[0]);
@@ -148,7 +148,7 @@ TEST(ParallelLoadTest, TwoWorkersLoadAndAverageWhatASerialLoadGives) {
         for (int round = 0; round < kRounds; ++round) {
             for (const Variant& v : kVariants) {
                 LoadRequest request = base;
-                request.dataPeriod = v.period;
+                request.dataPeriod = static_cast<DataPeriod>(v.period);
                 request.adjustMode = v.adjust;
                 const LoadedSeries series = LoadSeries(request, cache);
                 parallel[s].push_back(Capture(series.bars, series.outcome));

@@ -112,7 +112,7 @@ TEST_F(ListsTest, PeriodChoiceAndStatusTexts) {
     EXPECT_EQ(ws.selection.periodStatusText[0], "M14M15");
     EXPECT_EQ(ws.selection.periodStatusText[1], "M17");
     ReadPeriodChoice(ws);
-    EXPECT_EQ(ws.view.dataPeriod, 3);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Month);
     EXPECT_EQ(ws.view.adjustMode, 1);
 
     // Unchecking does not take an adjusted main window back to actual prices.
@@ -121,7 +121,7 @@ TEST_F(ListsTest, PeriodChoiceAndStatusTexts) {
     EXPECT_EQ(ws.selection.periodStatusText[0], "M13M15");
     EXPECT_EQ(ws.selection.periodStatusText[1], "M16");
     ReadPeriodChoice(ws);
-    EXPECT_EQ(ws.view.dataPeriod, 2);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Week);
     EXPECT_EQ(ws.view.adjustMode, 1);
 }
 

@@ -238,10 +238,10 @@ TEST_F(MainWindowModelTest, SystemParametersDialogRestoresTheView) {
     // What a run inside a dialog leaves behind.
     Type("6000\r");
     ws.securities.position = 3;
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     model->SystemParametersClosed();
     EXPECT_EQ(ws.securities.position, 1);
-    EXPECT_EQ(ws.view.dataPeriod, 1);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Day);
     EXPECT_EQ(ws.view.shownList, 0);
     EXPECT_EQ(model->SideRows(), ws.securities.entries);
     EXPECT_EQ(model->SideRow(), 1);
@@ -426,7 +426,7 @@ TEST_F(MainWindowModelTest, ChartOptionsDataItemsAndEsc) {
     EXPECT_EQ(model->OptionLabel(3), "  C145");
 
     model->RunCommand("toption4");  // week data, built from the day file
-    EXPECT_EQ(ws.view.dataPeriod, 2);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Week);
     EXPECT_TRUE(model->Menu().Checked("toption4"));
     EXPECT_LT(ws.view.lastBar, kBars / 4);
     model->RunCommand("toption2");

@@ -46,7 +46,7 @@ TEST(MenuStateTest, DataItemsAndPanels) {
     Workspace ws;
     MenuState menu;
     ws.view.chartType = ChartType::QuickForecast;
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     const int panels[4] = {0, 4, 18, 0};
     MenuSyncInputs in;
     in.panelIds = panels;
