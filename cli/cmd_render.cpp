@@ -330,8 +330,8 @@ int CmdRender(Workspace& ws, const Args& args) {
     view.barStyle = static_cast<BarStyle>(o.style);
     view.chartType = static_cast<ChartType>(o.type);
     view.breakCount = o.breakCount;
-    view.gapsOn = o.gaps ? 1 : 0;
-    view.volumePane = o.noVolume ? 0 : 1;
+    view.gapsOn = o.gaps;
+    view.volumePane = !o.noVolume;
     ws.menu.priceLevels = o.levels;
     ws.menu.cumulative = o.cumulative;
 
@@ -364,7 +364,7 @@ int CmdRender(Workspace& ws, const Args& args) {
 
     // The security has just been loaded: the window opens it at its newest bars.
     state.showNewestPending = true;
-    view.redrawFlag = 0;
+    view.redrawFlag = false;
     ShowParamFrame(cx, view.chartType);
     RedrawChart(cx);
     // The X/O and counter-clockwise charts have no cursor bar.

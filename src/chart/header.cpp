@@ -221,7 +221,7 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
                 volumeTitle += " MA" + std::to_string(periods[k]) + ":" + values[9 + k];
             }
             // Only over a volume pane: without it the title would float over the panels.
-            if (view.volumePane == 1) labels[1].visible = true;
+            if (view.volumePane) labels[1].visible = true;
         }
     }
     labels[0].text = title;
@@ -299,7 +299,7 @@ void SetWindowCaption(const Workspace& ws, Overlay& overlay, int mode) {
                              ? texts.Message(51 + static_cast<int>(view.dataPeriod))
                              : "";
     // Adjusted prices differ from every quote they are compared with.
-    if (view.adjustMode == 1) period += s + texts.Message(73);
+    if (view.adjustMode) period += s + texts.Message(73);
 
     const std::string title = view.selectedScore >= 0 ? TemplateLabel(texts, view.selectedScore)
                                                       : ws.securities.Current();

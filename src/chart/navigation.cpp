@@ -83,7 +83,7 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
         v.dataPeriod = v.dataPeriod == DataPeriod::Day    ? DataPeriod::Week
                        : v.dataPeriod == DataPeriod::Week ? DataPeriod::Month
                                                           : DataPeriod::Day;
-        v.redrawFlag = 1;
+        v.redrawFlag = true;
         v.selectedScore = -1;
         ReloadAndRedraw(cx);
         return RedrawNeed::Full;
@@ -96,7 +96,7 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
         if (position < 0 || position >= list.Count()) return RedrawNeed::Nothing;
         list.position = position;
         v.selectedScore = -1;
-        v.redrawFlag = 1;
+        v.redrawFlag = true;
         ReloadAndRedraw(cx);
         return RedrawNeed::Full;
     }
@@ -109,7 +109,7 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
             if (v.selectedScore < 0) return RedrawNeed::Nothing;
             v.selectedScore = -1;
         }
-        v.redrawFlag = 1;
+        v.redrawFlag = true;
         ReloadAndRedraw(cx);
         return RedrawNeed::Full;
     }
@@ -119,7 +119,7 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
         case kKeyF2:
             v.maMode = static_cast<MaMode>((static_cast<int32_t>(v.maMode) + 1) % 3);
             // A forecast overlay keeps its averages; otherwise they are computed again.
-            DrawCandleChart(cx, v.cycleForecastShown == 1 ? 1 : 0);
+            DrawCandleChart(cx, v.cycleForecastShown ? 1 : 0);
             return RedrawNeed::Full;
         case kCommandMarkLine:
             return shift == kShiftNone ? ToggleMarkLine(cx) : RedrawNeed::Nothing;

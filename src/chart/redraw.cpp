@@ -35,7 +35,7 @@ void LoadCurrentSecurity(ChartContext& cx) {
     v.endDate = ParseDateText(ws.endDateText, today);
     std::string status;
     cx.state.load = LoadBarSeries(ws, -1, FindMarketOfSelection(ws), status);
-    if (v.loadingFlag > 0 && ws.ui != nullptr)
+    if (v.loadingFlag && ws.ui != nullptr)
         ws.ui->ShowMessage(Capitals(status), ws.texts.Message(1), MessageKind::Error);
     // A freshly loaded security opens at its last bar.
     cx.state.showNewestPending = true;
@@ -50,8 +50,8 @@ void RedrawChart(ChartContext& cx) {
         v.lastVisible = v.lastDisplayBar = v.cursorBar = v.lastBar;
         cx.state.showNewestPending = false;
     }
-    v.cycleForecastShown = 0;
-    if (v.drawSuppressed == 1) return;
+    v.cycleForecastShown = false;
+    if (v.drawSuppressed) return;
 
     switch (v.chartType) {
         case ChartType::CounterClockwise:
@@ -125,12 +125,12 @@ void ReloadAndRedraw(ChartContext& cx) {
         // A damaged template: say so and show the security instead.
         WarnTemplateUnusable(ws, v.selectedScore, loaded);
         v.selectedScore = -1;
-        v.redrawFlag = 1;
+        v.redrawFlag = true;
     }
     v.selectedScore = -1;
-    if (v.redrawFlag == 1) {
+    if (v.redrawFlag) {
         LoadCurrentSecurity(cx);
-        v.redrawFlag = 0;
+        v.redrawFlag = false;
     }
     RedrawChart(cx);
 }

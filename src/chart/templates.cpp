@@ -115,7 +115,7 @@ TemplateLoad LoadTemplate(Workspace& ws, int n, bool show) {
     v.firstBar = loaded->firstBar;
     v.lastBar = loaded->lastBar;
     v.lastDisplayBar = v.lastVisible = v.cursorBar = v.lastBar;
-    v.loadingFlag = 0;
+    v.loadingFlag = false;
     const CurrentTemplate& m = loaded->marks;
     v.markBars = {m.trendStartBar, m.shortStartBar, m.endBar, m.afterEndBar};
     v.markCount = loaded->markCount;
@@ -123,8 +123,8 @@ TemplateLoad LoadTemplate(Workspace& ws, int n, bool show) {
     ws.currentTemplate = m;
     if (show) {
         v.dataPeriod = static_cast<DataPeriod>(loaded->info.period);
-        v.adjustMode = 0;
-        v.redrawFlag = 0;
+        v.adjustMode = false;
+        v.redrawFlag = false;
     }
     return result;
 }

@@ -45,8 +45,8 @@ struct LoadRequest {
     std::string templetDir;  // with its final separator
     int32_t dataFormat = 0;
     DataPeriod dataPeriod = DataPeriod::Day;
-    int32_t autoPeriods = 1;   // 1: weeks and months are built from the day file
-    int32_t adjustMode = 0;    // 1: ex-rights adjusted
+    bool autoPeriods = true;   // weeks and months are built from the day file
+    bool adjustMode = false;   // ex-rights adjusted
     int32_t limitPercent = 0;  // the daily price limit the adjustment tells ex-rights days by
     ReadWindow window;
 };

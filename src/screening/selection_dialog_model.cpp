@@ -97,7 +97,7 @@ void UpdatePeriodControls(Workspace& ws) {
 
 void ReadPeriodChoice(Workspace& ws) {
     ws.view.dataPeriod = static_cast<DataPeriod>(std::clamp(ws.selection.periodOption, 0, 2) + 1);
-    if (ws.selection.adjustChecked) ws.view.adjustMode = 1;
+    if (ws.selection.adjustChecked) ws.view.adjustMode = true;
 }
 
 SelectionDialogModel::SelectionDialogModel(Workspace& ws) : ws_(ws) {

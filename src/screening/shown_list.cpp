@@ -56,7 +56,7 @@ bool ChooseShownList(Workspace& ws, int slot, ChartHost& chart) {
     ShowListInMainWindow(ws);
     SelectRowSecurity(ws);
     ws.view.dataPeriod = DataPeriod::Day;
-    ws.view.redrawFlag = 1;
+    ws.view.redrawFlag = true;
     ws.view.selectedScore = -1;
     chart.ReloadAndRedraw(ws);
     return true;
@@ -82,7 +82,7 @@ void RestoreViewAfterDialog(Workspace& ws, ChartHost& chart) {
     ws.sideList.selectedRow = ws.sideList.rows.empty() ? -1 : index;
     ws.securities.position = index;
     ws.view.dataPeriod = DataPeriod::Day;
-    ws.view.redrawFlag = 1;
+    ws.view.redrawFlag = true;
     ws.view.selectedScore = -1;
     chart.ReloadAndRedraw(ws);
 }

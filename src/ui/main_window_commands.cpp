@@ -119,13 +119,13 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         v.dataPeriod = name == "toption3"   ? DataPeriod::Day
                        : name == "toption4" ? DataPeriod::Week
                                             : DataPeriod::Month;
-        v.redrawFlag = 1;
+        v.redrawFlag = true;
         return m.Reload();
     };
     const CommandHandler adjust = [](M& m, const std::string& name, int) {
         ViewState& v = m.ws_.view;
-        v.adjustMode = name == "toption1" ? 0 : 1;
-        v.redrawFlag = 1;
+        v.adjustMode = name != "toption1";
+        v.redrawFlag = true;
         return m.Reload();
     };
     const CommandHandler option = [](M& m, const std::string& name, int) {
@@ -319,7 +319,7 @@ RedrawNeed MainWindowModel::ToggleOption(int index) {
     ViewState& v = ws_.view;
     switch (index) {
         case 0:
-            v.gapsOn = v.gapsOn > 0 ? 0 : 1;
+            v.gapsOn = !v.gapsOn;
             break;
         case 1:
             ws_.menu.priceLevels = !ws_.menu.priceLevels;
@@ -328,7 +328,7 @@ RedrawNeed MainWindowModel::ToggleOption(int index) {
             ws_.menu.cumulative = !ws_.menu.cumulative;
             break;
         default:
-            v.volumePane = v.volumePane == 1 ? 0 : 1;
+            v.volumePane = !v.volumePane;
             break;
     }
     return IsBarChart(v.chartType) ? Reload() : Sync(RedrawNeed::Nothing);

@@ -77,7 +77,7 @@ RedrawNeed MainWindowModel::MovingAveragesClosed(MaDialogModel& dialog) {
         ws_.startDateText = dialog.StartText();
         ws_.endDateText = dialog.EndText();
     }
-    if (ws_.view.redrawFlag == 1) ForgetReferenceIndex(state_.reference);
+    if (ws_.view.redrawFlag) ForgetReferenceIndex(state_.reference);
     const RedrawNeed need = Reload();
     Finish();
     return need;

@@ -56,7 +56,7 @@ RedrawNeed MainWindowModel::fff(int row) {
     if (position < 0) return Sync(RedrawNeed::Nothing);
     ws_.securities.position = position;
     ws_.view.selectedScore = -1;
-    ws_.view.redrawFlag = 1;
+    ws_.view.redrawFlag = true;
     const RedrawNeed need = Reload();
     sideListFocus_ = false;
     if (!ws_.viewSettings.wizardStaysOpen) ShowSidePanel(false);
@@ -74,7 +74,7 @@ RedrawNeed MainWindowModel::MoveSideRow(int step) {
     side.selectedRow = row;
     ws_.securities.position = position;
     ws_.view.selectedScore = -1;
-    ws_.view.redrawFlag = 1;
+    ws_.view.redrawFlag = true;
     return Reload();
 }
 
@@ -145,10 +145,10 @@ void MainWindowModel::HoverTabs() {
 std::string MainWindowModel::OptionLabel(int index) const {
     if (index < 0 || index >= kOptionCount) return {};
     const ViewState& v = ws_.view;
-    const bool on = index == 0   ? v.gapsOn > 0
+    const bool on = index == 0   ? v.gapsOn
                     : index == 1 ? ws_.menu.priceLevels
                     : index == 2 ? ws_.menu.cumulative
-                                 : v.volumePane == 1;
+                                 : v.volumePane;
     return (on ? ws_.texts.Caption(199) : std::string(" ")) + " " + ws_.texts.Caption(142 + index);
 }
 

@@ -55,7 +55,7 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
                                              std::string(key) == "toption3"));
     }
     menu.Enable("tmoban", family && v.cursorBar >= v.firstVisible && v.cursorBar <= v.lastBar &&
-                              v.redrawFlag == 0);
+                              !v.redrawFlag);
     const ItemState half = menu.Get("hfscreen");
     const ItemState upper = menu.Get("hfscreen1");
     menu.Enable("zuoyi", half.checked && half.enabled);
@@ -120,10 +120,10 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
     menu.Check("toption3", v.dataPeriod == DataPeriod::Day);
     menu.Check("toption4", v.dataPeriod == DataPeriod::Week);
     menu.Check("toption5", v.dataPeriod == DataPeriod::Month);
-    menu.Check("toption1", v.adjustMode == 0);
-    menu.Check("toption2", v.adjustMode == 1);
+    menu.Check("toption1", !v.adjustMode);
+    menu.Check("toption2", v.adjustMode);
     menu.Check("tjyc1", v.chartType == ChartType::QuickForecast);
-    if (v.cycleForecastShown == 0) menu.Check("tzhouqi1", false);
+    if (!v.cycleForecastShown) menu.Check("tzhouqi1", false);
     menu.Check("tzxuan", in.currentIsFavourite);
 }
 

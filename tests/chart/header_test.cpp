@@ -401,7 +401,7 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
     struct Case {
         int mode, chartType, barStyle, breakCount, period, lastBar;
         std::string text;
-        int adjustMode = 0;
+        bool adjustMode = false;
     };
     const std::string range = "from20230102to20240105";
     const Case cases[] = {
@@ -414,8 +414,9 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
         {4, 3, 1, 3, 1, 200, "Wex | 600000 ABC | quick | day | " + range},
         {0, 10, 1, 3, 1, 0, "Wex | 600000 ABC | N27 | day | "},
         // Adjusted prices are named after the period, on every chart.
-        {0, 10, 1, 3, 2, 200, "Wex | 600000 ABC | N27 | week | adjusted | " + range, 1},
-        {3, 1, 1, 3, 1, 200, "Wex | 600000 ABC | N30 | day | adjusted | from20230301to20230315", 1},
+        {0, 10, 1, 3, 2, 200, "Wex | 600000 ABC | N27 | week | adjusted | " + range, true},
+        {3, 1, 1, 3, 1, 200, "Wex | 600000 ABC | N30 | day | adjusted | from20230301to20230315",
+         true},
     };
     for (const auto& c : cases) {
         ws.view.chartType = static_cast<ChartType>(c.chartType);

@@ -220,7 +220,7 @@ TEST_F(NavigationTest, F8CyclesTheDataPeriod) {
     ws.view.dataPeriod = DataPeriod::Month;
     EXPECT_EQ(Key(kKeyF8), RedrawNeed::Full);
     EXPECT_EQ(v.dataPeriod, DataPeriod::Day);
-    EXPECT_EQ(v.redrawFlag, 0);  // reloaded
+    EXPECT_FALSE(v.redrawFlag);  // reloaded
     ws.view.selectedScore = 4;   // a template's view keeps its period
     EXPECT_EQ(Key(kKeyF8), RedrawNeed::Nothing);
     EXPECT_EQ(v.dataPeriod, DataPeriod::Day);

@@ -106,7 +106,7 @@ TEST_F(ReferenceIndexTest, CachedUntilThePeriodMarketOrCacheChanges) {
     EXPECT_EQ(ref.refMaPeriods[0], 3);
 
     // Week series read from the market's week files, so the reload shows in the bar count.
-    ws.view.autoPeriods = 0;
+    ws.view.autoPeriods = false;
     ws.markets[0].weekDir = ws.markets[0].dayDir;
     ws.view.dataPeriod = DataPeriod::Week;
     GetReferenceIndex(ws, ref, 1, 3, 10, 20);
@@ -137,7 +137,7 @@ TEST_F(ReferenceIndexTest, MissingIndexFileIsReportedInCapitals) {
     EXPECT_EQ(ui.messages[0].title, "Error");
     EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(ws.view.lastBar, 30);
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
 }
 
 }  // namespace

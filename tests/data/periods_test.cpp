@@ -358,8 +358,8 @@ class PeriodLoadTest : public ::testing::Test {
         ws.view.startDate = 19000101;
         ws.view.endDate = 20991231;
         ws.view.limitPercent = 10;
-        ws.view.adjustMode = 1;
-        ws.view.autoPeriods = 1;
+        ws.view.adjustMode = true;
+        ws.view.autoPeriods = true;
         ws.view.dataPeriod = DataPeriod::Week;
     }
 
@@ -391,7 +391,7 @@ class PeriodLoadTest : public ::testing::Test {
 TEST_F(PeriodLoadTest, AdjustsTheDaysBeforeBuildingWeeks) {
     dir.Write("day/600000.day", TwoWeeks());
     Load();
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     ASSERT_EQ(ws.view.lastBar, 2);
     // Built from unadjusted days the second week would reach down to 4.
     EXPECT_EQ(ws.bars.low[2], 12.0F);
@@ -410,8 +410,8 @@ TEST_F(PeriodLoadTest, TemplateSeriesFilesStayAsWritten) {
 
 TEST_F(PeriodLoadTest, WeekFilesAreReadAsTheyAreWhenNotBuiltFromDays) {
     dir.Write("week/600000.wk", TwoWeeks());
-    ws.view.autoPeriods = 0;
-    ws.view.adjustMode = 0;
+    ws.view.autoPeriods = false;
+    ws.view.adjustMode = false;
     Load();
     ASSERT_EQ(ws.view.lastBar, 10);
     EXPECT_EQ(ws.bars.close[10], 4.0F);
@@ -421,7 +421,7 @@ TEST_F(PeriodLoadTest, AWeekLoadWithoutBarsInRangeStaysEmpty) {
     dir.Write("day/600000.day", TwoWeeks());
     ws.view.startDate = 20250101;
     Load();
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.lastBar, 0);
     EXPECT_EQ(ws.view.firstBar, 0);
 }

@@ -45,7 +45,7 @@ std::string DayFile(int n, int32_t base, int step) {
 // One way to load: period and adjustment.
 struct Variant {
     int32_t period;
-    int32_t adjust;
+    bool adjust;
 };
 constexpr Variant kVariants[] = {{1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}};
 constexpr int kMaPeriod = 10;
@@ -115,7 +115,7 @@ TEST(ParallelLoadTest, TwoWorkersLoadAndAverageWhatASerialLoadGives) {
             ws.view.adjustMode = v.adjust;
             std::string status;
             const LoadResult seen = LoadBarSeries(ws, -1, 1, status, ws.securities.entries[s]);
-            ASSERT_EQ(ws.view.loadingFlag, 0);
+            ASSERT_FALSE(ws.view.loadingFlag);
             LoadOutcome outcome;
             outcome.loaded = true;
             outcome.firstBar = ws.view.firstBar;
@@ -130,7 +130,7 @@ TEST(ParallelLoadTest, TwoWorkersLoadAndAverageWhatASerialLoadGives) {
 
     // The main window shows a third state the workers must neither read nor change.
     ws.view.dataPeriod = DataPeriod::Day;
-    ws.view.adjustMode = 0;
+    ws.view.adjustMode = false;
     std::string status;
     LoadBarSeries(ws, -1, 1, status, ws.securities.entries[0]);
     ws.view.cursorBar = 100;

@@ -113,7 +113,7 @@ TEST_F(ListsTest, PeriodChoiceAndStatusTexts) {
     EXPECT_EQ(ws.selection.periodStatusText[1], "M17");
     ReadPeriodChoice(ws);
     EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Month);
-    EXPECT_EQ(ws.view.adjustMode, 1);
+    EXPECT_TRUE(ws.view.adjustMode);
 
     // Unchecking does not take an adjusted main window back to actual prices.
     dialog.SetAdjust(false);
@@ -122,7 +122,7 @@ TEST_F(ListsTest, PeriodChoiceAndStatusTexts) {
     EXPECT_EQ(ws.selection.periodStatusText[1], "M16");
     ReadPeriodChoice(ws);
     EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Week);
-    EXPECT_EQ(ws.view.adjustMode, 1);
+    EXPECT_TRUE(ws.view.adjustMode);
 }
 
 }  // namespace

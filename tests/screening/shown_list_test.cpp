@@ -21,7 +21,7 @@ TEST_F(ListsTest, ChoosingASlotShowsItAndLoadsItsFirstRow) {
     EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Day);
     EXPECT_EQ(ws.view.selectedScore, -1);
     EXPECT_EQ(chart.reloads, 1);
-    EXPECT_EQ(chart.lastRedrawFlag, 1);
+    EXPECT_TRUE(chart.lastRedrawFlag);
 
     // An empty slot: a warning, and nothing changes.
     EXPECT_FALSE(ChooseShownList(ws, 5, chart));
@@ -47,7 +47,7 @@ TEST_F(ListsTest, RestoreViewAfterDialogReturnsToTheRememberedSecurity) {
     ShowListInMainWindow(ws);
     ws.securities.position = 6;
     ws.view.dataPeriod = DataPeriod::Week;
-    ws.view.redrawFlag = 0;
+    ws.view.redrawFlag = false;
     ws.view.selectedScore = 4;
 
     RestoreViewAfterDialog(ws, chart);
@@ -58,7 +58,7 @@ TEST_F(ListsTest, RestoreViewAfterDialogReturnsToTheRememberedSecurity) {
     EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Day);
     EXPECT_EQ(ws.view.selectedScore, -1);
     EXPECT_EQ(chart.reloads, 1);
-    EXPECT_EQ(chart.lastRedrawFlag, 1);
+    EXPECT_TRUE(chart.lastRedrawFlag);
 
     // The remembered security is gone (the list was rebuilt shorter): the first one instead.
     ws.securities.position = 6;

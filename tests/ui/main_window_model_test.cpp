@@ -384,11 +384,11 @@ TEST_F(MainWindowModelTest, AlternativeChartItems) {
         EXPECT_EQ(model->AltCharts().frame1.visible, c.frame1) << c.key;
         EXPECT_EQ(model->AltCharts().frame2.visible, c.frame2) << c.key;
         EXPECT_TRUE(model->Menu().Checked(c.key)) << c.key;
-        EXPECT_EQ(v.redrawFlag, c.chartType >= 11 ? 1 : 0) << c.key;
+        EXPECT_EQ(v.redrawFlag, c.chartType >= 11) << c.key;
     }
     model->RunCommand("graph1");
     EXPECT_EQ(ws.view.lastBar, kBars);
-    EXPECT_EQ(ws.view.redrawFlag, 0);
+    EXPECT_FALSE(ws.view.redrawFlag);
     EXPECT_FALSE(model->AltCharts().frame1.visible);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -418,11 +418,11 @@ TEST_F(MainWindowModelTest, ParameterFrameOfTheXoChart) {
 
 TEST_F(MainWindowModelTest, ChartOptionsDataItemsAndEsc) {
     model->ClickOption(0);  // Label9(0) = toption6
-    EXPECT_EQ(ws.view.gapsOn, 1);
+    EXPECT_TRUE(ws.view.gapsOn);
     EXPECT_TRUE(model->Menu().Checked("toption6"));
     EXPECT_EQ(model->OptionLabel(0), "* C142");
     model->RunCommand("tvolume");
-    EXPECT_EQ(ws.view.volumePane, 0);
+    EXPECT_FALSE(ws.view.volumePane);
     EXPECT_EQ(model->OptionLabel(3), "  C145");
 
     model->RunCommand("toption4");  // week data, built from the day file
@@ -430,7 +430,7 @@ TEST_F(MainWindowModelTest, ChartOptionsDataItemsAndEsc) {
     EXPECT_TRUE(model->Menu().Checked("toption4"));
     EXPECT_LT(ws.view.lastBar, kBars / 4);
     model->RunCommand("toption2");
-    EXPECT_EQ(ws.view.adjustMode, 1);
+    EXPECT_TRUE(ws.view.adjustMode);
 
     model->RunCommand("graph4");
     EXPECT_EQ(ws.view.barStyle, BarStyle::Bar);
