@@ -69,7 +69,7 @@ struct ChartRig {
         wex::ViewState& v = ws.view;
         v.firstBar = 1;
         v.lastBar = kBars;
-        v.volumePane = 1;
+        v.volumePane = true;
         v.maMode = wex::MaMode::PriceAndVolume;
         v.maPeriod1 = 5;
         v.maPeriod2 = 10;

@@ -51,9 +51,9 @@ class DayFile {
         ws.view.startDate = 0;
         ws.view.endDate = 99999999;
         ws.view.limitPercent = 10;
-        ws.view.autoPeriods = 1;
-        ws.view.dataPeriod = period;
-        ws.view.adjustMode = adjust;
+        ws.view.autoPeriods = true;
+        ws.view.dataPeriod = static_cast<wex::DataPeriod>(period);
+        ws.view.adjustMode = adjust != 0;
     }
 
   private:
@@ -74,7 +74,7 @@ void BM_LoadPeriod(benchmark::State& state) {
         wex::LoadBarSeries(ws, -1, 1, status);
         benchmark::DoNotOptimize(ws.view.lastBar);
     }
-    if (ws.view.loadingFlag != 0 || ws.view.lastBar < 1) state.SkipWithError("nothing loaded");
+    if (ws.view.loadingFlag || ws.view.lastBar < 1) state.SkipWithError("nothing loaded");
     state.counters["bars"] = ws.view.lastBar;
     state.SetItemsProcessed(state.iterations() * kBars);
 }
@@ -92,7 +92,7 @@ void BM_AdjustAndWeeks(benchmark::State& state) {
     std::string status;
     wex::LoadBarSeries(ws, -1, 1, status);
     const wex::BarSeries days = ws.bars;
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = wex::DataPeriod::Week;
     for (auto _ : state) {
         ws.bars = days;
         ws.view.firstBar = 1;

@@ -35,7 +35,7 @@ class SearchSetUp {
         ws.paths.templetDir = templetDir_;
         ws.view.maxBars = 2288;
         ws.view.dataFormat = 0;
-        ws.view.autoPeriods = 1;
+        ws.view.autoPeriods = true;
         ws.selection.flags.assign(ws.securities.entries.size(), '1');
         std::string status;
         wex::LoadBarSeries(ws, -1, 1, status);

@@ -328,10 +328,10 @@ int CmdRender(Workspace& ws, const Args& args) {
     if (o.zoom > 0) view.zoomLevel = o.zoom;
     if (o.ma >= 0) view.maMode = static_cast<MaMode>(o.ma);
     view.barStyle = static_cast<BarStyle>(o.style);
-    view.chartType = o.type;
+    view.chartType = static_cast<ChartType>(o.type);
     view.breakCount = o.breakCount;
-    view.gapsOn = o.gaps ? 1 : 0;
-    view.volumePane = o.noVolume ? 0 : 1;
+    view.gapsOn = o.gaps;
+    view.volumePane = !o.noVolume;
     ws.menu.priceLevels = o.levels;
     ws.menu.cumulative = o.cumulative;
 
@@ -364,11 +364,11 @@ int CmdRender(Workspace& ws, const Args& args) {
 
     // The security has just been loaded: the window opens it at its newest bars.
     state.showNewestPending = true;
-    view.redrawFlag = 0;
+    view.redrawFlag = false;
     ShowParamFrame(cx, view.chartType);
     RedrawChart(cx);
     // The X/O and counter-clockwise charts have no cursor bar.
-    if (o.cursorGiven && view.chartType >= 10) {
+    if (o.cursorGiven && IsBarChart(view.chartType)) {
         // A cursor bar out of sight brings the view to it, the bar in the middle.
         if (o.cursor < view.firstVisible || o.cursor > view.lastVisible)
             view.lastVisible = std::min(view.lastDisplayBar, o.cursor + VisibleBarsNow(view) / 2);

@@ -91,7 +91,7 @@ int Search(Workspace& ws, const Args& args) {
     if (!DateOption(args, "--from", request.startDate) || !DateOption(args, "--to", request.endDate))
         return 2;
     request.withVolume = HasFlag(args, "--volume");
-    ws.view.adjustMode = HasFlag(args, "--adjusted") ? 1 : 0;
+    ws.view.adjustMode = HasFlag(args, "--adjusted");
     // Every security of the list, as "all securities" in the selection dialog.
     ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
 

@@ -39,15 +39,14 @@ std::string Upper(std::string text) {
     return text;
 }
 
-
-// --period day|week|month into dataPeriod 1..3; keeps value when the option is absent.
-bool PeriodOption(const Args& args, int32_t& value) {
+// --period day|week|month; keeps value when the option is absent.
+bool PeriodOption(const Args& args, DataPeriod& value) {
     std::string text;
     if (!OptionValue(args, "--period", text)) return true;
     static constexpr const char* kNames[] = {"day", "week", "month"};
     for (int32_t period = 1; period <= 3; ++period) {
         if (text == kNames[period - 1]) {
-            value = period;
+            value = static_cast<DataPeriod>(period);
             return true;
         }
     }
@@ -86,14 +85,14 @@ bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
     }
     ws.view.startDate = 0;
     ws.view.endDate = 99999999;
-    ws.view.dataPeriod = 1;
-    ws.view.adjustMode = 0;
+    ws.view.dataPeriod = DataPeriod::Day;
+    ws.view.adjustMode = false;
     if (!DateOption(args, "--from", ws.view.startDate) ||
         !DateOption(args, "--to", ws.view.endDate) || !PeriodOption(args, ws.view.dataPeriod)) {
         return false;
     }
     if (HasFlag(args, "--adjusted")) {
-        ws.view.adjustMode = 1;
+        ws.view.adjustMode = true;
         // The adjustment tells ex-rights falls from limit-down days by the daily limit.
         if (ws.view.limitPercent <= 0)
             std::cerr << "--adjusted: the daily price limit of the system parameters is "
@@ -116,7 +115,7 @@ bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
     ws.securities.position = position;
     std::string status;
     LoadBarSeries(ws, -1, market, status, ws.securities.entries[static_cast<size_t>(position)]);
-    if (ws.view.loadingFlag > 0) {
+    if (ws.view.loadingFlag) {
         std::cerr << status << '\n';
         return false;
     }

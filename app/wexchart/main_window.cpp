@@ -139,8 +139,8 @@ MainWindow::MainWindow(Workspace& ws, QWidget* parent)
     chart_ = new ChartWidget(*model_, apply, nullptr, client_);
     side_ = new SidePanel(*model_, ws_, apply, client_);
     side_->hide();
-    frame2_ = new ParamFrameWidget(*model_, ws_, 2, apply, chart_);
-    frame1_ = new ParamFrameWidget(*model_, ws_, 1, apply, chart_);
+    frame2_ = new ParamFrameWidget(*model_, ws_, ChartType::Xo, apply, chart_);
+    frame1_ = new ParamFrameWidget(*model_, ws_, ChartType::CounterClockwise, apply, chart_);
     connect(side_, &SidePanel::chartFocusWanted, this, [this] { chart_->setFocus(); });
     setCentralWidget(client_);
     client_->installEventFilter(this);

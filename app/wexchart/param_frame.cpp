@@ -108,10 +108,10 @@ void SpinNumberBox::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);
 }
 
-ParamFrameWidget::ParamFrameWidget(MainWindowModel& model, const Workspace& ws, int chartType,
+ParamFrameWidget::ParamFrameWidget(MainWindowModel& model, const Workspace& ws, ChartType chartType,
                                    std::function<void(RedrawNeed)> apply, QWidget* parent)
     : QFrame(parent), model_(model), ws_(ws), chartType_(chartType) {
-    const bool xo = chartType == 2;
+    const bool xo = chartType == ChartType::Xo;
     setObjectName(xo ? QStringLiteral("Frame2") : QStringLiteral("Frame1"));
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
@@ -153,7 +153,7 @@ ParamFrameWidget::ParamFrameWidget(MainWindowModel& model, const Workspace& ws, 
 
 void ParamFrameWidget::Sync() {
     const AltChartState& alt = model_.AltCharts();
-    const ParamFrame& frame = chartType_ == 2 ? alt.frame2 : alt.frame1;
+    const ParamFrame& frame = chartType_ == ChartType::Xo ? alt.frame2 : alt.frame1;
     if (!frame.visible) {
         if (isVisible()) {
             // Going away with the focus in a box: the keyboard goes back to the chart below.

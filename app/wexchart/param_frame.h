@@ -55,21 +55,21 @@ class SpinNumberBox : public QAbstractSpinBox {
 class ParamFrameWidget : public QFrame {
     Q_OBJECT
   public:
-    // chartType 2: Frame2 of the X/O chart; 1: Frame1 of the counter-clockwise chart.
-    ParamFrameWidget(MainWindowModel& model, const Workspace& ws, int chartType,
+    // Frame2 of the X/O chart or Frame1 of the counter-clockwise chart.
+    ParamFrameWidget(MainWindowModel& model, const Workspace& ws, ChartType chartType,
                      std::function<void(RedrawNeed)> apply, QWidget* parent);
 
     // Visibility, place, enabled state and values as the model has them.
     void Sync();
 
-    int chartType() const { return chartType_; }
+    ChartType chartType() const { return chartType_; }
     SpinNumberBox* spin(int k) const { return spins_[static_cast<size_t>(k)]; }
     QPushButton* redrawButton() const { return redraw_; }
 
   private:
     MainWindowModel& model_;
     const Workspace& ws_;
-    int chartType_;
+    ChartType chartType_;
     std::array<SpinNumberBox*, 2> spins_{};
     QPushButton* redraw_ = nullptr;
 };

@@ -6,7 +6,7 @@
 
 namespace wex {
 
-// Derived bars. Each overwrites the loaded series and leaves redrawFlag = 1, so the next
+// Derived bars. Each overwrites the loaded series and leaves redrawFlag set, so the next
 // reload brings the real series back before anything else reads it.
 void BuildLineBreakBars(ChartContext& cx);     // 11: new three/four/five-price line (breakCount)
 void BuildTowerBars(ChartContext& cx);         // 12: tower line

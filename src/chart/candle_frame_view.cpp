@@ -71,7 +71,7 @@ void ComputeAxes(const ViewContext& vx, CandleAxesData& out) {
     }
 
     // Volume grid: the zero line at the bottom has no label.
-    if (v.volumePane == 1) {
+    if (v.volumePane) {
         const int m = l.volumeDivisions;
         const int vstep = RoundHalfEven(static_cast<double>(l.volumeBottom - l.volumeTop) / m);
         if (vstep > 0) {
@@ -109,7 +109,7 @@ HeaderRenderData PlaceOverlay(const ViewContext& vx) {
     auto& records = overlay.paneRecords;
     records[0] = {l.priceTop, l.paneBottom, 0.0F, 0.0F, 1, l.plotLeft, l.plotRight};
     records[1] = {l.priceTop, l.priceBottom, d.priceHigh, d.priceLow, 1, 0, 0};
-    if (v.volumePane == 1)
+    if (v.volumePane)
         records[2] = {l.volumeTop, l.volumeBottom, d.volumeMax, 0.0F, 2, 0, 0};
     else
         records[2].bottom = -1;

@@ -37,7 +37,7 @@ void ComputeScales(const ViewContext& vx) {
             d.priceHigh = bars.high[v.winMaxIndex];
             d.priceLow = bars.low[v.winMinIndex];
         }
-        if (v.cycleForecastShown == 1) {
+        if (v.cycleForecastShown) {
             bool any = false;
             float high = 0.0F;
             float low = 0.0F;
@@ -87,7 +87,7 @@ void ComputePriceBars(const ViewContext& vx, CandleRenderData& out) {
     const auto count = static_cast<size_t>(std::max(d.lastDrawn - first + 1, 0));
     if (v.barStyle == BarStyle::Bar)
         out.barLines.reserve(2 * count);
-    else if (v.chartType == 12)
+    else if (v.chartType == ChartType::Tower)
         out.barBoxes.reserve(2 * count);
     else
         out.candles.reserve(count);
@@ -98,7 +98,7 @@ void ComputePriceBars(const ViewContext& vx, CandleRenderData& out) {
                                                                      : ColorScheme::barUpColor];
             out.barLines.push_back({c.xL, c.yHigh, c.xL, c.yLow, color});
             out.barLines.push_back({c.xL, c.yClose, c.xR, c.yClose, color});
-        } else if (v.chartType == 12) {
+        } else if (v.chartType == ChartType::Tower) {
             // Tower line: the whole range in one colour, the body over it in the other.
             const bool falling = bars.close[i] < bars.open[i];
             const Rgb up = ws.colors[ColorScheme::upColor];
@@ -180,7 +180,7 @@ void ComputeAverages(const ViewContext& vx, int reuse, std::vector<LineItem>& ou
     const std::array<int, 3> periods = {v.maPeriod1, v.maPeriod2, v.maPeriod3};
     const std::array<ColorScheme::Role, 3> colors = {ColorScheme::maColor1, ColorScheme::maColor2,
                                                      ColorScheme::maColor3};
-    const bool volumeToo = v.maMode == MaMode::PriceAndVolume && v.volumePane == 1;
+    const bool volumeToo = v.maMode == MaMode::PriceAndVolume && v.volumePane;
     if (reuse != 1 && v.lastBar >= 1) {
         for (size_t k = 0; k < 3; ++k) {
             MovingAverage(ws.bars.close, v.firstBar, v.lastBar, periods[k], table.column[k]);
@@ -241,14 +241,14 @@ CandleRenderData ComputeCandleChart(const ViewContext& vx, int reuse) {
     for (OverlayLabel& title : overlay.label6) title.clipRight = v.chartRight;
     out.priceBase = {v.chartLeft, l.priceBottom, l.plotRight, l.priceBottom,
                      ws.colors[ColorScheme::axisColor]};
-    if (v.volumePane == 1)
+    if (v.volumePane)
         ComputeVolumePane(vx, out);
     else
         overlay.label6[1].visible = false;
     ComputeDates(vx, out.dates);
-    if (v.gapsOn > 0) ComputeGaps(vx, reuse, out.gaps);
+    if (v.gapsOn) ComputeGaps(vx, reuse, out.gaps);
     if (v.maMode != MaMode::None) ComputeAverages(vx, reuse, out.averages);
-    if (v.cycleForecastShown == 1) {
+    if (v.cycleForecastShown) {
         AppendSeriesLine(out.forecast, SlotsOf(v, d),
                          {l.priceTop, l.priceBottom, d.priceHigh, d.priceLow}, FirstShown(v),
                          v.lastVisible, vx.state.forecastSeries,

@@ -33,7 +33,7 @@ struct ReferenceIndex {
     BarSeries::Array<int32_t> refDates;
     int refFirst = 0;
     int refLast = -1;  // -1: nothing cached
-    int refPeriod = 0;
+    DataPeriod refPeriod = DataPeriod::Day;
     int refMarket = 0;
     std::array<int, 3> refMaPeriods{};
     std::array<FloatSeries, 3> refMaTable;

@@ -51,10 +51,10 @@ CcwRenderData ComputeCounterClockwiseChart(const ViewContext& vx) {
         v.winLast = last;
     }
 
-    const FramePlot plot = BeginFrameChart(vx, 1, out.backdrop);
+    const FramePlot plot = BeginFrameChart(vx, ChartType::CounterClockwise, out.backdrop);
     SetWindowCaption(ws, vx.state.overlay, 2);
     if (!enough || first > last) {
-        out.header = EndFrameChart(vx, 1, plot, false, 0.0F, 0.0F);
+        out.header = EndFrameChart(vx, ChartType::CounterClockwise, plot, false, 0.0F, 0.0F);
         return out;
     }
     out.plotted = true;
@@ -121,7 +121,7 @@ CcwRenderData ComputeCounterClockwiseChart(const ViewContext& vx) {
         out.path.push_back(
             {xOf(i - 1), yOf(i - 1), xOf(i), yOf(i), bars.close[i] >= price[i] ? up : down});
     }
-    out.header = EndFrameChart(vx, 1, plot, true, pHigh, pLow);
+    out.header = EndFrameChart(vx, ChartType::CounterClockwise, plot, true, pHigh, pLow);
     return out;
 }
 

@@ -21,7 +21,7 @@ constexpr int kFinished = 1;
 
 void SetCrosshairVisibility(const Workspace& ws, Overlay& overlay) {
     const bool on = ws.viewSettings.crosshairOn;
-    const int type = ws.view.chartType;
+    const ChartType type = ws.view.chartType;
 
     for (auto& line : overlay.line4) line.visible = on;
     for (auto& label : overlay.label2) label.opaque = true;
@@ -31,15 +31,15 @@ void SetCrosshairVisibility(const Workspace& ws, Overlay& overlay) {
     if (!on) {
         // The date and distance labels keep following the cursor bar.
         value.visible = false;
-    } else if (type >= 10) {
+    } else if (IsBarChart(type)) {
         value.visible = date.visible = overlay.label4.visible = true;
-    } else if (type == 3) {
+    } else if (type == ChartType::QuickForecast) {
         value.visible = true;
-    } else if (type == 1) {
+    } else if (type == ChartType::CounterClockwise) {
         value.visible = overlay.label4.visible = true;
         date.visible = false;
     }
-    if (type == 2) value.visible = false;
+    if (type == ChartType::Xo) value.visible = false;
 }
 
 }  // namespace
@@ -96,9 +96,9 @@ HeaderRenderData ComputeCrosshair(const ViewContext& vx, int x, int y, bool from
     value.left = view.chartLeft + px;
     value.top = y - vx.measure.TextHeight(value.text) / 2;
     // Above the counter-clockwise plot lies its parameter frame, which would hide the label.
-    if (view.chartType == 1) value.top = std::max(value.top, extent.top);
+    if (view.chartType == ChartType::CounterClockwise) value.top = std::max(value.top, extent.top);
 
-    if (view.chartType < 10) return {};
+    if (!IsBarChart(view.chartType)) return {};
 
     view.cursorBar = slots.BarAt(x);
     if (view.cursorBar < view.firstVisible || view.cursorBar > view.lastVisible)

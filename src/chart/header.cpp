@@ -65,8 +65,7 @@ int ResultRowBar(const Workspace& ws) {
         slot >= kListSlotCount || view.selectedScore >= 0) {
         return 0;
     }
-    const int type = view.chartType;
-    if (type != 10 && type != 12 && type != 13 && type != 14) return 0;
+    if (!FindsBarsByDate(view.chartType)) return 0;
     const int row = side.selectedRow;
     if (row < 0 || row >= kListRowCount || static_cast<size_t>(row) >= side.rows.size()) return 0;
     // A row only highlighted in the list names another security than the one drawn.
@@ -91,8 +90,7 @@ bool MatchedWindow(const Workspace& ws, int& endBar, int& startBar) {
     const SideList& side = ws.sideList;
     const int slot = side.shownSlot;
     if (slot != view.lastClassSlot || slot < 0 || slot >= kListSlotCount) return false;
-    const int type = view.chartType;
-    if (type != 10 && type != 12 && type != 13 && type != 14) return false;
+    if (!FindsBarsByDate(view.chartType)) return false;
     const int row = side.selectedRow;
     if (row < 0 || row >= kListRowCount || static_cast<size_t>(row) >= side.rows.size())
         return false;
@@ -105,7 +103,7 @@ bool MatchedWindow(const Workspace& ws, int& endBar, int& startBar) {
         endBar = view.firstBar + length - 1;
         return true;
     }
-    if (view.dataPeriod != ws.templateInfo.period) return false;
+    if (view.dataPeriod != static_cast<DataPeriod>(ws.templateInfo.period)) return false;
     if (side.rows[r] != ws.securities.Current()) return false;
     const int last = std::min(view.lastBar, BarSeries::kLastSlot);
     for (int bar = std::max(view.firstBar, 1); bar <= last; ++bar) {
@@ -188,7 +186,7 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
         bar > view.firstBar && ChangePercent(At(bars.close, bar - 1), close, change);
 
     std::string title;
-    if (view.chartType == 10 || view.chartType == 12 || view.chartType == 13) {
+    if (HasWholeBars(view.chartType)) {
         values[0] = FormatPrice(ws, At(bars.open, bar));
         values[2] = FormatPrice(ws, At(bars.high, bar));
         values[3] = FormatPrice(ws, At(bars.low, bar));
@@ -197,7 +195,7 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
                 " " + texts.Caption(193) + values[3] + " " + texts.Caption(194) + values[1];
         // The first loaded bar has no previous close to compare with.
         if (hasChange) title += "(" + FormatPrice(ws, change) + ")";
-    } else if (view.chartType == 11 || view.chartType == 14) {
+    } else if (IsBarChart(view.chartType)) {
         values[1] = FormatPrice(ws, close);
         title = date + " " + texts.Caption(194) + values[1];
     }
@@ -223,7 +221,7 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
                 volumeTitle += " MA" + std::to_string(periods[k]) + ":" + values[9 + k];
             }
             // Only over a volume pane: without it the title would float over the panels.
-            if (view.volumePane == 1) labels[1].visible = true;
+            if (view.volumePane) labels[1].visible = true;
         }
     }
     labels[0].text = title;
@@ -279,13 +277,15 @@ void SetWindowCaption(const Workspace& ws, Overlay& overlay, int mode) {
         chartName = texts.Caption(30);
     } else if (mode == 4) {
         chartName = texts.Message(58);
-    } else if (view.chartType == 10 && view.barStyle >= BarStyle::Candle &&
+    } else if (view.chartType == ChartType::Candles && view.barStyle >= BarStyle::Candle &&
                view.barStyle <= BarStyle::CloseLine) {
         chartName = texts.Caption(26 + static_cast<int>(view.barStyle));
-    } else if (view.chartType == 11 && view.breakCount >= 3 && view.breakCount <= 5) {
+    } else if (view.chartType == ChartType::LineBreak && view.breakCount >= 3 &&
+               view.breakCount <= 5) {
         chartName = texts.Caption(29 + view.breakCount);  // three-, four-, five-price lines
-    } else if (view.chartType >= 12 && view.chartType <= 14) {
-        chartName = texts.Caption(23 + view.chartType);
+    } else if (view.chartType == ChartType::Tower || view.chartType == ChartType::Relative ||
+               view.chartType == ChartType::WeekdayCycle) {
+        chartName = texts.Caption(23 + static_cast<int>(view.chartType));
     }
 
     std::string range;
@@ -295,10 +295,11 @@ void SetWindowCaption(const Workspace& ws, Overlay& overlay, int mode) {
                 texts.Message(57) + DateOf(ws, window ? view.winLast : view.lastBar);
         std::erase(range, ' ');
     }
-    std::string period =
-        view.dataPeriod >= 1 && view.dataPeriod <= 3 ? texts.Message(51 + view.dataPeriod) : "";
+    std::string period = view.dataPeriod >= DataPeriod::Day && view.dataPeriod <= DataPeriod::Month
+                             ? texts.Message(51 + static_cast<int>(view.dataPeriod))
+                             : "";
     // Adjusted prices differ from every quote they are compared with.
-    if (view.adjustMode == 1) period += s + texts.Message(73);
+    if (view.adjustMode) period += s + texts.Message(73);
 
     const std::string title = view.selectedScore >= 0 ? TemplateLabel(texts, view.selectedScore)
                                                       : ws.securities.Current();

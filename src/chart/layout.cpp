@@ -60,7 +60,7 @@ void ComputeLayout(Workspace& ws) {
 
     // e: the top edge of the volume region, the bottom of the indicator band.
     int e = l.paneBottom;
-    if (v.volumePane == 1) {
+    if (v.volumePane) {
         l.volumeBottom = l.paneBottom;
         e = FloorTo(l.volumeBottom - v.panelHeightPercent * unit, ty);
         l.volumeTop = AlignPaneTop(ch + e, l.volumeBottom, l.volumeDivisions, ty);

@@ -26,7 +26,7 @@ void BuildLineBreakBars(ChartContext& cx) {
     Workspace& ws = cx.ws;
     ViewState& v = ws.view;
     BarSeries& b = ws.bars;
-    v.redrawFlag = 1;
+    v.redrawFlag = true;
     v.markBars.fill(0);
     v.markCount = 0;
     if (v.lastBar < 1 || v.firstBar < 1 || v.firstBar > v.lastBar) return;

@@ -79,9 +79,11 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
         return RedrawNeed::Nothing;
     }
     if (key == kKeyF8 && shift == kShiftNone && v.selectedScore < 0 &&
-        !(v.chartType >= 3 && v.chartType <= 9)) {
-        v.dataPeriod = v.dataPeriod % 3 + 1;  // day -> week -> month -> day
-        v.redrawFlag = 1;
+        !IsForecastChart(v.chartType)) {
+        v.dataPeriod = v.dataPeriod == DataPeriod::Day    ? DataPeriod::Week
+                       : v.dataPeriod == DataPeriod::Week ? DataPeriod::Month
+                                                          : DataPeriod::Day;
+        v.redrawFlag = true;
         v.selectedScore = -1;
         ReloadAndRedraw(cx);
         return RedrawNeed::Full;
@@ -94,7 +96,7 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
         if (position < 0 || position >= list.Count()) return RedrawNeed::Nothing;
         list.position = position;
         v.selectedScore = -1;
-        v.redrawFlag = 1;
+        v.redrawFlag = true;
         ReloadAndRedraw(cx);
         return RedrawNeed::Full;
     }
@@ -107,17 +109,17 @@ RedrawNeed HandleNavigationKey(ChartContext& cx, int key, int shift) {
             if (v.selectedScore < 0) return RedrawNeed::Nothing;
             v.selectedScore = -1;
         }
-        v.redrawFlag = 1;
+        v.redrawFlag = true;
         ReloadAndRedraw(cx);
         return RedrawNeed::Full;
     }
-    if (v.chartType < 10) return RedrawNeed::Nothing;
+    if (!IsBarChart(v.chartType)) return RedrawNeed::Nothing;
 
     switch (key) {
         case kKeyF2:
             v.maMode = static_cast<MaMode>((static_cast<int32_t>(v.maMode) + 1) % 3);
             // A forecast overlay keeps its averages; otherwise they are computed again.
-            DrawCandleChart(cx, v.cycleForecastShown == 1 ? 1 : 0);
+            DrawCandleChart(cx, v.cycleForecastShown ? 1 : 0);
             return RedrawNeed::Full;
         case kCommandMarkLine:
             return shift == kShiftNone ? ToggleMarkLine(cx) : RedrawNeed::Nothing;

@@ -11,8 +11,8 @@ namespace wex {
 
 namespace {
 
-ParamFrame& FrameOf(AltChartState& alt, int chartType) {
-    return chartType == 2 ? alt.frame2 : alt.frame1;
+ParamFrame& FrameOf(AltChartState& alt, ChartType chartType) {
+    return chartType == ChartType::Xo ? alt.frame2 : alt.frame1;
 }
 
 }  // namespace
@@ -51,8 +51,8 @@ int EnterSpinText(AltChartState& alt, int item, std::string_view text) {
     return SetSpinValue(alt, item, ValInt(text));
 }
 
-void ShowParamFrame(ChartContext& cx, int chartType) {
-    if (chartType != 1 && chartType != 2) return;
+void ShowParamFrame(ChartContext& cx, ChartType chartType) {
+    if (!HasParamFrame(chartType)) return;
     ParamFrame& frame = FrameOf(cx.state.alt, chartType);
     frame.left = cx.ws.view.chartLeft;
     frame.top = cx.ws.view.chartTop + cx.ws.screen.twipsPerPixelY;
@@ -64,7 +64,7 @@ int ParamFrameHeight(const Workspace& ws) {
     return 2 * ws.screen.charHeight + 4 * ws.screen.twipsPerPixelY;
 }
 
-FramePlot BeginFrameChart(const ViewContext& vx, int chartType, FrameBackdrop& backdrop) {
+FramePlot BeginFrameChart(const ViewContext& vx, ChartType chartType, FrameBackdrop& backdrop) {
     Workspace& ws = vx.ws;
     ViewState& v = ws.view;
     ws.menu.leftHalf = ws.menu.upperHalf = ws.menu.customSize = false;
@@ -74,7 +74,8 @@ FramePlot BeginFrameChart(const ViewContext& vx, int chartType, FrameBackdrop& b
     for (OverlayLabel& label : vx.state.overlay.label6) label.left = v.layout.plotLeft;
 
     AltChartState& alt = vx.state.alt;
-    FrameOf(alt, chartType == 2 ? 1 : 2).visible = false;
+    FrameOf(alt, chartType == ChartType::Xo ? ChartType::CounterClockwise : ChartType::Xo).visible =
+        false;
     ParamFrame& own = FrameOf(alt, chartType);
     // The layout may have moved from a half window: the frame follows the chart's corner.
     own.left = v.chartLeft;
@@ -111,7 +112,7 @@ FramePlot BeginFrameChart(const ViewContext& vx, int chartType, FrameBackdrop& b
     return plot;
 }
 
-HeaderRenderData EndFrameChart(const ViewContext& vx, int chartType, const FramePlot& plot,
+HeaderRenderData EndFrameChart(const ViewContext& vx, ChartType chartType, const FramePlot& plot,
                                bool scaled, float high, float low) {
     Overlay& overlay = vx.state.overlay;
     overlay.line4[1].y1 = plot.top;

@@ -28,9 +28,9 @@ int SetSpinValue(AltChartState& alt, int item, int value);
 // leading number reads 0), clamped into the spin's range. Returns the value kept.
 int EnterSpinText(AltChartState& alt, int item, std::string_view text);
 
-// graph2 / graph3: the frame of chartType 2 or 1 placed at the chart's top-left corner, one
-// pixel below its top, and shown.
-void ShowParamFrame(ChartContext& cx, int chartType);
+// graph2 / graph3: the frame of the X/O or the counter-clockwise chart placed at the chart's
+// top-left corner, one pixel below its top, and shown.
+void ShowParamFrame(ChartContext& cx, ChartType chartType);
 // Height of the strip at the top that the two charts leave to their frame (twips).
 int ParamFrameHeight(const Workspace& ws);
 
@@ -55,8 +55,8 @@ struct FrameBackdrop {
 // hidden; the backdrop to draw is filled in. Returns the plot. EndFrameChart gives the
 // crosshair and the user lines the plot (a vertical scale high..low when there is one) and
 // enables the frame again; it returns what the crosshair has the header draw.
-FramePlot BeginFrameChart(const ViewContext& vx, int chartType, FrameBackdrop& backdrop);
-HeaderRenderData EndFrameChart(const ViewContext& vx, int chartType, const FramePlot& plot,
+FramePlot BeginFrameChart(const ViewContext& vx, ChartType chartType, FrameBackdrop& backdrop);
+HeaderRenderData EndFrameChart(const ViewContext& vx, ChartType chartType, const FramePlot& plot,
                                bool scaled, float high, float low);
 void RenderFrameBackdrop(Canvas& canvas, const FrameBackdrop& backdrop);
 

@@ -35,7 +35,7 @@ void LoadCurrentSecurity(ChartContext& cx) {
     v.endDate = ParseDateText(ws.endDateText, today);
     std::string status;
     cx.state.load = LoadBarSeries(ws, -1, FindMarketOfSelection(ws), status);
-    if (v.loadingFlag > 0 && ws.ui != nullptr)
+    if (v.loadingFlag && ws.ui != nullptr)
         ws.ui->ShowMessage(Capitals(status), ws.texts.Message(1), MessageKind::Error);
     // A freshly loaded security opens at its last bar.
     cx.state.showNewestPending = true;
@@ -50,37 +50,37 @@ void RedrawChart(ChartContext& cx) {
         v.lastVisible = v.lastDisplayBar = v.cursorBar = v.lastBar;
         cx.state.showNewestPending = false;
     }
-    v.cycleForecastShown = 0;
-    if (v.drawSuppressed == 1) return;
+    v.cycleForecastShown = false;
+    if (v.drawSuppressed) return;
 
     switch (v.chartType) {
-        case 1:
+        case ChartType::CounterClockwise:
             DrawCounterClockwiseChart(cx);
             break;
-        case 2:
+        case ChartType::Xo:
             DrawXoChart(cx);
             break;
-        case 10:
+        case ChartType::Candles:
             DrawCandleChart(cx, 0);
             break;
-        case 11:
+        case ChartType::LineBreak:
             BuildLineBreakBars(cx);
             DrawCandleChart(cx, 0);
             break;
-        case 12:
+        case ChartType::Tower:
             BuildTowerBars(cx);
             DrawCandleChart(cx, 0);
             break;
-        case 13:
+        case ChartType::Relative:
             BuildRelativeBars(cx);
             DrawCandleChart(cx, 0);
             break;
-        case 14:
+        case ChartType::WeekdayCycle:
             BuildWeekdayCycleBars(cx);
             DrawCandleChart(cx, 0);
             break;
         default:
-            // The quick 20-day forecast (3) draws itself once the forecasts are there.
+            // The quick 20-day forecast draws itself once the forecasts are there.
             break;
     }
 }
@@ -107,12 +107,13 @@ void ReloadAndRedraw(ChartContext& cx) {
         WarnTemplateUnusable(ws, v.selectedScore, TemplateLoad::Missing);
         v.selectedScore = -1;
     } else if (v.selectedScore >= 0) {
-        v.dataPeriod = ws.templateInfo.period;
+        v.dataPeriod = static_cast<DataPeriod>(ws.templateInfo.period);
     } else if (const int n = SelectedRowTemplate(ws); n >= 0) {
         // Only the record: the marking lines of a matched window compare its period.
         if (!ReadTemplateInfo(ws, n)) WarnTemplateUnusable(ws, n, TemplateLoad::Missing);
     }
-    if (v.chartType == 3 && v.dataPeriod != 1) v.chartType = 10;
+    if (v.chartType == ChartType::QuickForecast && v.dataPeriod != DataPeriod::Day)
+        v.chartType = ChartType::Candles;
 
     if (v.selectedScore >= 0) {
         const TemplateLoad loaded = LoadTemplate(ws, v.selectedScore, true);
@@ -124,12 +125,12 @@ void ReloadAndRedraw(ChartContext& cx) {
         // A damaged template: say so and show the security instead.
         WarnTemplateUnusable(ws, v.selectedScore, loaded);
         v.selectedScore = -1;
-        v.redrawFlag = 1;
+        v.redrawFlag = true;
     }
     v.selectedScore = -1;
-    if (v.redrawFlag == 1) {
+    if (v.redrawFlag) {
         LoadCurrentSecurity(cx);
-        v.redrawFlag = 0;
+        v.redrawFlag = false;
     }
     RedrawChart(cx);
 }

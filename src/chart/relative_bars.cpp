@@ -40,7 +40,7 @@ void BuildRelativeBars(ChartContext& cx) {
         if (m.firstIndex >= 0 && ws.securities.position == m.firstIndex + m.indexOffset) return;
     }
 
-    v.redrawFlag = 1;
+    v.redrawFlag = true;
     const ReferenceIndex& ref = GetReferenceIndex(ws, cx.state.reference, market, -1, 0, 0);
     if (v.lastBar < 1 || v.firstBar < 1 || v.firstBar > v.lastBar) return;
 

@@ -82,7 +82,7 @@ bool SaveTemplate(Workspace& ws, int n, TemplateSaveMode mode) {
     } else {
         info.name = ws.currentTemplate.name;
     }
-    info.period = v.dataPeriod;
+    info.period = static_cast<int32_t>(v.dataPeriod);
     info.trendStart = trendStart;
     info.shortStart = shortStart;
     info.end = end;
@@ -115,16 +115,16 @@ TemplateLoad LoadTemplate(Workspace& ws, int n, bool show) {
     v.firstBar = loaded->firstBar;
     v.lastBar = loaded->lastBar;
     v.lastDisplayBar = v.lastVisible = v.cursorBar = v.lastBar;
-    v.loadingFlag = 0;
+    v.loadingFlag = false;
     const CurrentTemplate& m = loaded->marks;
     v.markBars = {m.trendStartBar, m.shortStartBar, m.endBar, m.afterEndBar};
     v.markCount = loaded->markCount;
     if (v.markCount == 3) v.markBars[3] = 0;
     ws.currentTemplate = m;
     if (show) {
-        v.dataPeriod = loaded->info.period;
-        v.adjustMode = 0;
-        v.redrawFlag = 0;
+        v.dataPeriod = static_cast<DataPeriod>(loaded->info.period);
+        v.adjustMode = false;
+        v.redrawFlag = false;
     }
     return result;
 }

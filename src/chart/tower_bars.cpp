@@ -10,7 +10,7 @@ void BuildTowerBars(ChartContext& cx) {
     Workspace& ws = cx.ws;
     ViewState& v = ws.view;
     BarSeries& b = ws.bars;
-    v.redrawFlag = 1;
+    v.redrawFlag = true;
     if (v.lastBar < 1 || v.firstBar < 1 || v.firstBar > v.lastBar) return;
 
     const int first = v.firstBar;

@@ -10,7 +10,7 @@ void BuildWeekdayCycleBars(ChartContext& cx) {
     Workspace& ws = cx.ws;
     ViewState& v = ws.view;
     BarSeries& b = ws.bars;
-    v.redrawFlag = 1;
+    v.redrawFlag = true;
     ws.templateDialogTab = 3;
     if (v.lastBar < 1) return;  // nothing loaded: no weekdays to show
 

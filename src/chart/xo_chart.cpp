@@ -46,7 +46,7 @@ XoRenderData ComputeXoChart(const ViewContext& vx) {
         v.winLast = last;
     }
 
-    const FramePlot plot = BeginFrameChart(vx, 2, out.backdrop);
+    const FramePlot plot = BeginFrameChart(vx, ChartType::Xo, out.backdrop);
     SetWindowCaption(ws, vx.state.overlay, 3);
     const Rgb axis = colors[ColorScheme::axisColor];
     out.axisY = {v.layout.axisX, plot.top, v.layout.axisX, plot.bottom, axis};
@@ -57,7 +57,7 @@ XoRenderData ComputeXoChart(const ViewContext& vx) {
     const int columnWidth = 2 * cw;
     const int columns = (plot.right - plot.left) / cw / 2;  // half of them are usable
     if (!loaded || rows < 1 || columns < 1) {
-        out.header = EndFrameChart(vx, 2, plot, false, 0.0F, 0.0F);
+        out.header = EndFrameChart(vx, ChartType::Xo, plot, false, 0.0F, 0.0F);
         return out;
     }
 
@@ -72,7 +72,7 @@ XoRenderData ComputeXoChart(const ViewContext& vx) {
     const float top = level(rows);
     if (!(lo > 0.0F) || hi > top) {
         if (lo > 0.0F) Warn(ws);
-        out.header = EndFrameChart(vx, 2, plot, false, 0.0F, 0.0F);
+        out.header = EndFrameChart(vx, ChartType::Xo, plot, false, 0.0F, 0.0F);
         return out;
     }
 
@@ -112,7 +112,7 @@ XoRenderData ComputeXoChart(const ViewContext& vx) {
         if (direction[i] != direction[i - 1]) ++turns;
     if (turns >= columns) {
         Warn(ws);
-        out.header = EndFrameChart(vx, 2, plot, true, top, lo);
+        out.header = EndFrameChart(vx, ChartType::Xo, plot, true, top, lo);
         return out;
     }
 
@@ -135,7 +135,7 @@ XoRenderData ComputeXoChart(const ViewContext& vx) {
         }
         out.marks.push_back(mark);
     }
-    out.header = EndFrameChart(vx, 2, plot, true, top, lo);
+    out.header = EndFrameChart(vx, ChartType::Xo, plot, true, top, lo);
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/data_period.h"
+
 namespace wex {
 
 // Pane geometry of the chart, in twips (slots 9, 11..22, 145, 146 of the original record).
@@ -29,6 +31,46 @@ enum class MaMode : int32_t { None = 0, Price = 1, PriceAndVolume = 2 };
 // How the candle chart draws a bar; the number picks the chart's caption (27 + style - 1).
 enum class BarStyle : int32_t { Candle = 1, Bar = 2, CloseLine = 3 };
 
+// The chart the view draws, with the numbers of the original record. 4..9 were left to further
+// forecast charts and are treated as forecasts.
+enum class ChartType : int32_t {
+    CounterClockwise = 1,
+    Xo = 2,
+    QuickForecast = 3,
+    Candles = 10,
+    LineBreak = 11,
+    Tower = 12,
+    Relative = 13,
+    WeekdayCycle = 14,
+};
+
+// The bar charts (10 and up) share the candle frame: zoom, scrolling, panes and the cursor bar.
+constexpr bool IsBarChart(ChartType type) {
+    return static_cast<int32_t>(type) >= 10;
+}
+
+// The forecast charts (3..9) draw from day bars only.
+constexpr bool IsForecastChart(ChartType type) {
+    return static_cast<int32_t>(type) >= 3 && static_cast<int32_t>(type) <= 9;
+}
+
+// The two charts that draw themselves below a parameter frame.
+constexpr bool HasParamFrame(ChartType type) {
+    return type == ChartType::CounterClockwise || type == ChartType::Xo;
+}
+
+// Bar charts whose bars are each a whole bar (open, high, low, close); the line break and the
+// weekday cycle only carry closes.
+constexpr bool HasWholeBars(ChartType type) {
+    return type == ChartType::Candles || type == ChartType::Tower || type == ChartType::Relative;
+}
+
+// Bar charts on which a result row's date finds its bar: all but the line break, whose bars
+// are not one per date.
+constexpr bool FindsBarsByDate(ChartType type) {
+    return IsBarChart(type) && type != ChartType::LineBreak;
+}
+
 struct ViewState {
     // 0..3: the chart frame of the whole main window, twips.
     int32_t frameBottom = 0;
@@ -40,18 +82,18 @@ struct ViewState {
     int32_t chartTop = 0;
     int32_t chartRight = 0;
     int32_t chartBottom = 0;
-    int32_t gapsOn = 0;              // 10
+    bool gapsOn = false;             // 10
     int32_t breakCount = 3;          // 23
     int32_t firstBar = 0;            // 24
     int32_t lastBar = 0;             // 25
-    int32_t loadingFlag = 0;         // 26
+    bool loadingFlag = false;        // 26
     int32_t startDate = 0;           // 27, yyyymmdd
     int32_t endDate = 0;             // 28, yyyymmdd
     int32_t maxBars = 2048;          // 29
-    int32_t volumePane = 1;          // 30
-    int32_t cycleForecastShown = 0;  // 31
+    bool volumePane = true;          // 30
+    bool cycleForecastShown = false;  // 31
     // 32, 34, 35, 54..57, 70: results of the last indicator or window calculation.
-    int32_t winEmpty = 0;                   // 32
+    bool winEmpty = false;                  // 32
     int32_t calcLineCount = 0;              // 34
     int32_t calcFirstValid = 0;             // 35
     int32_t winFirst = 0;                   // 54
@@ -59,11 +101,11 @@ struct ViewState {
     int32_t winMaxIndex = 0;                // 56
     int32_t winMinIndex = 0;                // 57
     int32_t calcStyle = 0;                  // 70
-    int32_t splashDone = 0;                 // 38
+    bool splashDone = false;                // 38
     int32_t dataFormat = 0;                 // 40
-    int32_t drawSuppressed = 0;             // 41
+    bool drawSuppressed = false;            // 41
     int32_t selectedScore = -1;             // 42
-    int32_t autoPeriods = 1;                // 43
+    bool autoPeriods = true;                // 43
     int32_t firstVisible = 0;               // 44
     int32_t zoomLevels = 20;                // 46
     int32_t panelCount = 2;                 // 48
@@ -80,17 +122,17 @@ struct ViewState {
     int32_t maPeriod2 = 0;                  // 77
     int32_t maPeriod3 = 0;                  // 78
     int32_t panelHeightPercent = 15;        // 79
-    int32_t chartType = 10;                 // 81
-    int32_t ownCodeFile = 0;                // 82
+    ChartType chartType = ChartType::Candles;  // 81
+    bool ownCodeFile = false;                  // 82
     int32_t abortFlag = 0;                  // 84
     int32_t shownList = 0;                  // 86
     int32_t xoLength = 120;                 // 87
     int32_t ccwLength = 180;                // 88
-    int32_t dataPeriod = 1;                 // 90
+    DataPeriod dataPeriod = DataPeriod::Day;  // 90
     int32_t limitPercent = 0;               // 91
     int32_t lastDisplayBar = 0;             // 93
-    int32_t redrawFlag = 1;                 // 94
-    int32_t adjustMode = 0;                 // 98
+    bool redrawFlag = true;                 // 94
+    bool adjustMode = false;                // 98
     int32_t lastSectorSlot = 34;            // 99
     int32_t zoomLevel = 6;                  // 100
     int32_t lastVisible = 0;                // 101

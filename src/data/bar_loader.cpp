@@ -158,8 +158,8 @@ LoadOutcome LoadSeries(const LoadRequest& request, LoaderCache& cache, BarSeries
     const BarTarget target{bars, out.firstBar, out.lastBar};
     const int slot = request.slot;
     // Cleaned while read unless something changes the bars first.
-    const bool adjust = request.adjustMode == 1;
-    const bool aggregate = request.autoPeriods == 1 && request.dataPeriod > 1;
+    const bool adjust = request.adjustMode;
+    const bool aggregate = request.autoPeriods && request.dataPeriod != DataPeriod::Day;
     const bool transformed = slot < 0 && (adjust || aggregate);
     bool cleaned = false;
     if (slot >= 0) {

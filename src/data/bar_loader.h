@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_period.h"
 #include "data/bar_series.h"
 
 namespace wex {
@@ -43,9 +44,9 @@ struct LoadRequest {
     std::string directory;   // the market's directory for the period, as configured
     std::string templetDir;  // with its final separator
     int32_t dataFormat = 0;
-    int32_t dataPeriod = 1;    // 1 day, 2 week, 3 month
-    int32_t autoPeriods = 1;   // 1: weeks and months are built from the day file
-    int32_t adjustMode = 0;    // 1: ex-rights adjusted
+    DataPeriod dataPeriod = DataPeriod::Day;
+    bool autoPeriods = true;   // weeks and months are built from the day file
+    bool adjustMode = false;   // ex-rights adjusted
     int32_t limitPercent = 0;  // the daily price limit the adjustment tells ex-rights days by
     ReadWindow window;
 };

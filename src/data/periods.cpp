@@ -28,7 +28,7 @@ bool Unusable(float price) {
 // falls at the first bar of the next week or month.
 class PeriodKey {
   public:
-    explicit PeriodKey(int32_t period) : weeks_(period == 2) {}
+    explicit PeriodKey(DataPeriod period) : weeks_(period == DataPeriod::Week) {}
 
     int32_t operator()(int32_t date) {
         if (!weeks_) return date % 100;
@@ -80,8 +80,8 @@ void AdjustExRights(BarSeries& b, int32_t firstBar, int32_t lastBar, int32_t lim
     }
 }
 
-void AggregatePeriods(BarSeries& b, int32_t firstBar, int32_t& lastBar, int32_t period) {
-    if (period != 2 && period != 3) return;
+void AggregatePeriods(BarSeries& b, int32_t firstBar, int32_t& lastBar, DataPeriod period) {
+    if (period != DataPeriod::Week && period != DataPeriod::Month) return;
     int first = 0;
     int last = 0;
     // Without bars there is no period; building one would bring back stale values.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/data_period.h"
+
 namespace wex {
 
 struct BarSeries;
@@ -14,10 +16,9 @@ struct BarSeries;
 // Nothing happens when limitPercent <= 0. Volumes, amounts and dates stay.
 void AdjustExRights(BarSeries& bars, int32_t firstBar, int32_t lastBar, int32_t limitPercent);
 
-// Turns the day bars 1..lastBar into week bars (dataPeriod 2) or month bars (dataPeriod 3) and
-// sets lastBar to their number. Each period bar has the first day's open, the last day's close,
-// the extreme high and low, a tenth of the summed amount and volume and the last day's date.
-// Other periods are left alone.
-void AggregatePeriods(BarSeries& bars, int32_t firstBar, int32_t& lastBar, int32_t period);
+// Turns the day bars 1..lastBar into week or month bars and sets lastBar to their number. Each
+// period bar has the first day's open, the last day's close, the extreme high and low, a tenth
+// of the summed amount and volume and the last day's date. Other periods are left alone.
+void AggregatePeriods(BarSeries& bars, int32_t firstBar, int32_t& lastBar, DataPeriod period);
 
 }  // namespace wex

@@ -50,7 +50,7 @@ inline void NoteWindow(WindowTrace& trace, int from, int to, bool empty) {
     trace.searched = true;
     trace.first = from;
     trace.last = to;
-    trace.empty = empty ? 1 : 0;
+    trace.empty = empty;
 }
 
 inline std::optional<int> NoteMax(WindowTrace& trace, int from, int to, std::optional<int> found) {
@@ -100,7 +100,7 @@ inline std::optional<int> WindowMin(const FloatSeries& series, int from, int to)
 }
 
 // The searches as the view knows them: window view.winFirst..winLast -> view.winMaxIndex or
-// winMinIndex. An empty window sets winEmpty = 1 and leaves the index as it was.
+// winMinIndex. An empty window sets winEmpty and leaves the index as it was.
 void WindowMax(ViewState& view, const float* series);
 void WindowMin(ViewState& view, const float* series);
 void WindowMax(ViewState& view, const FloatSeries& series);

@@ -9,7 +9,7 @@ struct Workspace;
 class ChartHost {
   public:
     virtual ~ChartHost() = default;
-    // Loads the current security again when redrawFlag is 1, then redraws the chart.
+    // Loads the current security again when redrawFlag is set, then redraws the chart.
     virtual void ReloadAndRedraw(Workspace& ws) = 0;
 };
 

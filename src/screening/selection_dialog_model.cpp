@@ -96,8 +96,8 @@ void UpdatePeriodControls(Workspace& ws) {
 }
 
 void ReadPeriodChoice(Workspace& ws) {
-    ws.view.dataPeriod = std::clamp(ws.selection.periodOption, 0, 2) + 1;
-    if (ws.selection.adjustChecked) ws.view.adjustMode = 1;
+    ws.view.dataPeriod = static_cast<DataPeriod>(std::clamp(ws.selection.periodOption, 0, 2) + 1);
+    if (ws.selection.adjustChecked) ws.view.adjustMode = true;
 }
 
 SelectionDialogModel::SelectionDialogModel(Workspace& ws) : ws_(ws) {

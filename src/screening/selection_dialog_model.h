@@ -30,7 +30,7 @@ bool AdjustBoxEnabled(int32_t periodMode);
 // Composes the two period status texts the run dialogs show.
 void UpdatePeriodControls(Workspace& ws);
 
-// dataPeriod from the period option; adjustMode 1 when the ex-rights box is checked (an
+// dataPeriod from the period option; adjustMode set when the ex-rights box is checked (an
 // unchecked box leaves the main window's choice as it is).
 void ReadPeriodChoice(Workspace& ws);
 

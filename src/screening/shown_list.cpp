@@ -55,8 +55,8 @@ bool ChooseShownList(Workspace& ws, int slot, ChartHost& chart) {
     ws.view.shownList = slot;
     ShowListInMainWindow(ws);
     SelectRowSecurity(ws);
-    ws.view.dataPeriod = 1;
-    ws.view.redrawFlag = 1;
+    ws.view.dataPeriod = DataPeriod::Day;
+    ws.view.redrawFlag = true;
     ws.view.selectedScore = -1;
     chart.ReloadAndRedraw(ws);
     return true;
@@ -81,8 +81,8 @@ void RestoreViewAfterDialog(Workspace& ws, ChartHost& chart) {
     if (index < 0 || static_cast<size_t>(index) >= ws.sideList.rows.size()) index = 0;
     ws.sideList.selectedRow = ws.sideList.rows.empty() ? -1 : index;
     ws.securities.position = index;
-    ws.view.dataPeriod = 1;
-    ws.view.redrawFlag = 1;
+    ws.view.dataPeriod = DataPeriod::Day;
+    ws.view.redrawFlag = true;
     ws.view.selectedScore = -1;
     chart.ReloadAndRedraw(ws);
 }

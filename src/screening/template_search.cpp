@@ -103,7 +103,7 @@ TemplateSearchOutcome SearchTemplates(Workspace& ws, const TemplateSearchRequest
 
         // The loads are prepared here, from the workspace; the workers read only these.
         ViewState& v = ws.view;
-        v.dataPeriod = pattern->info.period;
+        v.dataPeriod = static_cast<DataPeriod>(pattern->info.period);
         v.startDate = request.startDate;
         v.endDate = request.endDate;
         std::vector<SearchItem> items(selected.size());

@@ -64,7 +64,7 @@ std::string MarketDefinitionFileName(int code) {
 }
 
 void ReadMarkFile(Workspace& ws) {
-    ws.view.ownCodeFile = 0;
+    ws.view.ownCodeFile = false;
     ws.view.dataFormat = 0;
     for (int code = 1; code < kDataFormatCount; ++code)
         ws.sources.foreignDirs[static_cast<size_t>(code)] = DataFormatDefaultDir(code);
@@ -72,7 +72,7 @@ void ReadMarkFile(Workspace& ws) {
     if (const auto lines = ReadTextLines(ws.paths.programDir + std::string(kMarkFile))) {
         // A short file keeps the defaults of the values it lacks.
         const auto values = SplitValues(*lines);
-        if (values.size() > 0) ws.view.ownCodeFile = ValInt(values[0]) != 0 ? 1 : 0;
+        if (values.size() > 0) ws.view.ownCodeFile = ValInt(values[0]) != 0;
         if (values.size() > 1) ws.view.dataFormat = ValInt(values[1]);
         for (size_t code = 1; code < kDataFormatCount && code + 1 < values.size(); ++code)
             ws.sources.foreignDirs[code] = values[code + 1];
@@ -83,7 +83,7 @@ void ReadMarkFile(Workspace& ws) {
 bool WriteMarkFile(Workspace& ws) {
     SetCurrentDataDir(ws);
     std::vector<std::string> lines;
-    lines.push_back(SignedNumberText(ws.view.ownCodeFile));
+    lines.push_back(SignedNumberText(ws.view.ownCodeFile ? 1 : 0));
     lines.push_back(SignedNumberText(ws.view.dataFormat));
     for (size_t code = 1; code < kDataFormatCount; ++code) {
         const std::string& dir = ws.sources.foreignDirs[code];

@@ -199,8 +199,8 @@ void ParseSystemParameters(Workspace& ws) {
         }
         if (rule.target == Target::AutoPeriods) {
             const std::string answer = RemoveBlanks(UpperAscii(boxes[b]));
-            ws.view.autoPeriods = answer.empty() || answer[0] == 'Y' ? 1 : 0;
-            boxes[b] = ws.view.autoPeriods == 1 ? " Yes" : " No";
+            ws.view.autoPeriods = answer.empty() || answer[0] == 'Y';
+            boxes[b] = ws.view.autoPeriods ? " Yes" : " No";
             continue;
         }
         std::array<int32_t, 4> values = rule.defaults;

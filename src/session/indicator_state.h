@@ -30,7 +30,7 @@ struct WindowTrace {
     bool searched = false;
     int32_t first = 0;
     int32_t last = 0;
-    int32_t empty = 0;
+    bool empty = false;
     bool hasMax = false;
     int32_t maxIndex = 0;
     bool hasMin = false;

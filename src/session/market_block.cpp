@@ -54,7 +54,7 @@ void LoadMarketBlock(Workspace& ws, int market, const std::vector<std::string>& 
     const std::string ownPrefixes = RemoveBlanks(secondFileLines[2]);
 
     std::string numbers = line(7);
-    if (ws.view.ownCodeFile != 0) {
+    if (ws.view.ownCodeFile) {
         mk.nameSources = mk.ownCodeSource;
         mk.stockPrefixes = ownPrefixes;
         numbers = secondFileLines[1];

@@ -69,9 +69,9 @@ bool InitialiseEngine(Workspace& ws, const std::string& programDir) {
     ws.view.endDate = today;
     ws.startDateText = FormatDateText(today, -2867);
     ws.endDateText = FormatDateText(today, 0);
-    ws.view.redrawFlag = 1;
-    ws.view.adjustMode = 0;
-    ws.view.dataPeriod = 1;
+    ws.view.redrawFlag = true;
+    ws.view.adjustMode = false;
+    ws.view.dataPeriod = DataPeriod::Day;
     ws.view.selectedScore = -1;
     return true;
 }

@@ -37,11 +37,11 @@ LoadRequest MakeLoadRequest(const Workspace& ws, int slot, int market, std::stri
     request.window = ReadWindowOf(ws);
     if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return request;
     const Market& m = ws.markets[static_cast<size_t>(market - 1)];
-    if (v.autoPeriods == 1 || v.dataPeriod == 1) {
+    if (v.autoPeriods || v.dataPeriod == DataPeriod::Day) {
         request.directory = m.dayDir;
-    } else if (v.dataPeriod == 2) {
+    } else if (v.dataPeriod == DataPeriod::Week) {
         request.directory = m.weekDir;
-    } else if (v.dataPeriod == 3) {
+    } else if (v.dataPeriod == DataPeriod::Month) {
         request.directory = m.monthDir;
     }
     const std::string entry = code.empty() ? ws.securities.Current() : std::string(code);
@@ -54,7 +54,7 @@ LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& statu
     ViewState& v = ws.view;
     v.lastBar = 0;
     v.firstBar = 0;
-    v.loadingFlag = 1;
+    v.loadingFlag = true;
     v.lastDisplayBar = 0;
     v.lastVisible = 0;
     v.cursorBar = 0;
@@ -70,7 +70,7 @@ LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& statu
         v.lastDisplayBar = v.lastBar;
         v.lastVisible = v.lastBar;
         v.cursorBar = v.lastBar;
-        v.loadingFlag = 0;
+        v.loadingFlag = false;
     }
     return out.seen;
 }

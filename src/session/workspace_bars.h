@@ -18,8 +18,8 @@ LoadRequest MakeLoadRequest(const Workspace& ws, int slot, int market, std::stri
 // Loads ws.bars and sets firstBar/lastBar. slot -1 loads the security `code` (an entry text of
 // the security list; empty: the current entry) of `market` 1..4 in the selected data format and
 // period; slot >= 0 loads the series file "Temp<slot>.dat" of the templet directory. `status`
-// becomes message 36, or 37 when the date range is inverted. loadingFlag is 0 after a load that
-// ran to its end (possibly with no bars) and stays 1 when nothing could be loaded.
+// becomes message 36, or 37 when the date range is inverted. loadingFlag is false after a load
+// that ran to its end (possibly with no bars) and stays set when nothing could be loaded.
 LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,
                          std::string_view code = {});
 

@@ -57,7 +57,7 @@ void MaDialogModel::SetEndText(std::string text) {
 
 bool MaDialogModel::Close() {
     const bool changed = startText_ != openedStart_ || endText_ != openedEnd_;
-    if (changed) ws_.view.redrawFlag = 1;
+    if (changed) ws_.view.redrawFlag = true;
     return changed;
 }
 

@@ -87,7 +87,7 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         return m.ChooseList(index);
     };
     const CommandHandler candles = [](M& m, const std::string& name, int) {
-        m.ws_.view.chartType = 10;
+        m.ws_.view.chartType = ChartType::Candles;
         m.ws_.view.barStyle = name == "graph1"   ? BarStyle::Candle
                               : name == "graph4" ? BarStyle::Bar
                                                  : BarStyle::CloseLine;
@@ -95,34 +95,38 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
     };
     const CommandHandler paramChart = [](M& m, const std::string& name, int) {
         ViewState& v = m.ws_.view;
-        v.chartType = name == "graph2" ? 2 : 1;
+        v.chartType = name == "graph2" ? ChartType::Xo : ChartType::CounterClockwise;
         ChartContext cx = m.Context();
         ShowParamFrame(cx, v.chartType);
         return m.Reload();
     };
     const CommandHandler breakChart = [](M& m, const std::string& name, int) {
         ViewState& v = m.ws_.view;
-        v.chartType = 11;
+        v.chartType = ChartType::LineBreak;
         v.breakCount = name == "txinjia3" ? 3 : name == "txinjia4" ? 4 : 5;
         v.barStyle = BarStyle::Candle;
         return m.Reload();
     };
     const CommandHandler towerChart = [](M& m, const std::string& name, int) {
         ViewState& v = m.ws_.view;
-        v.chartType = name == "tbaota" ? 12 : name == "tcckx1" ? 13 : 14;
+        v.chartType = name == "tbaota"   ? ChartType::Tower
+                      : name == "tcckx1" ? ChartType::Relative
+                                         : ChartType::WeekdayCycle;
         if (name != "tcckx1") v.barStyle = BarStyle::Candle;
         return m.Reload();
     };
     const CommandHandler period = [](M& m, const std::string& name, int) {
         ViewState& v = m.ws_.view;
-        v.dataPeriod = name == "toption3" ? 1 : name == "toption4" ? 2 : 3;
-        v.redrawFlag = 1;
+        v.dataPeriod = name == "toption3"   ? DataPeriod::Day
+                       : name == "toption4" ? DataPeriod::Week
+                                            : DataPeriod::Month;
+        v.redrawFlag = true;
         return m.Reload();
     };
     const CommandHandler adjust = [](M& m, const std::string& name, int) {
         ViewState& v = m.ws_.view;
-        v.adjustMode = name == "toption1" ? 0 : 1;
-        v.redrawFlag = 1;
+        v.adjustMode = name != "toption1";
+        v.redrawFlag = true;
         return m.Reload();
     };
     const CommandHandler option = [](M& m, const std::string& name, int) {
@@ -321,7 +325,7 @@ RedrawNeed MainWindowModel::ToggleOption(int index) {
     ViewState& v = ws_.view;
     switch (index) {
         case 0:
-            v.gapsOn = v.gapsOn > 0 ? 0 : 1;
+            v.gapsOn = !v.gapsOn;
             break;
         case 1:
             ws_.menu.priceLevels = !ws_.menu.priceLevels;
@@ -330,10 +334,10 @@ RedrawNeed MainWindowModel::ToggleOption(int index) {
             ws_.menu.cumulative = !ws_.menu.cumulative;
             break;
         default:
-            v.volumePane = v.volumePane == 1 ? 0 : 1;
+            v.volumePane = !v.volumePane;
             break;
     }
-    return v.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+    return IsBarChart(v.chartType) ? Reload() : Sync(RedrawNeed::Nothing);
 }
 
 RedrawNeed MainWindowModel::ToggleIndicator(int index) {
@@ -368,7 +372,7 @@ RedrawNeed MainWindowModel::ChooseScheme(int item) {
 RedrawNeed MainWindowModel::SetLayoutMode(LayoutMode mode) {
     ChartContext cx = Context();
     if (!EnterLayoutMode(ws_, state_.overlay, cx.canvas, mode)) return RedrawNeed::Nothing;
-    return ws_.view.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+    return IsBarChart(ws_.view.chartType) ? Reload() : Sync(RedrawNeed::Nothing);
 }
 
 RedrawNeed MainWindowModel::CopyChartRight() {

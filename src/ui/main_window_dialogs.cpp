@@ -80,7 +80,7 @@ RedrawNeed MainWindowModel::MovingAveragesClosed(MaDialogModel& dialog) {
         ws_.startDateText = dialog.StartText();
         ws_.endDateText = dialog.EndText();
     }
-    if (ws_.view.redrawFlag == 1) ForgetReferenceIndex(state_.reference);
+    if (ws_.view.redrawFlag) ForgetReferenceIndex(state_.reference);
     const RedrawNeed need = Reload();
     Finish();
     return need;
@@ -99,7 +99,7 @@ RedrawNeed MainWindowModel::SystemParametersClosed() {
 
 RedrawNeed MainWindowModel::CustomSizeClosed(const CustomSizeModel& dialog) {
     ApplyCustomSize(ws_, state_.overlay, dialog);
-    const RedrawNeed need = ws_.view.chartType >= 10 ? Reload() : Sync(RedrawNeed::Nothing);
+    const RedrawNeed need = IsBarChart(ws_.view.chartType) ? Reload() : Sync(RedrawNeed::Nothing);
     Finish();
     return need;
 }

@@ -84,13 +84,13 @@ void MainWindowModel::ticu27() {
     v.lastVisible = std::min(v.firstVisible + visible - 1, v.lastBar + 240);
     v.lastDisplayBar = v.lastBar + 240;
     v.cursorBar = v.lastBar;
-    v.chartType = std::max(v.chartType, 10);
+    if (!IsBarChart(v.chartType)) v.chartType = ChartType::Candles;
 }
 
 RedrawNeed MainWindowModel::Wex3_key27() {
     ViewState& v = ws_.view;
     sideListFocus_ = false;
-    v.chartType = 10;
+    v.chartType = ChartType::Candles;
     v.barStyle = BarStyle::Candle;
     ResetToFullFrame(ws_, state_.overlay);
     const RedrawNeed need = Reload();

@@ -107,10 +107,10 @@ void MainWindowModel::Start() {
     v.standardIndicatorCount = 12;
     v.zoomLevels = 20;
     v.barWidths = ViewState{}.barWidths;
-    v.chartType = 10;
+    v.chartType = ChartType::Candles;
     v.zoomLevel = 6;
     v.barStyle = BarStyle::Candle;
-    v.volumePane = menu_.Checked("tvolume") ? 1 : 0;
+    v.volumePane = menu_.Checked("tvolume");
     if (ws_.startDateText.empty() || ws_.endDateText.empty()) {
         const int32_t today = TodayDate();
         ws_.startDateText = FormatDateText(today, -2867);
@@ -124,9 +124,9 @@ void MainWindowModel::Start() {
     InitParamFrames(state_.alt, v);
     InitialiseResultLists(ws_);
     v.shownList = kAllSecuritiesSlot;
-    v.redrawFlag = 1;
-    v.adjustMode = 0;
-    v.dataPeriod = 1;
+    v.redrawFlag = true;
+    v.adjustMode = false;
+    v.dataPeriod = DataPeriod::Day;
     v.selectedScore = -1;
     ForgetReferenceIndex(state_.reference);
     DockSidePanel();
@@ -188,10 +188,10 @@ RedrawNeed MainWindowModel::Sync(RedrawNeed need) {
     // Check marks the view records hold.
     menu_.Check("jggs", ws_.viewSettings.crosshairOn);
     menu_.Check("jldk", ws_.viewSettings.wizardStaysOpen);
-    menu_.Check("toption6", ws_.view.gapsOn > 0);
+    menu_.Check("toption6", ws_.view.gapsOn);
     menu_.Check("tlishi", ws_.menu.priceLevels);
     menu_.Check("tleiji", ws_.menu.cumulative);
-    menu_.Check("tvolume", ws_.view.volumePane == 1);
+    menu_.Check("tvolume", ws_.view.volumePane);
     const DisplaySettings& display = ws_.display;
     for (int i = 0; i <= 7; ++i)
         menu_.Check(MenuKey("ps001", i), i <= 3 ? display.scheme == i : display.picture == i);
@@ -268,7 +268,7 @@ RedrawNeed MainWindowModel::EnterDateBox(int box, const std::string& text) {
         return RedrawNeed::Nothing;
     // The reference index was loaded for the old range.
     ForgetReferenceIndex(state_.reference);
-    ws_.view.redrawFlag = 1;
+    ws_.view.redrawFlag = true;
     const RedrawNeed need = Reload();
     Finish();
     return need;

@@ -56,7 +56,7 @@ RedrawNeed MainWindowModel::fff(int row) {
     if (position < 0) return Sync(RedrawNeed::Nothing);
     ws_.securities.position = position;
     ws_.view.selectedScore = -1;
-    ws_.view.redrawFlag = 1;
+    ws_.view.redrawFlag = true;
     const RedrawNeed need = Reload();
     sideListFocus_ = false;
     if (!ws_.viewSettings.wizardStaysOpen) ShowSidePanel(false);
@@ -74,7 +74,7 @@ RedrawNeed MainWindowModel::MoveSideRow(int step) {
     side.selectedRow = row;
     ws_.securities.position = position;
     ws_.view.selectedScore = -1;
-    ws_.view.redrawFlag = 1;
+    ws_.view.redrawFlag = true;
     return Reload();
 }
 
@@ -115,13 +115,14 @@ void MainWindowModel::SideListFocusLost() {
 }
 
 RedrawNeed MainWindowModel::ClickOption(int index) {
-    if (ws_.view.chartType < 10 || index < 0 || index >= kOptionCount) return RedrawNeed::Nothing;
+    if (!IsBarChart(ws_.view.chartType) || index < 0 || index >= kOptionCount)
+        return RedrawNeed::Nothing;
     return RunCommand(kOptionItems[static_cast<size_t>(index)]);
 }
 
 RedrawNeed MainWindowModel::ClickIndicator(int index) {
     // Zwr (14) and Zws (16) have no lines to show.
-    if (ws_.view.chartType < 10 || index < 0 || index >= kIndicatorLabels || index == 14 ||
+    if (!IsBarChart(ws_.view.chartType) || index < 0 || index >= kIndicatorLabels || index == 14 ||
         index == 16) {
         return RedrawNeed::Nothing;
     }
@@ -129,11 +130,11 @@ RedrawNeed MainWindowModel::ClickIndicator(int index) {
 }
 
 void MainWindowModel::HoverOption(int index) {
-    if (ws_.view.chartType >= 10) optionHover_ = index;
+    if (IsBarChart(ws_.view.chartType)) optionHover_ = index;
 }
 
 void MainWindowModel::HoverIndicator(int index) {
-    if (ws_.view.chartType >= 10) indicatorHover_ = index;
+    if (IsBarChart(ws_.view.chartType)) indicatorHover_ = index;
 }
 
 void MainWindowModel::HoverTabs() {
@@ -144,10 +145,10 @@ void MainWindowModel::HoverTabs() {
 std::string MainWindowModel::OptionLabel(int index) const {
     if (index < 0 || index >= kOptionCount) return {};
     const ViewState& v = ws_.view;
-    const bool on = index == 0   ? v.gapsOn > 0
+    const bool on = index == 0   ? v.gapsOn
                     : index == 1 ? ws_.menu.priceLevels
                     : index == 2 ? ws_.menu.cumulative
-                                 : v.volumePane == 1;
+                                 : v.volumePane;
     return (on ? ws_.texts.Caption(199) : std::string(" ")) + " " + ws_.texts.Caption(142 + index);
 }
 

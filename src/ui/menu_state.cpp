@@ -31,7 +31,7 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
     }
     menu.windowEnabled = true;
     const ViewState& v = ws.view;
-    const bool family = v.chartType >= 10;
+    const bool family = IsBarChart(v.chartType);
     for (const char* key : {"tbig", "tsmall", "tmoveb", "tmoven", "kmoveb", "kmoven", "bhome",
                             "bend", "hfscreen", "hfscreen1", "dx400", "allscreen", "tjiajunline",
                             "tliangjunline", "tnoline", "tzhibiao", "tzhibiao1", "tzhibiao2"}) {
@@ -47,47 +47,49 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
             for (const char* key : {"tmoven", "kmoven", "bend"}) menu.Enable(key, false);
         }
     }
-    menu.Enable("tjyc1", v.dataPeriod == 1);
+    menu.Enable("tjyc1", v.dataPeriod == DataPeriod::Day);
 
     const bool resultSelected = v.selectedScore >= 0;
     for (const char* key : {"toption3", "toption4", "toption5", "toption1", "toption2"}) {
-        menu.Enable(key, !resultSelected && (v.chartType != 3 || std::string(key) == "toption3"));
+        menu.Enable(key, !resultSelected && (v.chartType != ChartType::QuickForecast ||
+                                             std::string(key) == "toption3"));
     }
     menu.Enable("tmoban", family && v.cursorBar >= v.firstVisible && v.cursorBar <= v.lastBar &&
-                              v.redrawFlag == 0);
+                              !v.redrawFlag);
     const ItemState half = menu.Get("hfscreen");
     const ItemState upper = menu.Get("hfscreen1");
     menu.Enable("zuoyi", half.checked && half.enabled);
     menu.Enable("zuoyi1", upper.checked && upper.enabled);
     for (const char* key : {"jbzl", "tzxuan", "tjqfx"}) menu.Enable(key, !resultSelected);
-    menu.Enable("tqiehuan", v.chartType != 3 && (v.shownList == v.lastClassSlot || resultSelected));
+    menu.Enable("tqiehuan", v.chartType != ChartType::QuickForecast &&
+                                (v.shownList == v.lastClassSlot || resultSelected));
     menu.Enable("tbefor", !(v.shownList != 0 && in.listRow <= 0));
     menu.Enable("tnext", !(v.shownList != 0 && in.listRow >= in.listCount - 1));
 
     // Exactly one chart item.
     const char* chart = nullptr;
     switch (v.chartType) {
-        case 10:
+        case ChartType::Candles:
             chart = v.barStyle == BarStyle::Bar         ? "graph4"
                     : v.barStyle == BarStyle::CloseLine ? "graph5"
                                                         : "graph1";
             break;
-        case 2:
+        case ChartType::Xo:
             chart = "graph2";
             break;
-        case 1:
+        case ChartType::CounterClockwise:
             chart = "graph3";
             break;
-        case 11:
+        case ChartType::LineBreak:
             chart = v.breakCount == 4 ? "txinjia4" : v.breakCount == 5 ? "txinjia5" : "txinjia3";
             break;
-        case 12:
+        case ChartType::Tower:
             chart = "tbaota";
             break;
-        case 13:
+        case ChartType::Relative:
             chart = "tcckx1";
             break;
-        case 14:
+        case ChartType::WeekdayCycle:
             chart = "tcckx2";
             break;
         default:
@@ -115,13 +117,13 @@ void SyncMainWindowState(const Workspace& ws, MenuState& menu, int mode, const M
         }
         menu.Check(MenuKey(i <= 11 ? "tzhb" : "tzhb0", i), shown);
     }
-    menu.Check("toption3", v.dataPeriod == 1);
-    menu.Check("toption4", v.dataPeriod == 2);
-    menu.Check("toption5", v.dataPeriod == 3);
-    menu.Check("toption1", v.adjustMode == 0);
-    menu.Check("toption2", v.adjustMode == 1);
-    menu.Check("tjyc1", v.chartType == 3);
-    if (v.cycleForecastShown == 0) menu.Check("tzhouqi1", false);
+    menu.Check("toption3", v.dataPeriod == DataPeriod::Day);
+    menu.Check("toption4", v.dataPeriod == DataPeriod::Week);
+    menu.Check("toption5", v.dataPeriod == DataPeriod::Month);
+    menu.Check("toption1", !v.adjustMode);
+    menu.Check("toption2", v.adjustMode);
+    menu.Check("tjyc1", v.chartType == ChartType::QuickForecast);
+    if (!v.cycleForecastShown) menu.Check("tzhouqi1", false);
     menu.Check("tzxuan", in.currentIsFavourite);
 }
 

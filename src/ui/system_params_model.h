@@ -22,8 +22,8 @@ class SystemParamsModel {
     // The 27 parameter boxes, in file order (Text9 ... Text33).
     std::array<std::string, 27> boxes;
     // Check1: takes effect at once.
-    bool OwnCodeFile() const { return ws_.view.ownCodeFile != 0; }
-    void SetOwnCodeFile(bool on) { ws_.view.ownCodeFile = on ? 1 : 0; }
+    bool OwnCodeFile() const { return ws_.view.ownCodeFile; }
+    void SetOwnCodeFile(bool on) { ws_.view.ownCodeFile = on; }
 
     // Market buttons Option1(0..3): caption and enabled state; choosing one loads the editor.
     std::string MarketCaption(int market) const;

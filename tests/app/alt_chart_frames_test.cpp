@@ -178,7 +178,7 @@ class AltChartFramesTest : public QObject {
         QLineEdit* box = StartTyping(Window().xoFrame(), 1);
         QTest::keyClicks(box, QStringLiteral("9"));
         QTest::keyClick(box, Qt::Key_Escape);
-        QCOMPARE(app_->ws.view.chartType, 10);
+        QCOMPARE(app_->ws.view.chartType, ChartType::Candles);
         QVERIFY(Window().Action("graph1")->isChecked());
         QVERIFY(!Window().xoFrame()->isVisible());
         QVERIFY(Window().chart()->hasFocus());

@@ -124,7 +124,7 @@ class SystemParamsDialogTest : public QObject {
         QCOMPARE(Rows().size(), market1);
         QCOMPARE(FileLines("data/shase/own.nam").size(), static_cast<size_t>(market1));
         Click("Check1");
-        QVERIFY(Ws().view.ownCodeFile == 1);
+        QVERIFY(Ws().view.ownCodeFile);
         Click("Command1");
         QVERIFY(app_->ui.messages.empty());
         QVERIFY(Ws().securities.entries == entries);

@@ -122,7 +122,7 @@ TEST_F(CandleRendererTest, BarAndCloseLineStyles) {
 
 TEST_F(CandleRendererTest, GridLinesAndLabels) {
     LoadBars(300);
-    ws.view.volumePane = 1;
+    ws.view.volumePane = true;
     state.showNewestPending = true;
     RedrawChart(cx);
     const ChartLayout& l = ws.view.layout;
@@ -247,7 +247,7 @@ TEST_F(CandleRendererTest, GapColourFollowsTheCloseBeforeTheGapBar) {
         b.open[i] += shift;
         b.close[i] += shift;
     }
-    ws.view.gapsOn = 1;
+    ws.view.gapsOn = true;
     const Rgb up = Color(ColorScheme::gapUpColor);
     const Rgb down = Color(ColorScheme::gapDownColor);
 
@@ -334,7 +334,7 @@ TEST_F(CandleRendererTest, CrosshairAndPaneRecordsFollowTheLayout) {
     EXPECT_EQ(o.label6[0].top, ws.view.chartTop);
     EXPECT_EQ(o.label6[1].top, l.panelsBottom + 15);
 
-    ws.view.volumePane = 0;
+    ws.view.volumePane = false;
     RedrawChart(cx);
     EXPECT_EQ(o.paneRecords[2].bottom, -1);
     EXPECT_FALSE(o.label6[1].visible);

@@ -11,7 +11,7 @@ class CounterClockwiseTest : public test::CandleChartTest {
   protected:
     CounterClockwiseTest() {
         ws.texts.captionTexts[31] = "CCW";
-        ws.view.chartType = 1;
+        ws.view.chartType = ChartType::CounterClockwise;
         SetSpinValue(state.alt, kSpinCcwPeriod, 5);
     }
 };

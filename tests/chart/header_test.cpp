@@ -77,7 +77,7 @@ TEST_F(HeaderTest, TitleAndValuesFollowTheMovingAverageMode) {
 
 TEST_F(HeaderTest, OnlyTheCloseForNewPriceLinesAndCycles) {
     ws.view.maMode = MaMode::None;
-    ws.view.chartType = 11;
+    ws.view.chartType = ChartType::LineBreak;
     UpdateHeader(cx);
     EXPECT_EQ(overlay.label6[0].text, "20240105 C194" + P(11));
     EXPECT_EQ(overlay.label8[1], P(11));
@@ -204,7 +204,7 @@ TEST_F(HeaderTest, ResultRowMarksItsDate) {
         ws.sideList.shownSlot = c.slot;
         ws.sideList.rows = ws.resultLists.lists[2].rows;
         ws.sideList.selectedRow = c.row;
-        ws.view.chartType = c.chartType;
+        ws.view.chartType = static_cast<ChartType>(c.chartType);
         ws.view.selectedScore = c.selectedScore;
         UpdateHeader(cx);
         const OverlayLine& line = overlay.line5[4];
@@ -250,7 +250,7 @@ TEST_F(HeaderTest, CrosshairVisibilityByChartType) {
     for (const auto& c : cases) {
         overlay.label2[0].visible = overlay.label2[1].visible = overlay.label4.visible = false;
         ws.viewSettings.crosshairOn = c.on;
-        ws.view.chartType = c.chartType;
+        ws.view.chartType = static_cast<ChartType>(c.chartType);
         ws.view.cursorBar = 100;
         UpdateCrosshair(cx, -1, 0, false);
         const std::string where = std::to_string(c.on) + "/" + std::to_string(c.chartType);
@@ -401,7 +401,7 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
     struct Case {
         int mode, chartType, barStyle, breakCount, period, lastBar;
         std::string text;
-        int adjustMode = 0;
+        bool adjustMode = false;
     };
     const std::string range = "from20230102to20240105";
     const Case cases[] = {
@@ -414,14 +414,15 @@ TEST_F(HeaderTest, CaptionNamesSecurityChartPeriodAndRange) {
         {4, 3, 1, 3, 1, 200, "Wex | 600000 ABC | quick | day | " + range},
         {0, 10, 1, 3, 1, 0, "Wex | 600000 ABC | N27 | day | "},
         // Adjusted prices are named after the period, on every chart.
-        {0, 10, 1, 3, 2, 200, "Wex | 600000 ABC | N27 | week | adjusted | " + range, 1},
-        {3, 1, 1, 3, 1, 200, "Wex | 600000 ABC | N30 | day | adjusted | from20230301to20230315", 1},
+        {0, 10, 1, 3, 2, 200, "Wex | 600000 ABC | N27 | week | adjusted | " + range, true},
+        {3, 1, 1, 3, 1, 200, "Wex | 600000 ABC | N30 | day | adjusted | from20230301to20230315",
+         true},
     };
     for (const auto& c : cases) {
-        ws.view.chartType = c.chartType;
+        ws.view.chartType = static_cast<ChartType>(c.chartType);
         ws.view.barStyle = static_cast<BarStyle>(c.barStyle);
         ws.view.breakCount = c.breakCount;
-        ws.view.dataPeriod = c.period;
+        ws.view.dataPeriod = static_cast<DataPeriod>(c.period);
         ws.view.lastBar = c.lastBar;
         ws.view.adjustMode = c.adjustMode;
         SetWindowCaption(cx, c.mode);

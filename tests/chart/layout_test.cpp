@@ -12,7 +12,7 @@ using LayoutTest = CandleChartTest;
 // Hand-computed for the fixture's frame (0, 0)-(14985, 8985), letters 105 x 180, 15 twips per
 // pixel, panes of 15 %.
 TEST_F(LayoutTest, FullWindowWithVolumeAndTwoPanels) {
-    ws.view.volumePane = 1;
+    ws.view.volumePane = true;
     ws.view.panelCount = 2;
     ws.view.panelHeightPercent = 15;
     ComputeLayout(ws);
@@ -37,7 +37,7 @@ TEST_F(LayoutTest, FullWindowWithVolumeAndTwoPanels) {
 }
 
 TEST_F(LayoutTest, WithoutVolumeOrPanelsThePricePaneReachesTheDateStrip) {
-    ws.view.volumePane = 0;
+    ws.view.volumePane = false;
     ws.view.panelCount = 0;
     ComputeLayout(ws);
     const ChartLayout& l = ws.view.layout;

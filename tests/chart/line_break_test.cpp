@@ -23,7 +23,7 @@ class LineBreakTest : public test::CandleChartTest {
             ws.bars.close[i] = days[static_cast<size_t>(i - 1)].close;
             ws.bars.volume[i] = 100.0F * static_cast<float>(i);
         }
-        ws.view.redrawFlag = 0;
+        ws.view.redrawFlag = false;
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(LineBreakTest, FivePercentFallAlwaysMakesALineCarryingTheVolume) {
     EXPECT_EQ(b.date[3], AddDays(20200101, 4));
     EXPECT_EQ(v.markCount, 0);
     EXPECT_EQ(v.markBars[0], 0);
-    EXPECT_EQ(v.redrawFlag, 1);
+    EXPECT_TRUE(v.redrawFlag);
 }
 
 // A falling run is broken upwards only by a close at or above the open of its oldest line.

@@ -190,7 +190,7 @@ TEST_F(NavigationTest, F2CyclesTheMovingAverageMode) {
 }
 
 TEST_F(NavigationTest, OtherChartTypesIgnoreTheViewKeys) {
-    ws.view.chartType = 2;
+    ws.view.chartType = ChartType::Xo;
     for (const int key : {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd, kKeyF2})
         EXPECT_EQ(Key(key), RedrawNeed::Nothing) << key;
     EXPECT_EQ(v.zoomLevel, 6);
@@ -217,13 +217,13 @@ TEST_F(NavigationTest, PageKeysMoveInTheSecurityListAndLoad) {
 }
 
 TEST_F(NavigationTest, F8CyclesTheDataPeriod) {
-    ws.view.dataPeriod = 3;
+    ws.view.dataPeriod = DataPeriod::Month;
     EXPECT_EQ(Key(kKeyF8), RedrawNeed::Full);
-    EXPECT_EQ(v.dataPeriod, 1);
-    EXPECT_EQ(v.redrawFlag, 0);  // reloaded
+    EXPECT_EQ(v.dataPeriod, DataPeriod::Day);
+    EXPECT_FALSE(v.redrawFlag);  // reloaded
     ws.view.selectedScore = 4;   // a template's view keeps its period
     EXPECT_EQ(Key(kKeyF8), RedrawNeed::Nothing);
-    EXPECT_EQ(v.dataPeriod, 1);
+    EXPECT_EQ(v.dataPeriod, DataPeriod::Day);
 }
 
 TEST_F(NavigationTest, SwitchLeavesATemplateView) {

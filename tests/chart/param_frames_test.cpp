@@ -44,12 +44,12 @@ TEST_F(ParamFramesTest, TypedValuesAreClampedIntoTheSpinRange) {
 TEST_F(ParamFramesTest, FrameShownAtTheChartCornerOnePixelDown) {
     ws.view.chartLeft = 300;
     ws.view.chartTop = 450;
-    ShowParamFrame(cx, 2);
+    ShowParamFrame(cx, ChartType::Xo);
     EXPECT_TRUE(state.alt.frame2.visible);
     EXPECT_EQ(state.alt.frame2.left, 300);
     EXPECT_EQ(state.alt.frame2.top, 465);
     EXPECT_FALSE(state.alt.frame1.visible);
-    ShowParamFrame(cx, 10);  // no frame for the bar charts
+    ShowParamFrame(cx, ChartType::Candles);  // no frame for the bar charts
     EXPECT_FALSE(state.alt.frame1.visible);
 }
 

@@ -52,7 +52,7 @@ class RedrawTest : public test::CandleChartTest {
 // Every derived chart leaves the reload flag set: the next reload brings the real series
 // back, whatever the builder did to it.
 TEST_F(RedrawTest, DerivedChartsLeaveTheReloadFlagSet) {
-    ws.view.redrawFlag = 1;
+    ws.view.redrawFlag = true;
     ReloadAndRedraw(cx);
     ASSERT_EQ(ws.view.lastBar, kBars);
     const auto real = std::make_unique<BarSeries>(ws.bars);
@@ -68,14 +68,14 @@ TEST_F(RedrawTest, DerivedChartsLeaveTheReloadFlagSet) {
     };
 
     for (const int type : {11, 12, 13, 14}) {
-        ws.view.chartType = type;
+        ws.view.chartType = static_cast<ChartType>(type);
         ReloadAndRedraw(cx);
-        EXPECT_EQ(ws.view.redrawFlag, 1) << type;
+        EXPECT_TRUE(ws.view.redrawFlag) << type;
         EXPECT_FALSE(same()) << type;
 
-        ws.view.chartType = 10;
+        ws.view.chartType = ChartType::Candles;
         ReloadAndRedraw(cx);
-        EXPECT_EQ(ws.view.redrawFlag, 0) << type;
+        EXPECT_FALSE(ws.view.redrawFlag) << type;
         EXPECT_TRUE(same()) << type;
         EXPECT_EQ(ws.view.lastVisible, kBars) << type;
     }
@@ -98,7 +98,7 @@ TEST_F(RedrawTest, HourglassDuringTheReload) {
         ui.messages.clear();
         ui.busyCalls = 0;
         ws.startDateText = c.start;
-        ws.view.redrawFlag = 1;
+        ws.view.redrawFlag = true;
         ReloadAndRedraw(cx);
         EXPECT_EQ(ui.busyCalls, 1) << c.what;
         EXPECT_EQ(ui.busy, 0) << c.what;

@@ -106,9 +106,9 @@ TEST_F(ReferenceIndexTest, CachedUntilThePeriodMarketOrCacheChanges) {
     EXPECT_EQ(ref.refMaPeriods[0], 3);
 
     // Week series read from the market's week files, so the reload shows in the bar count.
-    ws.view.autoPeriods = 0;
+    ws.view.autoPeriods = false;
     ws.markets[0].weekDir = ws.markets[0].dayDir;
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     GetReferenceIndex(ws, ref, 1, 3, 10, 20);
     EXPECT_EQ(ref.refLast, 40);  // reloaded for the new period
     EXPECT_FLOAT_EQ(ref.refClose[1], 5000.0F);
@@ -137,7 +137,7 @@ TEST_F(ReferenceIndexTest, MissingIndexFileIsReportedInCapitals) {
     EXPECT_EQ(ui.messages[0].title, "Error");
     EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(ws.view.lastBar, 30);
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class RelativeBarsTest : public test::CandleChartTest {
             b.high[i] = highs[i - 1];
             b.low[i] = lows[i - 1];
         }
-        ws.view.redrawFlag = 0;
+        ws.view.redrawFlag = false;
 
         ReferenceIndex& ref = state.reference;
         ref.refFirst = 1;
@@ -70,7 +70,7 @@ TEST_F(RelativeBarsTest, ChangesLessTheIndexChainedFrom100) {
     // Day 4: +10 % against the index's 105 -> 110.
     EXPECT_NEAR(b.close[4], 105 * (1 + 0.1F - 5.0F / 105), 1e-3);
     EXPECT_FLOAT_EQ(b.open[4], b.close[3]);
-    EXPECT_EQ(ws.view.redrawFlag, 1);
+    EXPECT_TRUE(ws.view.redrawFlag);
 }
 
 // Nothing is built for the index itself, nor for a template number above 200.
@@ -78,13 +78,13 @@ TEST_F(RelativeBarsTest, LeavesTheIndexAndHighTemplateNumbersAlone) {
     ws.securities.position = 0;
     BuildRelativeBars(cx);
     EXPECT_FLOAT_EQ(ws.bars.close[2], 11);
-    EXPECT_EQ(ws.view.redrawFlag, 0);
+    EXPECT_FALSE(ws.view.redrawFlag);
 
     ws.securities.position = 1;
     ws.view.selectedScore = 201;
     BuildRelativeBars(cx);
     EXPECT_FLOAT_EQ(ws.bars.close[2], 11);
-    EXPECT_EQ(ws.view.redrawFlag, 0);
+    EXPECT_FALSE(ws.view.redrawFlag);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class TemplatesTest : public test::CandleChartTest {
         ws.view.maxBars = 2000;
         for (int k = 21; k <= 31; ++k) ws.texts.messageTexts[k] = "M" + std::to_string(k);
         ws.texts.messageTexts[2] = "Warning";
-        ws.view.redrawFlag = 1;
+        ws.view.redrawFlag = true;
         ReloadAndRedraw(cx);
     }
     void Marks(std::array<int32_t, 4> bars) {
@@ -91,13 +91,13 @@ TEST_F(TemplatesTest, StoredTemplateIsShownWithItsMarks) {
     // The main window shows it: its own 41 bars, the marks moved onto them, the label as title.
     const float close20 = ws.bars.close[20];
     ws.view.selectedScore = 4;
-    ws.view.adjustMode = 1;
+    ws.view.adjustMode = true;
     ReloadAndRedraw(cx);
     EXPECT_EQ(ws.view.selectedScore, 4);
     EXPECT_EQ(ws.view.lastBar, 41);
     EXPECT_EQ(ws.bars.close[1], close20);
     EXPECT_EQ(ws.view.markBars, (std::array<int32_t, 4>{1, 31, 41, 41}));
-    EXPECT_EQ(ws.view.adjustMode, 0);
+    EXPECT_FALSE(ws.view.adjustMode);
     EXPECT_EQ(ws.currentTemplate.endBar, 41);
     EXPECT_NE(cx.state.overlay.caption.find("M22 4"), std::string::npos);
 
@@ -113,7 +113,7 @@ TEST_F(TemplatesTest, StoredTemplateIsShownWithItsMarks) {
 
 TEST_F(TemplatesTest, MissingOrDamagedTemplateShowsTheSecurity) {
     ws.view.selectedScore = 7;
-    ws.view.redrawFlag = 1;
+    ws.view.redrawFlag = true;
     ReloadAndRedraw(cx);
     EXPECT_EQ(ws.view.selectedScore, -1);
     EXPECT_EQ(ws.view.lastBar, 100);
@@ -196,7 +196,7 @@ TEST_F(TemplatesTest, CurrentChartPattern) {
 TEST_F(TemplatesTest, SwitchBetweenAMatchAndItsTemplate) {
     Marks({20, 50, 60, 70});
     ASSERT_TRUE(SaveTemplate(ws, 2, TemplateSaveMode::Overwrite));
-    ws.view.chartType = 10;
+    ws.view.chartType = ChartType::Candles;
     const int slot = ws.view.lastClassSlot;
     ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
     list.securityIndex[0] = 0;
@@ -206,7 +206,7 @@ TEST_F(TemplatesTest, SwitchBetweenAMatchAndItsTemplate) {
     list.tag[0] = ws.bars.date[100];
     ws.view.shownList = slot;
     ws.sideList = {{ws.securities.entries[0]}, 0, slot};
-    ws.view.redrawFlag = 1;
+    ws.view.redrawFlag = true;
     ReloadAndRedraw(cx);
     DrawMarkLines(cx);
     const auto& lines = cx.state.overlay.line5;

@@ -29,7 +29,7 @@ TEST_F(TowerBarsTest, BarFollowsThePreviousBody) {
         b.open[1] = c.prevOpen;
         b.close[1] = c.prevClose;
         b.close[2] = c.close;
-        ws.view.redrawFlag = 0;
+        ws.view.redrawFlag = false;
         BuildTowerBars(cx);
         EXPECT_FLOAT_EQ(b.high[1], std::max(c.prevOpen, c.prevClose)) << c.what;
         EXPECT_FLOAT_EQ(b.low[1], std::min(c.prevOpen, c.prevClose)) << c.what;
@@ -37,7 +37,7 @@ TEST_F(TowerBarsTest, BarFollowsThePreviousBody) {
         EXPECT_FLOAT_EQ(b.close[2], c.newClose) << c.what;
         EXPECT_FLOAT_EQ(b.high[2], c.high) << c.what;
         EXPECT_FLOAT_EQ(b.low[2], c.low) << c.what;
-        EXPECT_EQ(ws.view.redrawFlag, 1) << c.what;
+        EXPECT_TRUE(ws.view.redrawFlag) << c.what;
     }
 }
 

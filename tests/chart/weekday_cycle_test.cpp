@@ -27,7 +27,7 @@ TEST_F(WeekdayCycleTest, AveragesPerWeekdayAndKeepsRareWeekdays) {
     // Weekday d takes bar d.
     const float bar3Open = b.open[3];
     const float bar4Close = b.close[4];
-    ws.view.redrawFlag = 0;
+    ws.view.redrawFlag = false;
     BuildWeekdayCycleBars(cx);
 
     // Monday: from 10 to 11 (gap 5 %, change 10 %) and from 10.5 to 10.5 (gap 2 %, 0 %).
@@ -53,7 +53,7 @@ TEST_F(WeekdayCycleTest, AveragesPerWeekdayAndKeepsRareWeekdays) {
     EXPECT_EQ(v.lastVisible, 5);
     EXPECT_EQ(v.lastDisplayBar, 5);
     EXPECT_EQ(v.cursorBar, 5);
-    EXPECT_EQ(v.redrawFlag, 1);
+    EXPECT_TRUE(v.redrawFlag);
     EXPECT_EQ(ws.templateDialogTab, 3);
 }
 

@@ -18,7 +18,7 @@ class XoChartTest : public test::CandleChartTest {
     XoChartTest() {
         ws.texts.messageTexts[2] = "Warning";
         ws.texts.messageTexts[41] = "Too large";
-        ws.view.chartType = 2;
+        ws.view.chartType = ChartType::Xo;
     }
     void Closes(const std::vector<float>& closes) {
         LoadBars(static_cast<int>(closes.size()));

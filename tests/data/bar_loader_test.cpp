@@ -86,7 +86,7 @@ TEST_F(BarLoaderTest, LoadsTheRecordsOfTheDateRangeInFileOrder) {
     ws.view.markCount = 4;
 
     EXPECT_EQ(Load(), "no data");
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.firstBar, 1);
     ASSERT_EQ(ws.view.lastBar, 60);
     for (int k = 1; k <= 60; ++k) {
@@ -110,7 +110,7 @@ TEST_F(BarLoaderTest, LoadsTheRecordsOfTheDateRangeInFileOrder) {
 TEST_F(BarLoaderTest, KeepsTheOldestRecordsUpToMaxBars) {
     WriteDay("600000.day", Days(3000));
     Load();
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     ASSERT_EQ(ws.view.lastBar, 2048);
     EXPECT_EQ(ws.bars.date[1], 20000101);
     EXPECT_EQ(ws.bars.date[2048], AddDays(20000101, 2047));
@@ -193,7 +193,7 @@ TEST_F(BarLoaderTest, InvertedRangeLoadsNothing) {
     ws.view.startDate = 20000101;
     ws.view.endDate = 19991231;
     EXPECT_EQ(Load(), "inverted dates");
-    EXPECT_EQ(ws.view.loadingFlag, 1);
+    EXPECT_TRUE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.lastBar, 0);
     EXPECT_EQ(ws.view.firstBar, 0);
     EXPECT_EQ(ws.bars.date[1], 0);  // the earlier series' dates are gone
@@ -205,7 +205,7 @@ TEST_F(BarLoaderTest, RangeMissingEveryRecordIsAnEmptySuccessfulLoad) {
     WriteDay("600000.day", Days(10));
     ws.view.startDate = 20100101;
     EXPECT_EQ(Load(), "no data");
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.lastBar, 0);
     EXPECT_EQ(ws.view.firstBar, 0);
     EXPECT_EQ(ws.lastClose, 100.0F);
@@ -216,17 +216,17 @@ TEST_F(BarLoaderTest, IgnoresAShortTail) {
     WriteDay("600001.day", {}, std::string(39, '\x7f'));
     Load();
     EXPECT_EQ(ws.view.lastBar, 5);
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     Load("600001");
     EXPECT_EQ(ws.view.lastBar, 0);
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
 }
 
 TEST_F(BarLoaderTest, FindsADayFileWithoutAnExtension) {
     // As in the folders the data comes from, "600000.*" also names a file called "600000".
     WriteDay("600000", Days(6));
     EXPECT_EQ(Load(), "no data");
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.lastBar, 6);
 }
 
@@ -260,13 +260,13 @@ TEST_F(BarLoaderTest, RefusesWhatCannotNameAFile) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Load(c.code, c.market), "no data") << c.code;
-        EXPECT_EQ(ws.view.loadingFlag, 1) << c.code;
+        EXPECT_TRUE(ws.view.loadingFlag) << c.code;
         EXPECT_EQ(ws.view.lastBar, 0) << c.code;
         EXPECT_EQ(ws.view.firstBar, 0) << c.code;
     }
     ws.markets[0].dayDir.clear();  // an unset directory is not the root
     Load();
-    EXPECT_EQ(ws.view.loadingFlag, 1);
+    EXPECT_TRUE(ws.view.loadingFlag);
 }
 
 TEST_F(BarLoaderTest, FilePatternsFollowTheDataFormat) {
@@ -286,44 +286,44 @@ TEST_F(BarLoaderTest, OwnReaderServesFormats167AndUnknownFormatsLoadNothing) {
         ws.view.dataFormat = format;
         Load();
         EXPECT_EQ(ws.view.lastBar, 10) << format;
-        EXPECT_EQ(ws.view.loadingFlag, 0) << format;
+        EXPECT_FALSE(ws.view.loadingFlag) << format;
     }
     for (const int format : {11, -1}) {
         ws.view.dataFormat = format;
         EXPECT_EQ(Load(), "no data") << format;
         EXPECT_EQ(ws.view.lastBar, 0) << format;
-        EXPECT_EQ(ws.view.loadingFlag, 1) << format;
+        EXPECT_TRUE(ws.view.loadingFlag) << format;
     }
 }
 
 TEST_F(BarLoaderTest, DirectoryFollowsThePeriodUnlessBuiltFromDays) {
     WriteDay("600000.day", Days(30));
     dir.Write("data/SHASE/Week/600000.wk", Encode(Days(6)));
-    ws.view.dataPeriod = 2;
-    ws.view.autoPeriods = 0;
+    ws.view.dataPeriod = DataPeriod::Week;
+    ws.view.autoPeriods = false;
     Load();
     EXPECT_EQ(ws.view.lastBar, 6);
-    ws.view.autoPeriods = 1;
+    ws.view.autoPeriods = true;
     Load();  // weeks built from 1..30 January 2000, a Saturday to a Sunday
     EXPECT_EQ(ws.view.lastBar, 6);
     EXPECT_EQ(ws.bars.date[2], 20000108);
-    ws.view.autoPeriods = 0;
-    ws.view.dataPeriod = 3;  // month directory exists nowhere
+    ws.view.autoPeriods = false;
+    ws.view.dataPeriod = DataPeriod::Month;  // month directory exists nowhere
     Load();
-    EXPECT_EQ(ws.view.loadingFlag, 1);
+    EXPECT_TRUE(ws.view.loadingFlag);
 }
 
 TEST_F(BarLoaderTest, SlotLoadsATemplateSeriesFile) {
     dir.Write("templet/Temp3.dat", Encode(Days(12)));
     Load("ignored", 0, 3);
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.lastBar, 12);
     EXPECT_EQ(ws.bars.date[12], 20000112);
     Load("", 0, 4);  // no Temp4.dat
-    EXPECT_EQ(ws.view.loadingFlag, 1);
+    EXPECT_TRUE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.lastBar, 0);
     Load("", -1, 3);  // market -1 stops every load
-    EXPECT_EQ(ws.view.loadingFlag, 1);
+    EXPECT_TRUE(ws.view.loadingFlag);
 }
 
 TEST_F(BarLoaderTest, ReadOwnDayFileReportsAMissingFile) {
@@ -394,7 +394,7 @@ TEST_F(BarLoaderTest, ALoadEqualsReadingThenCleaning) {
         ASSERT_TRUE(ReadOwnDayFile(*expected, path));
         CleanBarSeries(*expected);
         Load("600000 浦发银行", slot < 0 ? 1 : 0, slot);
-        ASSERT_EQ(ws.view.loadingFlag, 0);
+        ASSERT_FALSE(ws.view.loadingFlag);
         ASSERT_EQ(ws.view.lastBar, expected->view.lastBar);
         for (int k = 1; k <= BarSeries::kLastSlot; ++k) {
             ASSERT_EQ(ws.bars.date[k], expected->bars.date[k]) << k;
@@ -453,7 +453,7 @@ TEST_F(BarLoaderTest, ReportsTheLastRecordWhenTheRangeHoldsNoBar) {
     result = LoadBarSeries(ws, -1, 1, status, "600001");
     EXPECT_EQ(result.lastDate, 0);  // an empty file has no last record
     result = LoadBarSeries(ws, -1, 1, status, "600002");
-    EXPECT_EQ(ws.view.loadingFlag, 1);  // no file: the status text speaks, not the result
+    EXPECT_TRUE(ws.view.loadingFlag);  // no file: the status text speaks, not the result
     EXPECT_EQ(result.lastDate, 0);
 }
 

@@ -194,7 +194,7 @@ class ForeignReaderTest : public ::testing::Test {
     }
 
     void ExpectBars(int format, const std::vector<Row>& rows) {
-        ASSERT_EQ(ws.view.loadingFlag, 0);
+        ASSERT_FALSE(ws.view.loadingFlag);
         ASSERT_EQ(ws.view.lastBar, static_cast<int>(rows.size()));
         for (int k = 1; k <= ws.view.lastBar; ++k) {
             const Row& r = rows[static_cast<size_t>(k - 1)];
@@ -250,7 +250,7 @@ TEST_P(EveryForeignFormat, AFileShorterThanARecordGivesNoBars) {
         WriteAndLoad(format, {}, "600000",
                      std::string(EncodeRecord(format, Day(0)).size() - 1, 'x'));
     }
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.lastBar, 0);
     EXPECT_EQ(ws.view.firstBar, 0);
 }
@@ -349,7 +349,7 @@ TEST_F(ForeignReaderTest, FileNamesFollowTheFormat) {
     ws.view.dataFormat = 4;  // no two-character prefix: no file
     dir.Write("data/sh/600000.day", EncodeRecord(4, Day(0)));
     LoadBarSeries(ws, -1, 1, status, "600000");
-    EXPECT_EQ(ws.view.loadingFlag, 1);
+    EXPECT_TRUE(ws.view.loadingFlag);
 }
 
 TEST_F(ForeignReaderTest, FloatPricesThatAreNotNumbers) {

@@ -227,7 +227,7 @@ TEST(AggregatePeriodsTest, ThreeFullWeeksGiveThreeBarsDatedOnTheFridays) {
     Workspace ws;
     const std::vector<Day> days = Weekdays(20240108, 20240126);  // Monday .. Friday
     Put(ws, days);
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     AggregatePeriods(ws);
     ExpectSeries(ws, ByCalendar(days, 2));
     EXPECT_EQ(ws.bars.date[1], 20240112);
@@ -241,7 +241,7 @@ TEST(AggregatePeriodsTest, WeeksAndMonthsFollowTheCalendarOverYearEndsAndLeapDay
         Workspace ws;
         const std::vector<Day> days = Weekdays(20231120, 20240412);  // 29 February on a Thursday
         Put(ws, days);
-        ws.view.dataPeriod = period;
+        ws.view.dataPeriod = static_cast<DataPeriod>(period);
         AggregatePeriods(ws);
         ExpectSeries(ws, ByCalendar(days, period));
     }
@@ -254,7 +254,7 @@ TEST(AggregatePeriodsTest, AWeekOfOneWednesdayIsThatDayWithATenthOfItsVolume) {
     days.push_back(wednesday);
     for (const Day& d : Weekdays(20240122, 20240126)) days.push_back(d);
     Put(ws, days);
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     AggregatePeriods(ws);
     ASSERT_EQ(ws.view.lastBar, 3);
     const Day got = Get(ws, 2);
@@ -285,7 +285,7 @@ TEST(AggregatePeriodsTest, ABarWhoseKeyDidNotFallAcrossAGapJoinsThePeriodBefore)
         SCOPED_TRACE(c.name);
         Workspace ws;
         Put(ws, {{c.first, 10, 11, 9, 10.5F, 100, 10}, {c.second, 10.5F, 13, 8, 12, 300, 30}});
-        ws.view.dataPeriod = c.period;
+        ws.view.dataPeriod = static_cast<DataPeriod>(c.period);
         AggregatePeriods(ws);
         ASSERT_EQ(ws.view.lastBar, 1);
         const Day got = Get(ws, 1);
@@ -303,7 +303,7 @@ TEST(AggregatePeriodsTest, MonthsOf1999AreDatedOnTheirLastTradingDays) {
     Workspace ws;
     const std::vector<Day> days = Weekdays(19990104, 19990331);
     Put(ws, days);
-    ws.view.dataPeriod = 3;
+    ws.view.dataPeriod = DataPeriod::Month;
     AggregatePeriods(ws);
     ExpectSeries(ws, ByCalendar(days, 3));
     EXPECT_EQ(ws.bars.date[1], 19990129);
@@ -315,7 +315,7 @@ TEST(AggregatePeriodsTest, OneBarStaysOneBarWithATenthOfItsAmountAndVolume) {
     for (const int period : {2, 3}) {
         Workspace ws;
         Put(ws, {{20240110, 10, 11, 9, 10.5F, 1234, 55}});
-        ws.view.dataPeriod = period;
+        ws.view.dataPeriod = static_cast<DataPeriod>(period);
         AggregatePeriods(ws);
         EXPECT_EQ(ws.view.lastBar, 1) << period;
         EXPECT_EQ(ws.bars.close[1], 10.5F) << period;
@@ -328,13 +328,13 @@ TEST(AggregatePeriodsTest, DaysAndEmptySeriesAreLeftAlone) {
     Workspace ws;
     const std::vector<Day> days = Weekdays(20240108, 20240119);
     Put(ws, days);
-    ws.view.dataPeriod = 1;
+    ws.view.dataPeriod = DataPeriod::Day;
     AggregatePeriods(ws);
     EXPECT_EQ(ws.view.lastBar, 10);
     EXPECT_EQ(ws.bars.volume[1], days[0].volume);
 
     // No bars: no period may be made up from what the arrays still hold.
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     ws.view.firstBar = 1;
     ws.view.lastBar = 0;
     AggregatePeriods(ws);
@@ -358,9 +358,9 @@ class PeriodLoadTest : public ::testing::Test {
         ws.view.startDate = 19000101;
         ws.view.endDate = 20991231;
         ws.view.limitPercent = 10;
-        ws.view.adjustMode = 1;
-        ws.view.autoPeriods = 1;
-        ws.view.dataPeriod = 2;
+        ws.view.adjustMode = true;
+        ws.view.autoPeriods = true;
+        ws.view.dataPeriod = DataPeriod::Week;
     }
 
     // Two weeks at 12 yuan, with a 2-for-1 bonus issue on the Wednesday of the second.
@@ -391,7 +391,7 @@ class PeriodLoadTest : public ::testing::Test {
 TEST_F(PeriodLoadTest, AdjustsTheDaysBeforeBuildingWeeks) {
     dir.Write("day/600000.day", TwoWeeks());
     Load();
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     ASSERT_EQ(ws.view.lastBar, 2);
     // Built from unadjusted days the second week would reach down to 4.
     EXPECT_EQ(ws.bars.low[2], 12.0F);
@@ -410,8 +410,8 @@ TEST_F(PeriodLoadTest, TemplateSeriesFilesStayAsWritten) {
 
 TEST_F(PeriodLoadTest, WeekFilesAreReadAsTheyAreWhenNotBuiltFromDays) {
     dir.Write("week/600000.wk", TwoWeeks());
-    ws.view.autoPeriods = 0;
-    ws.view.adjustMode = 0;
+    ws.view.autoPeriods = false;
+    ws.view.adjustMode = false;
     Load();
     ASSERT_EQ(ws.view.lastBar, 10);
     EXPECT_EQ(ws.bars.close[10], 4.0F);
@@ -421,7 +421,7 @@ TEST_F(PeriodLoadTest, AWeekLoadWithoutBarsInRangeStaysEmpty) {
     dir.Write("day/600000.day", TwoWeeks());
     ws.view.startDate = 20250101;
     Load();
-    EXPECT_EQ(ws.view.loadingFlag, 0);
+    EXPECT_FALSE(ws.view.loadingFlag);
     EXPECT_EQ(ws.view.lastBar, 0);
     EXPECT_EQ(ws.view.firstBar, 0);
 }

@@ -74,7 +74,7 @@ TEST(IndicatorTableTest, MainWindowKeepsTheWindowFieldsOfTheLastSearch) {
     EXPECT_EQ(view.winLast, 10);
     EXPECT_EQ(view.winMaxIndex, 9);
     EXPECT_EQ(view.winMinIndex, 8);
-    EXPECT_EQ(view.winEmpty, 0);
+    EXPECT_FALSE(view.winEmpty);
 
     // Zwn searches only the highs: the smallest-value index stays.
     rig->LoadRandomWalk(60, 4);

@@ -45,7 +45,7 @@ std::string DayFile(int n, int32_t base, int step) {
 // One way to load: period and adjustment.
 struct Variant {
     int32_t period;
-    int32_t adjust;
+    bool adjust;
 };
 constexpr Variant kVariants[] = {{1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}};
 constexpr int kMaPeriod = 10;
@@ -111,11 +111,11 @@ TEST(ParallelLoadTest, TwoWorkersLoadAndAverageWhatASerialLoadGives) {
     std::vector<std::vector<Result>> serial(2);
     for (size_t s = 0; s < 2; ++s) {
         for (const Variant& v : kVariants) {
-            ws.view.dataPeriod = v.period;
+            ws.view.dataPeriod = static_cast<DataPeriod>(v.period);
             ws.view.adjustMode = v.adjust;
             std::string status;
             const LoadResult seen = LoadBarSeries(ws, -1, 1, status, ws.securities.entries[s]);
-            ASSERT_EQ(ws.view.loadingFlag, 0);
+            ASSERT_FALSE(ws.view.loadingFlag);
             LoadOutcome outcome;
             outcome.loaded = true;
             outcome.firstBar = ws.view.firstBar;
@@ -129,8 +129,8 @@ TEST(ParallelLoadTest, TwoWorkersLoadAndAverageWhatASerialLoadGives) {
     ASSERT_GT(serial[1][5].outcome.lastBar, 10);
 
     // The main window shows a third state the workers must neither read nor change.
-    ws.view.dataPeriod = 1;
-    ws.view.adjustMode = 0;
+    ws.view.dataPeriod = DataPeriod::Day;
+    ws.view.adjustMode = false;
     std::string status;
     LoadBarSeries(ws, -1, 1, status, ws.securities.entries[0]);
     ws.view.cursorBar = 100;
@@ -148,7 +148,7 @@ TEST(ParallelLoadTest, TwoWorkersLoadAndAverageWhatASerialLoadGives) {
         for (int round = 0; round < kRounds; ++round) {
             for (const Variant& v : kVariants) {
                 LoadRequest request = base;
-                request.dataPeriod = v.period;
+                request.dataPeriod = static_cast<DataPeriod>(v.period);
                 request.adjustMode = v.adjust;
                 const LoadedSeries series = LoadSeries(request, cache);
                 parallel[s].push_back(Capture(series.bars, series.outcome));

@@ -77,7 +77,7 @@ TEST(WindowExtremeTest, TiesKeepTheEarliestBarAndNoValueNeverWinsTheMaximum) {
     WindowMin(view, *s);
     EXPECT_EQ(view.winMaxIndex, 3);  // 7 at bars 3 and 4; NoValue and 2e32 are skipped
     EXPECT_EQ(view.winMinIndex, 5);  // 3 at bars 5 and 6
-    EXPECT_EQ(view.winEmpty, 0);
+    EXPECT_FALSE(view.winEmpty);
 
     // The first bar of the window is the start value, unchecked.
     view.winFirst = 2;
@@ -104,14 +104,14 @@ TEST(WindowExtremeTest, EmptyWindowKeepsTheResults) {
     view.winLast = 4;
     WindowMax(view, *s);
     WindowMin(view, s.a->Bar0());
-    EXPECT_EQ(view.winEmpty, 1);
+    EXPECT_TRUE(view.winEmpty);
     EXPECT_EQ(view.winMaxIndex, 42);
     EXPECT_EQ(view.winMinIndex, 43);
     // A window outside the series is cut to it.
     view.winFirst = 2280;
     view.winLast = 99999;
     WindowMax(view, *s);
-    EXPECT_EQ(view.winEmpty, 0);
+    EXPECT_FALSE(view.winEmpty);
     EXPECT_EQ(view.winMaxIndex, 2280);
 }
 
@@ -144,7 +144,7 @@ TEST(WindowExtremeTest, ReturnsTheBarAndATraceLeavesTheViewAsTheSearchesWould) {
         }
     }
     EXPECT_EQ(traced.winFirst, 5);
-    EXPECT_EQ(traced.winEmpty, 1);
+    EXPECT_TRUE(traced.winEmpty);
     EXPECT_EQ(traced.winMaxIndex, 2);
     EXPECT_EQ(traced.winMinIndex, 3);
     EXPECT_EQ(traced.winFirst, direct.winFirst);

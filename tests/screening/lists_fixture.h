@@ -19,7 +19,7 @@ class RecordingChart : public ChartHost {
         lastRedrawFlag = ws.view.redrawFlag;
     }
     int reloads = 0;
-    int lastRedrawFlag = 0;
+    bool lastRedrawFlag = false;
 };
 
 class ListsTest : public ::testing::Test {

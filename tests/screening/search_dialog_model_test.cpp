@@ -177,13 +177,13 @@ TEST_F(TemplateDialogsTest, ClosingRestoresTheMainWindow) {
     ws.sideList.selectedRow = 2;
     SearchDialogModel model(ws);
     ws.securities.position = 0;  // a run leaves another security and period behind
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     ws.view.selectedScore = 3;
     EXPECT_TRUE(model.RequestClose(chart));
     EXPECT_TRUE(model.RequestClose(chart));  // once only
     EXPECT_EQ(chart.reloads, 1);
     EXPECT_EQ(ws.securities.position, 2);
-    EXPECT_EQ(ws.view.dataPeriod, 1);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Day);
     EXPECT_EQ(ws.view.selectedScore, -1);
 }
 

@@ -112,8 +112,8 @@ TEST_F(ListsTest, PeriodChoiceAndStatusTexts) {
     EXPECT_EQ(ws.selection.periodStatusText[0], "M14M15");
     EXPECT_EQ(ws.selection.periodStatusText[1], "M17");
     ReadPeriodChoice(ws);
-    EXPECT_EQ(ws.view.dataPeriod, 3);
-    EXPECT_EQ(ws.view.adjustMode, 1);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Month);
+    EXPECT_TRUE(ws.view.adjustMode);
 
     // Unchecking does not take an adjusted main window back to actual prices.
     dialog.SetAdjust(false);
@@ -121,8 +121,8 @@ TEST_F(ListsTest, PeriodChoiceAndStatusTexts) {
     EXPECT_EQ(ws.selection.periodStatusText[0], "M13M15");
     EXPECT_EQ(ws.selection.periodStatusText[1], "M16");
     ReadPeriodChoice(ws);
-    EXPECT_EQ(ws.view.dataPeriod, 2);
-    EXPECT_EQ(ws.view.adjustMode, 1);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Week);
+    EXPECT_TRUE(ws.view.adjustMode);
 }
 
 }  // namespace

@@ -11,17 +11,17 @@ using test::ListsTest;
 
 TEST_F(ListsTest, ChoosingASlotShowsItAndLoadsItsFirstRow) {
     FillSlot(4, {6, 2});
-    ws.view.dataPeriod = 3;
+    ws.view.dataPeriod = DataPeriod::Month;
     ws.view.selectedScore = 12;
     ASSERT_TRUE(ChooseShownList(ws, 4, chart));
     EXPECT_EQ(ws.view.shownList, 4);
     EXPECT_EQ(ws.sideList.rows, ws.resultLists.lists[4].rows);
     EXPECT_EQ(ws.sideList.selectedRow, 0);
     EXPECT_EQ(ws.securities.position, 6);
-    EXPECT_EQ(ws.view.dataPeriod, 1);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Day);
     EXPECT_EQ(ws.view.selectedScore, -1);
     EXPECT_EQ(chart.reloads, 1);
-    EXPECT_EQ(chart.lastRedrawFlag, 1);
+    EXPECT_TRUE(chart.lastRedrawFlag);
 
     // An empty slot: a warning, and nothing changes.
     EXPECT_FALSE(ChooseShownList(ws, 5, chart));
@@ -46,8 +46,8 @@ TEST_F(ListsTest, RestoreViewAfterDialogReturnsToTheRememberedSecurity) {
     ws.view.shownList = 3;
     ShowListInMainWindow(ws);
     ws.securities.position = 6;
-    ws.view.dataPeriod = 2;
-    ws.view.redrawFlag = 0;
+    ws.view.dataPeriod = DataPeriod::Week;
+    ws.view.redrawFlag = false;
     ws.view.selectedScore = 4;
 
     RestoreViewAfterDialog(ws, chart);
@@ -55,10 +55,10 @@ TEST_F(ListsTest, RestoreViewAfterDialogReturnsToTheRememberedSecurity) {
     EXPECT_EQ(ws.sideList.rows, ws.securities.entries);
     EXPECT_EQ(ws.sideList.selectedRow, 2);
     EXPECT_EQ(ws.securities.position, 2);
-    EXPECT_EQ(ws.view.dataPeriod, 1);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Day);
     EXPECT_EQ(ws.view.selectedScore, -1);
     EXPECT_EQ(chart.reloads, 1);
-    EXPECT_EQ(chart.lastRedrawFlag, 1);
+    EXPECT_TRUE(chart.lastRedrawFlag);
 
     // The remembered security is gone (the list was rebuilt shorter): the first one instead.
     ws.securities.position = 6;

@@ -102,7 +102,7 @@ class TemplateSearchTest : public ::testing::Test {
         ws.selection.flags.assign(ws.securities.entries.size(), '1');
         ws.view.maxBars = 2000;
         ws.view.dataFormat = 0;
-        ws.view.autoPeriods = 1;
+        ws.view.autoPeriods = true;
 
         // Template 3: 60 bars of a wave, short part from bar 45.
         auto bars = std::make_unique<BarSeries>();

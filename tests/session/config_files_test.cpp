@@ -39,10 +39,10 @@ class ConfigFilesTest : public ::testing::Test {
 
 TEST_F(ConfigFilesTest, MissingMarkFileGivesDefaultsSilently) {
     ws.view.dataFormat = 4;
-    ws.view.ownCodeFile = 1;
+    ws.view.ownCodeFile = true;
     ReadMarkFile(ws);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(ws.view.ownCodeFile, 0);
+    EXPECT_FALSE(ws.view.ownCodeFile);
     EXPECT_EQ(ws.view.dataFormat, 0);
     EXPECT_EQ(ws.sources.foreignDirs[0], ProgramDirNoSlash());
     EXPECT_EQ(ws.sources.currentDataDir, ProgramDirNoSlash());
@@ -55,7 +55,7 @@ TEST_F(ConfigFilesTest, MarkFileValuesMaySitOnOneLineSeparatedByCommas) {
     dir.WriteGbk("mark.ini",
                  " 1, 3\nd:\\ml\n\"e:\\s,l\"\nf:\\fx, g:\\hy\nh\ni\nj\nk\nl\nm\nNNNN\n");
     ReadMarkFile(ws);
-    EXPECT_EQ(ws.view.ownCodeFile, 1);
+    EXPECT_TRUE(ws.view.ownCodeFile);
     EXPECT_EQ(ws.view.dataFormat, 3);
     EXPECT_EQ(ws.sources.foreignDirs[1], "d:\\ml");
     EXPECT_EQ(ws.sources.foreignDirs[2], "e:\\s,l");
@@ -76,7 +76,7 @@ TEST_F(ConfigFilesTest, MarkFileWithUnknownFormatFallsBackToOwnFormat) {
 
 TEST_F(ConfigFilesTest, MarkFileRoundTrip) {
     ReadMarkFile(ws);
-    ws.view.ownCodeFile = 1;
+    ws.view.ownCodeFile = true;
     ws.view.dataFormat = 9;
     ws.sources.foreignDirs[9] = "x:\\hr,dyn";
     ASSERT_TRUE(WriteMarkFile(ws));
@@ -91,7 +91,7 @@ TEST_F(ConfigFilesTest, MarkFileRoundTrip) {
     Workspace back;
     back.paths = ws.paths;
     ReadMarkFile(back);
-    EXPECT_EQ(back.view.ownCodeFile, 1);
+    EXPECT_TRUE(back.view.ownCodeFile);
     EXPECT_EQ(back.view.dataFormat, 9);
     EXPECT_EQ(back.sources.foreignDirs, ws.sources.foreignDirs);
 }

@@ -153,7 +153,7 @@ TEST_F(ConfigSystemTest, EmptyBoxesGiveTheDefaults) {
     EXPECT_EQ(ws.view.panelHeightPercent, 15);
     EXPECT_EQ(ws.view.xoLength, 120);
     EXPECT_EQ(ws.view.ccwLength, 180);
-    EXPECT_EQ(ws.view.autoPeriods, 1);
+    EXPECT_TRUE(ws.view.autoPeriods);
     EXPECT_EQ(ws.view.limitPercent, 0);
     EXPECT_EQ(ws.view.scrollStepPercent, 60);
     EXPECT_EQ(Box("Text5"), " ");
@@ -170,7 +170,9 @@ TEST_F(ConfigSystemTest, BoxEdgeCases) {
     const Get panel = [](const Workspace& w) { return std::vector{w.view.panelHeightPercent}; };
     const Get xo = [](const Workspace& w) { return std::vector{w.view.xoLength}; };
     const Get ccw = [](const Workspace& w) { return std::vector{w.view.ccwLength}; };
-    const Get autoP = [](const Workspace& w) { return std::vector{w.view.autoPeriods}; };
+    const Get autoP = [](const Workspace& w) {
+        return std::vector<int32_t>{w.view.autoPeriods ? 1 : 0};
+    };
     const Get limit = [](const Workspace& w) { return std::vector{w.view.limitPercent}; };
     const Get macd = [](const Workspace& w) {
         const auto& s = w.indicatorParams.p[3];
@@ -236,7 +238,7 @@ TEST_F(ConfigSystemTest, WriteSavesTheNormalisedBoxes) {
     ws.parameterTexts = {};
     EXPECT_TRUE(ReadConfiguration(ws));
     EXPECT_EQ(ws.parameterTexts.boxes, boxes);
-    EXPECT_EQ(ws.view.autoPeriods, 0);
+    EXPECT_FALSE(ws.view.autoPeriods);
 }
 
 }  // namespace

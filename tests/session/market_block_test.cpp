@@ -124,7 +124,7 @@ TEST_F(MarketBlockTest, NoneBlockDisablesTheMarket) {
 }
 
 TEST_F(MarketBlockTest, SelfBuiltCodeFileReplacesSourcePrefixesAndNumbers) {
-    ws.view.ownCodeFile = 1;
+    ws.view.ownCodeFile = true;
     LoadMarketBlock(ws, 1, {"t", "@names.dat", "", "", "", "", " 1 40 1 6 7 8 1 3", "600", ""},
                     {"@own.nam", " 1 14 1 6 7 8 1 2", "60 00"}, false);
     const Market& m = ws.markets[0];

@@ -12,7 +12,7 @@ class MaDialogModelTest : public ::testing::Test {
         ws.view.maPeriod1 = 5;
         ws.view.maPeriod2 = 10;
         ws.view.maPeriod3 = 30;
-        ws.view.redrawFlag = 0;
+        ws.view.redrawFlag = false;
         ws.texts.dialogTexts[4] = "MA";
     }
     std::array<int32_t, 3> Periods() const {
@@ -42,13 +42,13 @@ TEST_F(MaDialogModelTest, PeriodRules) {
 TEST_F(MaDialogModelTest, DatesNormaliseAndOnlyAChangeAsksForAReload) {
     MaDialogModel same(ws, "01-02-2020", "12-31-2020");
     EXPECT_FALSE(same.Close());
-    EXPECT_EQ(ws.view.redrawFlag, 0);
+    EXPECT_FALSE(ws.view.redrawFlag);
 
     MaDialogModel m(ws, "01-02-2020", "12-31-2020");
     m.SetStartText("3-5-2019");
     EXPECT_EQ(m.StartText(), "03-05-2019");
     EXPECT_TRUE(m.Close());
-    EXPECT_EQ(ws.view.redrawFlag, 1);
+    EXPECT_TRUE(ws.view.redrawFlag);
 }
 
 }  // namespace

@@ -194,13 +194,13 @@ TEST_F(MainWindowModelTest, Ticu27MakesRoomForAForecast) {
     v.zoomLevel = 6;
     v.visibleBars[5] = 100;
     v.scrollStepPercent = 60;
-    v.chartType = 1;
+    v.chartType = ChartType::CounterClockwise;
     model->ticu27();
     EXPECT_EQ(v.lastVisible, 560);
     EXPECT_EQ(v.firstVisible, 461);
     EXPECT_EQ(v.lastDisplayBar, 740);
     EXPECT_EQ(v.cursorBar, 500);
-    EXPECT_EQ(v.chartType, 10);
+    EXPECT_EQ(v.chartType, ChartType::Candles);
 }
 
 TEST_F(MainWindowModelTest, FavouritesAddAndRemove) {
@@ -238,10 +238,10 @@ TEST_F(MainWindowModelTest, SystemParametersDialogRestoresTheView) {
     // What a run inside a dialog leaves behind.
     Type("6000\r");
     ws.securities.position = 3;
-    ws.view.dataPeriod = 2;
+    ws.view.dataPeriod = DataPeriod::Week;
     model->SystemParametersClosed();
     EXPECT_EQ(ws.securities.position, 1);
-    EXPECT_EQ(ws.view.dataPeriod, 1);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Day);
     EXPECT_EQ(ws.view.shownList, 0);
     EXPECT_EQ(model->SideRows(), ws.securities.entries);
     EXPECT_EQ(model->SideRow(), 1);
@@ -355,7 +355,7 @@ TEST_F(MainWindowModelTest, ItemsOfLaterDialogsStayDisabled) {
         EXPECT_FALSE(model->Menu().Enabled(key)) << key;
         EXPECT_EQ(model->RunCommand(key), RedrawNeed::Nothing) << key;
     }
-    EXPECT_EQ(ws.view.chartType, 10);
+    EXPECT_EQ(ws.view.chartType, ChartType::Candles);
     EXPECT_EQ(model->KeyDown(121, 0), RedrawNeed::Nothing);  // F10: the fundamentals
     EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::None);
     EXPECT_FALSE(model->Menu().Enabled("tzhb0(14)"));
@@ -379,17 +379,17 @@ TEST_F(MainWindowModelTest, AlternativeChartItems) {
         ws.view.breakCount = 3;
         EXPECT_EQ(model->RunCommand(c.key), RedrawNeed::Full) << c.key;
         const ViewState& v = ws.view;
-        EXPECT_EQ(v.chartType, c.chartType) << c.key;
+        EXPECT_EQ(static_cast<int>(v.chartType), c.chartType) << c.key;
         EXPECT_EQ(v.breakCount, c.breakCount) << c.key;
         EXPECT_EQ(static_cast<int>(v.barStyle), c.barStyle) << c.key;
         EXPECT_EQ(model->AltCharts().frame1.visible, c.frame1) << c.key;
         EXPECT_EQ(model->AltCharts().frame2.visible, c.frame2) << c.key;
         EXPECT_TRUE(model->Menu().Checked(c.key)) << c.key;
-        EXPECT_EQ(v.redrawFlag, c.chartType >= 11 ? 1 : 0) << c.key;
+        EXPECT_EQ(v.redrawFlag, c.chartType >= 11) << c.key;
     }
     model->RunCommand("graph1");
     EXPECT_EQ(ws.view.lastBar, kBars);
-    EXPECT_EQ(ws.view.redrawFlag, 0);
+    EXPECT_FALSE(ws.view.redrawFlag);
     EXPECT_FALSE(model->AltCharts().frame1.visible);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -413,25 +413,25 @@ TEST_F(MainWindowModelTest, ParameterFrameOfTheXoChart) {
     EXPECT_EQ(model->SpinTextEntered(9, "5", true), RedrawNeed::Nothing);
 
     model->KeyPress(27);  // Esc: back to the candlesticks, the frame hidden
-    EXPECT_EQ(ws.view.chartType, 10);
+    EXPECT_EQ(ws.view.chartType, ChartType::Candles);
     EXPECT_FALSE(model->AltCharts().frame2.visible);
 }
 
 TEST_F(MainWindowModelTest, ChartOptionsDataItemsAndEsc) {
     model->ClickOption(0);  // Label9(0) = toption6
-    EXPECT_EQ(ws.view.gapsOn, 1);
+    EXPECT_TRUE(ws.view.gapsOn);
     EXPECT_TRUE(model->Menu().Checked("toption6"));
     EXPECT_EQ(model->OptionLabel(0), "* C142");
     model->RunCommand("tvolume");
-    EXPECT_EQ(ws.view.volumePane, 0);
+    EXPECT_FALSE(ws.view.volumePane);
     EXPECT_EQ(model->OptionLabel(3), "  C145");
 
     model->RunCommand("toption4");  // week data, built from the day file
-    EXPECT_EQ(ws.view.dataPeriod, 2);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Week);
     EXPECT_TRUE(model->Menu().Checked("toption4"));
     EXPECT_LT(ws.view.lastBar, kBars / 4);
     model->RunCommand("toption2");
-    EXPECT_EQ(ws.view.adjustMode, 1);
+    EXPECT_TRUE(ws.view.adjustMode);
 
     model->RunCommand("graph4");
     EXPECT_EQ(ws.view.barStyle, BarStyle::Bar);

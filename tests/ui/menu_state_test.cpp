@@ -35,7 +35,7 @@ TEST(MenuStateTest, ScrollItemsFollowTheVisibleRange) {
     EXPECT_TRUE(menu.Checked("graph1"));
     EXPECT_TRUE(menu.Checked("tjiajunline"));
 
-    ws.view.chartType = 2;
+    ws.view.chartType = ChartType::Xo;
     SyncMainWindowState(ws, menu, 1, {});
     EXPECT_FALSE(menu.Enabled("tsmall"));
     EXPECT_TRUE(menu.Checked("graph2"));
@@ -45,8 +45,8 @@ TEST(MenuStateTest, ScrollItemsFollowTheVisibleRange) {
 TEST(MenuStateTest, DataItemsAndPanels) {
     Workspace ws;
     MenuState menu;
-    ws.view.chartType = 3;
-    ws.view.dataPeriod = 2;
+    ws.view.chartType = ChartType::QuickForecast;
+    ws.view.dataPeriod = DataPeriod::Week;
     const int panels[4] = {0, 4, 18, 0};
     MenuSyncInputs in;
     in.panelIds = panels;
@@ -59,7 +59,7 @@ TEST(MenuStateTest, DataItemsAndPanels) {
     EXPECT_TRUE(menu.Checked("tzhb0(17)"));
     EXPECT_FALSE(menu.Checked("tzhb(0)"));
 
-    ws.view.chartType = 10;
+    ws.view.chartType = ChartType::Candles;
     ws.view.selectedScore = 5;
     SyncMainWindowState(ws, menu, 1, in);
     EXPECT_FALSE(menu.Enabled("toption3"));

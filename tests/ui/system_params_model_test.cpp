@@ -174,7 +174,7 @@ class ShippedFilesTest : public ::testing::Test {
 
 TEST_F(ShippedFilesTest, OwnCodeFilesWrittenByTheDialogGiveTheSameList) {
     ASSERT_TRUE(InitialiseEngine(ws, dir.path()));
-    ASSERT_EQ(ws.view.ownCodeFile, 0);
+    ASSERT_FALSE(ws.view.ownCodeFile);
     const std::vector<std::string> entries = ws.securities.entries;
     ASSERT_GT(entries.size(), 2U);
     const auto firstOf2 = ws.markets[1].firstIndex;
