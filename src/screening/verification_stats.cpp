@@ -14,22 +14,28 @@ int ClampBin(int64_t b) {
 }
 
 // Percent of the close, in float as the holding series are.
-float PercentOf(float value, float close) { return (value - close) / close * 100.0f; }
+float PercentOf(float value, float close) {
+    return (value - close) / close * 100.0f;
+}
 
 }  // namespace
 
 const StatHistogram& StatArray(const VerificationStats& stats, StatOption option) {
     switch (option) {
-        case StatOption::AvgClose: return stats.avgCloseHist;
-        case StatOption::MaxHigh: return stats.maxHighHist;
-        case StatOption::MinLow: return stats.minLowHist;
-        case StatOption::Range: break;
+        case StatOption::AvgClose:
+            return stats.avgCloseHist;
+        case StatOption::MaxHigh:
+            return stats.maxHighHist;
+        case StatOption::MinLow:
+            return stats.minLowHist;
+        case StatOption::Range:
+            break;
     }
     return stats.rangeHist;
 }
 
-int32_t RecordOccurrence(VerificationStats& stats, const HoldingOutcome& o,
-                         int32_t expectedProfit, StatBinWidth width) {
+int32_t RecordOccurrence(VerificationStats& stats, const HoldingOutcome& o, int32_t expectedProfit,
+                         StatBinWidth width) {
     const float close = o.close;
     int lowBin = 0;
     int highBin = 0;

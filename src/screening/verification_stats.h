@@ -34,8 +34,12 @@ inline constexpr int kLastStatBin = 50;
 inline constexpr int kStatExtraBin = -51;  // yearly estimate / occurrence count
 
 // Element `bin` (-51..50) of a histogram.
-inline int32_t& StatBin(StatHistogram& h, int bin) { return h[static_cast<size_t>(bin + 51)]; }
-inline int32_t StatBin(const StatHistogram& h, int bin) { return h[static_cast<size_t>(bin + 51)]; }
+inline int32_t& StatBin(StatHistogram& h, int bin) {
+    return h[static_cast<size_t>(bin + 51)];
+}
+inline int32_t StatBin(const StatHistogram& h, int bin) {
+    return h[static_cast<size_t>(bin + 51)];
+}
 
 const StatHistogram& StatArray(const VerificationStats& stats, StatOption option);
 
