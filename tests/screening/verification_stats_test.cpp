@@ -50,6 +50,12 @@ TEST(VerificationStatsTest, TwoPointBinsRoundHalvesToEvenAndClamp) {
         {"falling high", {100, 95, 92, 90}, 10, -2, 0, -5, -5, -4},
         // avg and high +150 % -> 75 -> 50; low -100 % -> -50
         {"clamped at both ends", {100, 250, 250, 0}, 0, 50, 50, -50, -50, 50},
+        // in float (1.87 - 1.36) / 1.36 * 100 is 37.5 -> 38 -> 19; in double 37.4999989 -> 37
+        // -> 18.5 -> 18
+        {"float high", {1.36f, 1.36f, 1.87f, 1.36f}, 0, 0, 19, 0, 0, 19},
+        // in float (0.81 - 1) * 50 / 1 is -9.5 -> -10; in double -9.4999999 -> -9. The low:
+        // -19 % -> -9.5 -> -10
+        {"float average", {1, 0.81f, 1, 0.81f}, 0, -10, 0, -10, -10, 0},
         // a zero close: infinite ratios clamp to 50, 0/0 counts as 0
         {"zero close", {0, 1, 1, 0}, 0, 50, 50, 0, 0, 50},
     };
