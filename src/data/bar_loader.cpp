@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/binary_record.h"
 #include "core/file_util.h"
 #include "core/numeric.h"
 #include "data/day_decoder.h"
@@ -22,13 +23,6 @@ namespace {
 
 // Records read per system call; a usual day file fits in one.
 constexpr size_t kChunkRecords = 8192;
-
-int32_t Le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
-                                (static_cast<uint32_t>(u[2]) << 16) |
-                                (static_cast<uint32_t>(u[3]) << 24));
-}
 
 // The directory of a market the request names, with a final separator; "" when unset.
 std::string MarketDirectory(const LoadRequest& request) {
@@ -104,7 +98,7 @@ bool ReadOwnDays(const std::string& path, const ReadWindow& window, const BarTar
         }
         const size_t inChunk = static_cast<size_t>(got) / kDayRecordSize;
         KeepDayRecords(buffer.data(), inChunk, rule, kept);
-        if (inChunk > 0) lastDate = Le32(buffer.data() + (inChunk - 1) * kDayRecordSize);
+        if (inChunk > 0) lastDate = ReadLe32(buffer.data() + (inChunk - 1) * kDayRecordSize);
         r += inChunk;
         if (static_cast<size_t>(got) < want) break;  // the file shrank while being read
     }

@@ -1,5 +1,6 @@
 #include "data/day_decoder.h"
 
+#include "core/binary_record.h"
 #include "data/day_file.h"
 
 #if defined(__SSE2__)
@@ -46,19 +47,12 @@ float PriceOf(int32_t stored) {
     return static_cast<float>(stored * kPriceScale);
 }
 
-int32_t Le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
-                                (static_cast<uint32_t>(u[2]) << 16) |
-                                (static_cast<uint32_t>(u[3]) << 24));
-}
-
 // The record at p through the rule; false once it shows that the window holds more bars than
 // the limit. `span` is endDate - startDate, so that the date test is one unsigned comparison.
 inline bool KeepOne(const char* p, const KeepRule& rule, uint32_t span, KeptBars& out) {
-    const int32_t d = Le32(p);
+    const int32_t d = ReadLe32(p);
     if (static_cast<uint32_t>(d) - static_cast<uint32_t>(rule.startDate) > span) return true;
-    const int32_t rawClose = Le32(p + 16);
+    const int32_t rawClose = ReadLe32(p + 16);
     if (out.count >= rule.limit) {
         // One more bar of the range is enough to know that some were left out.
         if (!UsablePrice(rawClose)) return true;
@@ -66,11 +60,11 @@ inline bool KeepOne(const char* p, const KeepRule& rule, uint32_t span, KeptBars
         return false;
     }
     const int k = ++out.count;
-    const int32_t rawOpen = Le32(p + 4);
-    const int32_t rawHigh = Le32(p + 8);
-    const int32_t rawLow = Le32(p + 12);
-    const int32_t rawAmount = Le32(p + 20);
-    const int32_t rawVolume = Le32(p + 24);
+    const int32_t rawOpen = ReadLe32(p + 4);
+    const int32_t rawHigh = ReadLe32(p + 8);
+    const int32_t rawLow = ReadLe32(p + 12);
+    const int32_t rawAmount = ReadLe32(p + 20);
+    const int32_t rawVolume = ReadLe32(p + 24);
     out.date[k] = d;
     out.open[k] = PriceOf(rawOpen);
     out.high[k] = PriceOf(rawHigh);

@@ -2,21 +2,9 @@
 
 #include <cstring>
 
-namespace wex {
+#include "core/binary_record.h"
 
-namespace {
-int32_t ReadLe32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    const uint32_t v = static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
-                       (static_cast<uint32_t>(u[2]) << 16) | (static_cast<uint32_t>(u[3]) << 24);
-    return static_cast<int32_t>(v);
-}
-void WriteLe32(int32_t value, std::string& out) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-}  // namespace
+namespace wex {
 
 DayRecord DecodeDayRecord(const char* bytes) {
     DayRecord r;
@@ -32,13 +20,13 @@ DayRecord DecodeDayRecord(const char* bytes) {
 }
 
 void EncodeDayRecord(const DayRecord& record, std::string& out) {
-    WriteLe32(record.date, out);
-    WriteLe32(record.open, out);
-    WriteLe32(record.high, out);
-    WriteLe32(record.low, out);
-    WriteLe32(record.close, out);
-    WriteLe32(record.amount, out);
-    WriteLe32(record.volume, out);
+    AppendLe32(out, record.date);
+    AppendLe32(out, record.open);
+    AppendLe32(out, record.high);
+    AppendLe32(out, record.low);
+    AppendLe32(out, record.close);
+    AppendLe32(out, record.amount);
+    AppendLe32(out, record.volume);
     out.append(record.reserved.data(), record.reserved.size());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/binary_record.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/numeric.h"
@@ -12,19 +13,6 @@
 
 namespace wex {
 namespace {
-
-void PutLe32(std::string& out, int32_t value) {
-    const auto u = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((u >> shift) & 0xFF));
-}
-
-int32_t GetLe32(std::string_view bytes, size_t at) {
-    uint32_t u = 0;
-    for (size_t k = 0; k < 4; ++k)
-        u |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
-    return static_cast<int32_t>(u);
-}
 
 // The first 20 bytes of a GBK text without splitting a double-byte character, blank-padded.
 std::string GbkField(std::string_view gbk) {
@@ -61,7 +49,7 @@ std::string EncodeTemplateInfo(const TemplateInfo& info) {
     std::string out = GbkField(Utf8ToGbk(Utf8Left(info.name, kTemplateNameBytes)));
     for (const int32_t v : {info.period, info.trendStart, info.shortStart, info.end, info.afterEnd,
                             info.fromDate, info.toDate})
-        PutLe32(out, v);
+        AppendLe32(out, v);
     return out;
 }
 
@@ -69,13 +57,13 @@ std::optional<TemplateInfo> DecodeTemplateInfo(std::string_view bytes) {
     if (bytes.size() < kTemplateInfoSize) return std::nullopt;
     TemplateInfo info;
     info.name = GbkToUtf8(bytes.substr(0, kTemplateNameBytes));
-    info.period = GetLe32(bytes, 20);
-    info.trendStart = GetLe32(bytes, 24);
-    info.shortStart = GetLe32(bytes, 28);
-    info.end = GetLe32(bytes, 32);
-    info.afterEnd = GetLe32(bytes, 36);
-    info.fromDate = GetLe32(bytes, 40);
-    info.toDate = GetLe32(bytes, 44);
+    info.period = ReadLe32(bytes.data() + 20);
+    info.trendStart = ReadLe32(bytes.data() + 24);
+    info.shortStart = ReadLe32(bytes.data() + 28);
+    info.end = ReadLe32(bytes.data() + 32);
+    info.afterEnd = ReadLe32(bytes.data() + 36);
+    info.fromDate = ReadLe32(bytes.data() + 40);
+    info.toDate = ReadLe32(bytes.data() + 44);
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/binary_record.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "screening/list_titles.h"
@@ -9,10 +10,6 @@
 namespace wex {
 
 namespace {
-
-bool IsLeadByte(unsigned char c) {
-    return c >= 0x81 && c <= 0xFE;
-}
 
 std::string TwoDigits(int n) {
     n = ((n % 100) + 100) % 100;
@@ -24,90 +21,10 @@ const std::string& Entry(const std::vector<std::string>& texts, int n) {
     return n > 0 && static_cast<size_t>(n) < texts.size() ? texts[static_cast<size_t>(n)] : empty;
 }
 
-void PutInt(std::string& out, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-int32_t GbkCharacters(std::string_view gbk) {
-    int32_t characters = 0;
-    for (size_t i = 0; i < gbk.size(); ++characters) {
-        i += IsLeadByte(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size() ? 2 : 1;
-    }
-    return characters;
-}
-
 void PutTexts(std::string& out, const std::vector<std::string>& rows) {
-    PutInt(out, static_cast<int32_t>(rows.size()));
-    for (const std::string& row : rows) {
-        const std::string gbk = Utf8ToGbk(row);
-        PutInt(out, GbkCharacters(gbk));
-        out += gbk;
-    }
+    AppendLe32(out, static_cast<int32_t>(rows.size()));
+    for (const std::string& row : rows) AppendCountedText(out, row);
 }
-
-// Reads front to back; a read past the end or a count the rest cannot hold fails the file.
-class Cursor {
-  public:
-    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-    bool ok() const { return ok_; }
-    size_t left() const { return ok_ ? bytes_.size() - pos_ : 0; }
-
-    int32_t Int() {
-        if (left() < 4) return Fail();
-        const auto* u = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-        pos_ += 4;
-        return static_cast<int32_t>(
-            static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
-            (static_cast<uint32_t>(u[2]) << 16) | (static_cast<uint32_t>(u[3]) << 24));
-    }
-
-    // `characters` GBK characters: a lead byte takes its trail byte with it.
-    std::string Text(int32_t characters) {
-        if (characters < 0 || static_cast<uint64_t>(characters) > left()) {
-            Fail();
-            return {};
-        }
-        const size_t start = pos_;
-        for (int32_t c = 0; c < characters; ++c) {
-            const size_t width = IsLeadByte(static_cast<unsigned char>(bytes_[pos_])) ? 2 : 1;
-            if (bytes_.size() - pos_ < width) {
-                Fail();
-                return {};
-            }
-            pos_ += width;
-            if (pos_ == bytes_.size() && c + 1 < characters) {
-                Fail();
-                return {};
-            }
-        }
-        return GbkToUtf8(bytes_.substr(start, pos_ - start));
-    }
-
-    // A count and that many counted texts; each needs at least its 4-byte length.
-    bool Texts(std::vector<std::string>& rows, int32_t limit) {
-        const int32_t count = Int();
-        if (!ok_ || count < 0 || count > limit || static_cast<uint64_t>(count) > left() / 4) {
-            Fail();
-            return false;
-        }
-        rows.clear();
-        rows.reserve(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count && ok_; ++i) rows.push_back(Text(Int()));
-        return ok_;
-    }
-
-  private:
-    int32_t Fail() {
-        ok_ = false;
-        return 0;
-    }
-
-    std::string_view bytes_;
-    size_t pos_ = 0;
-    bool ok_ = true;
-};
 
 }  // namespace
 
@@ -143,23 +60,23 @@ std::string EncodeConditionSet(const ConditionSet& set) {
     std::string name = Utf8Left(set.name, kSetNameCharacters);
     name.append(kSetNameCharacters - Utf8Length(name), ' ');
     out += Utf8ToGbk(name);
-    for (int k = 0; k < 3; ++k) PutInt(out, set.periodOption == k ? -1 : 0);
-    PutInt(out, set.adjustMode);
-    PutInt(out, set.patternUsed);
-    for (const int32_t p : set.params) PutInt(out, p);
-    for (const uint8_t e : set.enabled) PutInt(out, e != 0 ? 1 : 0);
+    for (int k = 0; k < 3; ++k) AppendLe32(out, set.periodOption == k ? -1 : 0);
+    AppendLe32(out, set.adjustMode);
+    AppendLe32(out, set.patternUsed);
+    for (const int32_t p : set.params) AppendLe32(out, p);
+    for (const uint8_t e : set.enabled) AppendLe32(out, e != 0 ? 1 : 0);
     for (const auto* hist : {&set.stats.avgCloseHist, &set.stats.maxHighHist, &set.stats.minLowHist,
                              &set.stats.rangeHist}) {
-        for (const int32_t v : *hist) PutInt(out, v);
+        for (const int32_t v : *hist) AppendLe32(out, v);
     }
-    for (const int32_t m : set.rowMarket) PutInt(out, m);
+    for (const int32_t m : set.rowMarket) AppendLe32(out, m);
     PutTexts(out, set.occurrenceRows);
     PutTexts(out, set.conditionText);
     return out;
 }
 
 std::optional<ConditionSet> DecodeConditionSet(std::string_view bytes) {
-    Cursor in(bytes);
+    RecordReader in(bytes);
     ConditionSet set;
     set.name = TrimRight(in.Text(kSetNameCharacters));
     int32_t period = -1;

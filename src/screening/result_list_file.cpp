@@ -1,8 +1,8 @@
 #include "screening/result_list_file.h"
 
 #include <algorithm>
-#include <bit>
 
+#include "core/binary_record.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/text_file.h"
@@ -14,80 +14,6 @@
 namespace wex {
 
 namespace {
-
-bool IsLeadByte(unsigned char c) {
-    return c >= 0x81 && c <= 0xFE;
-}
-
-void PutInt(std::string& out, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void PutFloat(std::string& out, float value) {
-    PutInt(out, std::bit_cast<int32_t>(value));
-}
-
-// A counted text: the number of GBK characters, then their bytes.
-void PutText(std::string& out, const std::string& utf8) {
-    const std::string gbk = Utf8ToGbk(utf8);
-    int32_t characters = 0;
-    for (size_t i = 0; i < gbk.size(); ++characters) {
-        i += IsLeadByte(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size() ? 2 : 1;
-    }
-    PutInt(out, characters);
-    out += gbk;
-}
-
-// Reads the file front to back; any read past the end marks the whole file as malformed.
-class Cursor {
-  public:
-    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-    bool ok() const { return ok_; }
-
-    int32_t Int() {
-        if (!ok_ || bytes_.size() - pos_ < 4) return Fail();
-        const auto* u = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-        pos_ += 4;
-        return static_cast<int32_t>(
-            static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
-            (static_cast<uint32_t>(u[2]) << 16) | (static_cast<uint32_t>(u[3]) << 24));
-    }
-
-    float Float() { return std::bit_cast<float>(Int()); }
-
-    // `characters` GBK characters: a lead byte takes its trail byte with it.
-    std::string Text(int32_t characters) {
-        if (characters < 0) {
-            Fail();
-            return {};
-        }
-        const size_t start = pos_;
-        for (int32_t c = 0; c < characters && ok_; ++c) {
-            if (pos_ >= bytes_.size()) {
-                Fail();
-                break;
-            }
-            pos_ += IsLeadByte(static_cast<unsigned char>(bytes_[pos_])) ? 2 : 1;
-            if (pos_ > bytes_.size()) Fail();
-        }
-        if (!ok_) return {};
-        return GbkToUtf8(bytes_.substr(start, pos_ - start));
-    }
-
-    std::string Text() { return Text(Int()); }
-
-  private:
-    int32_t Fail() {
-        ok_ = false;
-        return 0;
-    }
-
-    std::string_view bytes_;
-    size_t pos_ = 0;
-    bool ok_ = true;
-};
 
 std::string TwoDigits(int slot) {
     const int n = ((slot % 100) + 100) % 100;
@@ -120,24 +46,24 @@ int32_t RelocateRow(const Workspace& ws, const StoredListRow& row) {
 std::string EncodeListFile(const StoredList& list) {
     std::string out;
     for (const StoredListRow& row : list.rows) {
-        PutText(out, row.text);
-        PutInt(out, row.market);
-        PutInt(out, row.securityIndex);
+        AppendCountedText(out, row.text);
+        AppendLe32(out, row.market);
+        AppendLe32(out, row.securityIndex);
     }
-    PutInt(out, -1);
+    AppendLe32(out, -1);
     for (size_t r = 0; r < kListRowCount; ++r) {
-        PutFloat(out, list.key1[r]);
-        PutFloat(out, list.key2[r]);
-        PutFloat(out, list.key3[r]);
-        PutInt(out, list.tag[r]);
+        AppendFloat(out, list.key1[r]);
+        AppendFloat(out, list.key2[r]);
+        AppendFloat(out, list.key3[r]);
+        AppendLe32(out, list.tag[r]);
     }
-    for (const std::string& text : list.texts) PutText(out, text);
-    for (const int32_t p : list.params) PutInt(out, p);
+    for (const std::string& text : list.texts) AppendCountedText(out, text);
+    for (const int32_t p : list.params) AppendLe32(out, p);
     return out;
 }
 
 std::optional<StoredList> DecodeListFile(std::string_view bytes) {
-    Cursor in(bytes);
+    RecordReader in(bytes);
     StoredList list;
     while (in.ok()) {
         const int32_t length = in.Int();

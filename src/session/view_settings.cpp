@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/binary_record.h"
 #include "core/file_util.h"
 #include "session/workspace.h"
 
@@ -13,19 +14,6 @@ constexpr size_t kFieldCount = 7;
 constexpr int32_t kMaxIndicator = 18;
 constexpr int32_t kMaxPanels = 3;
 constexpr int32_t kMaxMaMode = 2;
-
-int32_t ReadLe32(const std::string& data, size_t field) {
-    const auto* u = reinterpret_cast<const unsigned char*>(data.data() + field * 4);
-    const uint32_t v = static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
-                       (static_cast<uint32_t>(u[2]) << 16) | (static_cast<uint32_t>(u[3]) << 24);
-    return static_cast<int32_t>(v);
-}
-
-void AppendLe32(int32_t value, std::string& out) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
 
 bool InRange(int32_t value, int32_t high) {
     return value >= 0 && value <= high;
@@ -46,7 +34,7 @@ void LoadViewSettings(Workspace& ws) {
         return;
     }
     std::array<int32_t, kFieldCount> f{};
-    for (size_t i = 0; i < kFieldCount; ++i) f[i] = ReadLe32(*data, i);
+    for (size_t i = 0; i < kFieldCount; ++i) f[i] = ReadLe32(data->data() + i * 4);
     // Values no menu can produce would index past the indicator and panel tables.
     if (!InRange(f[0], kMaxIndicator) || !InRange(f[1], kMaxIndicator) ||
         !InRange(f[2], kMaxIndicator) || !InRange(f[3], kMaxPanels) || !InRange(f[4], kMaxMaMode)) {
@@ -62,11 +50,11 @@ void LoadViewSettings(Workspace& ws) {
 
 bool SaveViewSettings(const Workspace& ws) {
     std::string out;
-    for (const int32_t panel : ws.viewSettings.panelIndicators) AppendLe32(panel, out);
-    AppendLe32(ws.view.panelCount, out);
-    AppendLe32(static_cast<int32_t>(ws.view.maMode), out);
-    AppendLe32(ws.viewSettings.wizardStaysOpen ? -1 : 0, out);
-    AppendLe32(ws.viewSettings.crosshairOn ? -1 : 0, out);
+    for (const int32_t panel : ws.viewSettings.panelIndicators) AppendLe32(out, panel);
+    AppendLe32(out, ws.view.panelCount);
+    AppendLe32(out, static_cast<int32_t>(ws.view.maMode));
+    AppendLe32(out, ws.viewSettings.wizardStaysOpen ? -1 : 0);
+    AppendLe32(out, ws.viewSettings.crosshairOn ? -1 : 0);
     return WriteFileAtomic(ws.paths.programDir + std::string(kViewSettingsFile), out);
 }
 
