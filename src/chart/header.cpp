@@ -55,6 +55,26 @@ void PlaceMarkLine(const Workspace& ws, OverlayLine& line, int bar) {
 
 }  // namespace
 
+namespace {
+
+// The side list's selected row when it is a stored row of the list shown; -1 otherwise.
+int SelectedListRow(const SideList& side) {
+    const int row = side.selectedRow;
+    if (row < 0 || row >= kListRowCount || static_cast<size_t>(row) >= side.rows.size()) return -1;
+    return row;
+}
+
+// The first loaded bar with that date; 0 when none has it.
+int LoadedBarOfDate(const Workspace& ws, int32_t date) {
+    const int last = std::min(ws.view.lastBar, BarSeries::kLastSlot);
+    for (int bar = std::max(ws.view.firstBar, 1); bar <= last; ++bar) {
+        if (ws.bars.date[bar] == date) return bar;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int ResultRowBar(const Workspace& ws) {
     const ViewState& view = ws.view;
     const SideList& side = ws.sideList;
@@ -66,18 +86,14 @@ int ResultRowBar(const Workspace& ws) {
         return 0;
     }
     if (!FindsBarsByDate(view.chartType)) return 0;
-    const int row = side.selectedRow;
-    if (row < 0 || row >= kListRowCount || static_cast<size_t>(row) >= side.rows.size()) return 0;
+    const int row = SelectedListRow(side);
+    if (row < 0) return 0;
     // A row only highlighted in the list names another security than the one drawn.
     if (side.rows[static_cast<size_t>(row)] != ws.securities.Current()) return 0;
     const int32_t date =
         ws.resultLists.lists[static_cast<size_t>(slot)].tag[static_cast<size_t>(row)];
     if (date <= 0) return 0;
-    const int last = std::min(view.lastBar, BarSeries::kLastSlot);
-    for (int bar = std::max(view.firstBar, 1); bar <= last; ++bar) {
-        if (ws.bars.date[bar] == date) return bar;
-    }
-    return 0;
+    return LoadedBarOfDate(ws, date);
 }
 
 namespace {
@@ -91,9 +107,8 @@ bool MatchedWindow(const Workspace& ws, int& endBar, int& startBar) {
     const int slot = side.shownSlot;
     if (slot != view.lastClassSlot || slot < 0 || slot >= kListSlotCount) return false;
     if (!FindsBarsByDate(view.chartType)) return false;
-    const int row = side.selectedRow;
-    if (row < 0 || row >= kListRowCount || static_cast<size_t>(row) >= side.rows.size())
-        return false;
+    const int row = SelectedListRow(side);
+    if (row < 0) return false;
     const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
     const auto r = static_cast<size_t>(row);
     const int length = RoundHalfEven(static_cast<double>(list.key2[r]));
@@ -105,15 +120,9 @@ bool MatchedWindow(const Workspace& ws, int& endBar, int& startBar) {
     }
     if (view.dataPeriod != static_cast<DataPeriod>(ws.templateInfo.period)) return false;
     if (side.rows[r] != ws.securities.Current()) return false;
-    const int last = std::min(view.lastBar, BarSeries::kLastSlot);
-    for (int bar = std::max(view.firstBar, 1); bar <= last; ++bar) {
-        if (ws.bars.date[bar] == list.tag[r]) {
-            endBar = bar;
-            startBar = bar - length + 1;
-            return true;
-        }
-    }
-    return false;
+    endBar = LoadedBarOfDate(ws, list.tag[r]);
+    startBar = endBar - length + 1;
+    return endBar > 0;
 }
 
 void PlaceMarkLines(const Workspace& ws, Overlay& overlay) {

@@ -7,9 +7,9 @@
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/numeric.h"
+#include "indicators/primitives.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
-#include "indicators/primitives.h"
 
 namespace wex {
 namespace {
@@ -198,23 +198,32 @@ ConditionPattern LoadConditionPattern(Workspace& ws, PatternChoice choice, int s
     return p;
 }
 
-std::string TemplateListEntry(const Workspace& ws, int n, bool* exists) {
+namespace {
+
+// "Template n <name><period>", with "(from <date> to <date>)" for the lists; a missing template
+// says so instead.
+std::string TemplateCaption(const Workspace& ws, int n, bool withDates, bool* exists) {
     const TextTables& texts = ws.texts;
     const auto info = ReadTemplateInfoFile(ws.paths.templetDir, n);
     if (exists != nullptr) *exists = info.has_value();
     if (!info) return TemplateLabel(texts, n) + " " + texts.Message(21);
-    return TemplateLabel(texts, n) + " " + RemoveBlanks(info->name) +
-           PeriodText(texts, info->period) + "(" + texts.Message(28) +
-           std::to_string(info->fromDate) + texts.Message(29) + std::to_string(info->toDate) + ")";
+    std::string caption =
+        TemplateLabel(texts, n) + " " + RemoveBlanks(info->name) + PeriodText(texts, info->period);
+    if (withDates) {
+        caption += "(" + texts.Message(28) + std::to_string(info->fromDate) + texts.Message(29) +
+                   std::to_string(info->toDate) + ")";
+    }
+    return caption;
+}
+
+}  // namespace
+
+std::string TemplateListEntry(const Workspace& ws, int n, bool* exists) {
+    return TemplateCaption(ws, n, true, exists);
 }
 
 std::string TemplateCheckCaption(const Workspace& ws, int n, bool* exists) {
-    const TextTables& texts = ws.texts;
-    const auto info = ReadTemplateInfoFile(ws.paths.templetDir, n);
-    if (exists != nullptr) *exists = info.has_value();
-    if (!info) return TemplateLabel(texts, n) + " " + texts.Message(21);
-    return TemplateLabel(texts, n) + " " + RemoveBlanks(info->name) +
-           PeriodText(texts, info->period);
+    return TemplateCaption(ws, n, false, exists);
 }
 
 }  // namespace wex
