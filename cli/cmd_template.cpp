@@ -2,6 +2,7 @@
 // the stored templates.
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -11,9 +12,9 @@
 #include "cli/commands.h"
 #include "cli/load_security.h"
 #include "core/numeric.h"
-#include "session/securities.h"
 #include "screening/result_lists.h"
 #include "screening/template_search.h"
+#include "session/securities.h"
 
 namespace wex::cli {
 namespace {
@@ -70,6 +71,12 @@ int Save(Workspace& ws, const Args& args) {
     return std::cout.good() ? 0 : 1;
 }
 
+// Ctrl-C ends a search between two securities; the rows found so far are kept and printed.
+std::atomic<bool> interrupted{false};
+extern "C" void Interrupt(int /*signal*/) {
+    interrupted = true;
+}
+
 int Search(Workspace& ws, const Args& args) {
     TemplateSearchRequest request;
     std::string text;
@@ -88,15 +95,27 @@ int Search(Workspace& ws, const Args& args) {
         std::cerr << "--jobs: expected 1..256\n";
         return 2;
     }
-    if (!DateOption(args, "--from", request.startDate) || !DateOption(args, "--to", request.endDate))
+    if (!DateOption(args, "--from", request.startDate) ||
+        !DateOption(args, "--to", request.endDate))
         return 2;
     request.withVolume = HasFlag(args, "--volume");
     ws.view.adjustMode = HasFlag(args, "--adjusted");
     // Every security of the list, as "all securities" in the selection dialog.
     ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
 
-    const std::atomic<bool> stop{false};
-    SearchTemplates(ws, request, stop);
+    int done = 0;
+    int total = 0;
+    TemplateSearchHooks hooks;
+    hooks.progress = [&](int d, int t, int32_t) {
+        done = d;
+        total = t;
+    };
+    std::signal(SIGINT, Interrupt);
+    const TemplateSearchOutcome outcome = SearchTemplates(ws, request, interrupted, hooks);
+    std::signal(SIGINT, SIG_DFL);
+    if (outcome.stopped)
+        std::cerr << "stopped after " << done << " of " << total
+                  << " securities; the rows found so far follow\n";
     FinishSearchSlot(ws, kTemplateSearchSlot, std::to_string(request.startDate),
                      std::to_string(request.endDate));
     if (!SaveDirtyResultLists(ws)) std::cerr << "the result lists could not all be saved\n";
