@@ -1,0 +1,151 @@
+#pragma once
+// The screening engine: applies a condition set to the selected securities bar by bar. A bar
+// occurs when every enabled condition holds at it. Verification counts the occurrences into the
+// histograms, stock selection lists the securities whose last bar occurs, and the short-term
+// trend run tests only the pattern and price conditions.
+//
+// A whole-market run: workers load and evaluate securities, the calling thread merges them in
+// list order and applies every limit there, so the result is that of a serial run for any
+// number of workers.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/templates.h"
+#include "core/ordered_run.h"
+#include "screening/condition_set.h"
+#include "screening/result_lists.h"
+#include "screening/verification_stats.h"
+
+namespace wex {
+
+enum class RunMode : int32_t { Verify = 1, Select = 2, ShortTrend = 3 };
+
+inline constexpr int32_t kVerifyOccurrenceLimit = 10240;
+inline constexpr int32_t kShortTrendOccurrenceLimit = 1000;
+
+// An occurrence (verification, short-term trend) or a listed security (stock selection).
+struct ScreenHit {
+    int32_t securityIndex = -1;
+    int32_t market = 0;
+    int32_t date = 0;
+    bool operator==(const ScreenHit&) const = default;
+};
+
+// The run state the calling dialogs share. The caller clears it before a run; the engine only
+// appends, so stock selection can run several sets into one list.
+struct ScreeningRun {
+    RunMode runMode = RunMode::Verify;
+    int32_t occurrenceLimit = kVerifyOccurrenceLimit;
+    float securitiesTested = 0;
+    VerificationStats stats;
+    std::vector<RunResultRow> rows;  // the first 100 occurrences, or the listed securities
+    std::vector<ScreenHit> hits;  // every occurrence up to the limit, or every listed security
+    std::string progressText;
+    int32_t yearly = 0;
+};
+
+// The pattern the similarity conditions compare with: its closes and volumes over the trend
+// window and over the short window, each standardized; positions 1..length.
+struct ScreenPattern {
+    bool used = false;
+    int32_t trendLength = 0;
+    int32_t shortLength = 0;
+    std::vector<float> trendClose, trendVolume, shortClose, shortVolume;
+};
+// From the bars trendStart..end of a series (the template loaded for the run).
+ScreenPattern MakeScreenPattern(const BarSeries& bars, const CurrentTemplate& marks);
+
+// The market index as the conditions read it: the cached reference with its three averages, and
+// the first index bar of every date.
+struct ScreenIndex {
+    const ReferenceIndex* ref = nullptr;
+    std::vector<std::pair<int32_t, int32_t>> firstBarOfDate;  // (date, bar), ascending by date
+};
+void IndexDates(const ReferenceIndex& ref, ScreenIndex& index);
+// The first index bar with this date; the first index bar when none has it.
+int32_t IndexBarOfDate(const ScreenIndex& index, int32_t date);
+
+// What stays the same for every security of a run; read by all workers.
+struct ScreeningInput {
+    const ConditionSet& set;
+    const IndicatorParams& indicatorParams;
+    RunMode mode = RunMode::Verify;
+    const ScreenPattern& pattern;
+    // Short-term trend runs compare with the averages as the caller left them.
+    const MaTable* callerMaTable = nullptr;
+};
+
+// One worker's working series, reused for every security.
+struct ScreeningScratch {
+    MaTable ma;
+    FloatSeries holdAvg, holdHigh, holdLow;  // over the p0 bars ending at a bar
+    std::array<FloatSeries, 3> amplitude;
+    BarSeries::Array<int8_t> gap;
+    BarSeries::Array<uint8_t> failed;
+    IndicatorLines lines;
+    IndicatorScratch indicatorScratch;
+    FloatSeries obvHigh, obvLow;
+    std::vector<float> window;
+};
+
+// What one security gave: whether it was tested, and each occurring bar (ascending) with its
+// date and, when the holding period is counted, what followed it.
+struct SecurityResult {
+    bool tested = false;
+    std::vector<int32_t> bars;
+    std::vector<int32_t> dates;
+    std::vector<HoldingOutcome> outcomes;
+    void Clear() {
+        tested = false;
+        bars.clear();
+        dates.clear();
+        outcomes.clear();
+    }
+};
+
+// Evaluates one loaded security (bars firstBar..lastBar) and fills `out`. Reads only its
+// arguments, so workers run it side by side.
+void EvaluateSecurity(const ScreeningInput& in, const BarSeries& bars, int firstBar, int lastBar,
+                      const ScreenIndex& index, ScreeningScratch& s, SecurityResult& out);
+
+struct ScreeningRequest {
+    // Where the pattern of conditions 131..134 comes from, and the set row it was saved with.
+    PatternChoice patternChoice = PatternChoice::None;
+    int setRow = -1;
+    int32_t startDate = 0;  // the range loaded for every security
+    int32_t endDate = 99999999;
+    int jobs = DefaultJobs();
+    const MaTable* callerMaTable = nullptr;  // short-term trend runs
+};
+
+struct ScreeningHooks {
+    // After each merged security and while waiting: the progress text, securities merged and
+    // the number selected.
+    std::function<void(const std::string& progressText, int done, int total)> progress;
+};
+
+struct ScreeningOutcome {
+    bool patternOk = false;      // pattern conditions were enabled and their pattern loaded
+    bool patternFailed = false;  // ... and it could not be loaded: nothing was run
+    bool limitReached = false;   // the occurrence or listing limit ended the run
+    bool stopped = false;        // `stop` ended it
+};
+
+// Runs `set` over the securities the selection flags choose, with the period choice of the
+// selection, appending to run.rows, run.hits and run.stats. Loading the pattern sets the set's
+// trend and short lengths (parameters 120 and 123). Setting `stop` ends the run between two
+// securities.
+ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& set,
+                              const ScreeningRequest& request, const std::atomic<bool>& stop,
+                              const ScreeningHooks& hooks = {});
+
+// occurrences / tested / last index bar * securities * 240, capped at 999999, rounded.
+int32_t YearlyEstimate(int32_t occurrences, float tested, int32_t lastIndexBar,
+                       int32_t securityCount);
+
+}  // namespace wex
