@@ -9,10 +9,9 @@
 #include <memory>
 
 #include "bench/generated_market.h"
+#include "bench/load_floor.h"
 #include "chart/templates.h"
 #include "core/ordered_run.h"
-#include "data/bar_loader.h"
-#include "data/loader_cache.h"
 #include "screening/result_lists.h"
 #include "screening/template_search.h"
 
@@ -58,23 +57,6 @@ SearchSetUp& SetUp() {
     return setUp;
 }
 
-// Loads every security as a search worker does, one after the other.
-double LoadFloorSeconds() {
-    wex::Workspace& ws = SetUp().ws;
-    wex::LoaderCache cache;
-    cache.listings.SetSnapshots(true);
-    const auto bars = std::make_unique<wex::BarSeries>();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < ws.securities.Count(); ++i) {
-        const int market = i / wex::bench::kFilesPerMarket + 1;
-        const wex::LoadOutcome out = wex::LoadSeries(
-            wex::MakeLoadRequest(ws, -1, market, ws.securities.entries[static_cast<size_t>(i)]),
-            cache, *bars);
-        benchmark::DoNotOptimize(out.lastBar);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // range(0) workers; 0 = all cores.
 void BM_TemplateSearchWholeMarket(benchmark::State& state) {
     wex::Workspace& ws = SetUp().ws;
@@ -86,7 +68,7 @@ void BM_TemplateSearchWholeMarket(benchmark::State& state) {
     double searchSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
-        floorSeconds += LoadFloorSeconds();
+        floorSeconds += wex::bench::LoadFloorSeconds(ws);
         const auto t0 = std::chrono::steady_clock::now();
         wex::SearchTemplates(ws, request, stop);
         const double search =

@@ -1,6 +1,8 @@
 #include "screening/screening_engine.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -69,8 +71,6 @@ struct Group {
     const ConditionSet& set;
     const BarSeries& b;
     int firstBar;
-    int first;
-    int last;
     ScreeningScratch& s;
 
     bool On(int id) const { return set.enabled[static_cast<size_t>(id)] != 0; }
@@ -81,13 +81,15 @@ struct Group {
         }
         return false;
     }
-    // Tests every bar not yet failed; the first condition that does not hold fails the bar.
+    // Tests every bar not yet failed and keeps those where the group holds.
     template <typename Test>
     void Apply(Test test) const {
-        uint8_t* failed = s.failed.Bar0();
-        for (int j = first; j <= last; ++j) {
-            if (failed[j] == 0 && !test(j)) failed[j] = 1;
+        std::vector<int32_t>& alive = s.alive;
+        size_t kept = 0;
+        for (const int32_t j : alive) {
+            if (test(j)) alive[kept++] = j;
         }
+        alive.resize(kept);
     }
     void Compute(const ScreeningInput& in, int id, int lastBar) const {
         ComputeIndicator(IndicatorInput{b, lastBar}, in.indicatorParams, id, firstBar, lastBar,
@@ -367,6 +369,23 @@ constexpr MaComparison kPriceMaPairs[6] = {{0, 1, 107}, {0, 2, 108}, {0, 3, 109}
 constexpr MaComparison kIndexMaPairs[6] = {{0, 1, 101}, {0, 2, 102}, {0, 3, 103},
                                            {1, 2, 104}, {1, 3, 105}, {2, 3, 106}};
 
+// The MA table columns the enabled price and volume conditions compare.
+std::array<bool, 6> UsedMaColumns(const Group& g) {
+    std::array<bool, 6> used{};
+    for (int k = 0; k < 6; ++k) {
+        if (!g.On(21 + 2 * k) && !g.On(22 + 2 * k)) continue;
+        for (const int side : {kPriceMaPairs[k].a, kPriceMaPairs[k].b}) {
+            if (side > 0) used[static_cast<size_t>(side - 1)] = true;
+        }
+    }
+    constexpr int kRatioColumns[3][2] = {{3, 4}, {3, 5}, {4, 5}};  // 41/42, 43/44, 45/46
+    for (int k = 0; k < 3; ++k) {
+        if (!g.On(41 + 2 * k) && !g.On(42 + 2 * k)) continue;
+        used[kRatioColumns[k][0]] = used[kRatioColumns[k][1]] = true;
+    }
+    return used;
+}
+
 void TestPrice(const Group& g, const MaTable& ma, int lastBar) {
     const BarSeries& b = g.b;
     const int fb = g.firstBar;
@@ -467,6 +486,26 @@ void TestVolume(const Group& g, const MaTable& ma) {
     });
 }
 
+// IndexBarOfDate for the ascending dates of a security's bars: a walk along the index dates
+// instead of a search per bar, with the search again where a date goes back.
+class IndexDateCursor {
+  public:
+    explicit IndexDateCursor(const ScreenIndex& index) : index_(index) {}
+    int32_t BarOf(int32_t date) {
+        const auto& v = index_.firstBarOfDate;
+        if (date < previous_) return IndexBarOfDate(index_, date);
+        previous_ = date;
+        while (at_ < v.size() && v[at_].first < date) ++at_;
+        if (at_ < v.size() && v[at_].first == date) return v[at_].second;
+        return index_.ref != nullptr ? index_.ref->refFirst : 0;
+    }
+
+  private:
+    const ScreenIndex& index_;
+    size_t at_ = 0;
+    int32_t previous_ = INT32_MIN;
+};
+
 void TestIndex(const Group& g, const ScreenIndex& index) {
     const ReferenceIndex* ref = index.ref;
     if (ref == nullptr || ref->refLast < ref->refFirst || ref->refLast < 1) {
@@ -479,8 +518,9 @@ void TestIndex(const Group& g, const ScreenIndex& index) {
     const float* series[4] = {ic, ref->refMaTable[0].Bar0(), ref->refMaTable[1].Bar0(),
                               ref->refMaTable[2].Bar0()};
     const int32_t* dates = g.b.date.Bar0();
+    IndexDateCursor cursor(index);
     g.Apply([&](int j) {
-        const int k = IndexBarOfDate(index, dates[j]);
+        const int k = cursor.BarOf(dates[j]);
         for (int q = 0; q < 6; ++q) {
             const MaComparison& pair = kIndexMaPairs[q];
             for (int side = 0; side < 2; ++side) {
@@ -627,58 +667,71 @@ void EvaluateSecurity(const ScreeningInput& in, const BarSeries& bars, int first
         if (span > 0) first = std::max(last - span + 1, firstBar);
     }
     if (last < first) return;
-    std::fill(s.failed.Bar0() + first, s.failed.Bar0() + last + 1, uint8_t{0});
-    const Group g{set, bars, firstBar, first, last, s};
+    s.alive.resize(static_cast<size_t>(last - first + 1));
+    for (int j = first; j <= last; ++j) s.alive[static_cast<size_t>(j - first)] = j;
+    const Group g{set, bars, firstBar, s};
 
     const MaTable& ma = in.mode == RunMode::ShortTrend && in.callerMaTable != nullptr
                             ? *in.callerMaTable
                             : s.ma;
-    if (in.mode != RunMode::ShortTrend) {
+    if (&ma == &s.ma) {
+        // Only the columns an enabled condition reads: the others could not change a result.
         const int32_t periods[6] = {set.params[4], set.params[5], set.params[6],
                                     set.params[23], set.params[24], set.params[25]};
+        const std::array<bool, 6> used = UsedMaColumns(g);
         for (int k = 0; k < 6; ++k) {
+            if (!used[static_cast<size_t>(k)]) continue;
             MovingAverage(k < 3 ? bars.close : bars.volume, firstBar, lastBar, periods[k],
                           s.ma.column[static_cast<size_t>(k)]);
         }
     }
 
-    if (in.mode == RunMode::ShortTrend) {
-        if (g.Any(131, 134)) TestPattern(g, in.pattern);
-        if (g.Any(21, 37)) TestPrice(g, ma, lastBar);
-    } else {
-        auto indicator = [&](int from, int to, int id, auto test) {
-            if (!g.Any(from, to)) return;
+    // A bar occurs when every enabled condition holds at it, so the order of the groups decides
+    // only how much work is skipped: the cheap groups go first, and once no bar is left the
+    // remaining groups (and their indicators) are not computed at all.
+    auto group = [&](bool enabled, auto test) {
+        if (enabled && !s.alive.empty()) test();
+    };
+    auto indicator = [&](int from, int to, int id, auto test) {
+        group(g.Any(from, to), [&] {
             g.Compute(in, id, lastBar);
             test();
-        };
-        indicator(141, 149, kZwc, [&] { TestZwc(g); });
-        indicator(151, 154, kZwx, [&] { TestZwx(g); });
-        indicator(61, 69, kMacd, [&] { TestMacd(g); });
-        indicator(71, 73, kSar, [&] { TestSar(g); });
-        indicator(81, 87, kKdj, [&] { TestKdj(g); });
+        });
+    };
+    if (in.mode == RunMode::ShortTrend) {
+        group(g.Any(21, 37), [&] { TestPrice(g, ma, lastBar); });
+        group(g.Any(131, 134), [&] { TestPattern(g, in.pattern); });
+    } else {
+        group(g.On(54), [&] {
+            g.Apply([&](int j) { return InRange(bars.close[j], set.params[59], set.params[60]); });
+        });
+        group(g.Any(47, 50), [&] { TestGaps(g, lastBar); });
+        group(g.Any(21, 37), [&] { TestPrice(g, ma, lastBar); });
+        group(g.Any(41, 46) || g.Any(55, 56), [&] { TestVolume(g, ma); });
+        group(g.Any(1, 15), [&] { TestIndex(g, index); });
+        group(g.Any(121, 130), [&] { TestGrid(g); });
+        group(g.Any(51, 53), [&] { TestAmplitudes(g, lastBar); });
+        // Indicators by their cost.
         indicator(91, 94, kRsi, [&] { TestRsi(g); });
+        indicator(151, 154, kZwx, [&] { TestZwx(g); });
         indicator(101, 103, kBias, [&] { TestBias(g); });
-        indicator(105, 118, kBoll, [&] { TestBoll(g); });
         indicator(75, 79, kObv, [&] { TestObv(g, lastBar); });
-        if (g.Any(47, 50)) TestGaps(g, lastBar);
-        if (g.Any(51, 53)) TestAmplitudes(g, lastBar);
-        if (g.On(54)) g.Apply([&](int j) { return InRange(bars.close[j], set.params[59], set.params[60]); });
-        if (g.Any(21, 37)) TestPrice(g, ma, lastBar);
-        if (g.Any(41, 46) || g.Any(55, 56)) TestVolume(g, ma);
-        if (g.Any(1, 15)) TestIndex(g, index);
-        if (g.Any(121, 130)) TestGrid(g);
-        if (g.Any(131, 134)) TestPattern(g, in.pattern);
+        indicator(71, 73, kSar, [&] { TestSar(g); });
+        indicator(105, 118, kBoll, [&] { TestBoll(g); });
+        indicator(61, 69, kMacd, [&] { TestMacd(g); });
+        indicator(141, 149, kZwc, [&] { TestZwc(g); });
+        indicator(81, 87, kKdj, [&] { TestKdj(g); });
+        // Last: its cost grows with the pattern's length at every bar still in.
+        group(g.Any(131, 134), [&] { TestPattern(g, in.pattern); });
     }
 
-    const uint8_t* failed = s.failed.Bar0();
     const bool holding = in.mode != RunMode::Select;
-    if (holding) {
+    if (holding && !s.alive.empty()) {
         MovingAverage(bars.close, firstBar, lastBar, h, s.holdAvg);
         RollingMax(firstBar, lastBar, h, bars.high, s.holdHigh);
         RollingMin(firstBar, lastBar, h, bars.low, s.holdLow);
     }
-    for (int j = first; j <= last; ++j) {
-        if (failed[j] != 0) continue;
+    for (const int32_t j : s.alive) {
         out.bars.push_back(j);
         out.dates.push_back(bars.date[j]);
         if (holding) {

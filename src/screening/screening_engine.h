@@ -88,7 +88,7 @@ struct ScreeningScratch {
     FloatSeries holdAvg, holdHigh, holdLow;  // over the p0 bars ending at a bar
     std::array<FloatSeries, 3> amplitude;
     BarSeries::Array<int8_t> gap;
-    BarSeries::Array<uint8_t> failed;
+    std::vector<int32_t> alive;  // the bars no condition has failed yet, ascending
     IndicatorLines lines;
     IndicatorScratch indicatorScratch;
     FloatSeries obvHigh, obvLow;

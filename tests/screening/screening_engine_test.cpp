@@ -290,7 +290,7 @@ TEST(ScreeningConditions, HoldingOutcomeLooksAtTheFollowingBars) {
 }
 
 TEST(ScreeningConditions, IndexConditionsUseTheIndexBarOfTheSameDate) {
-    const auto bars = MakeBars({10, 10, 10, 10, 10, 10});
+    const auto bars = MakeBars({10, 10, 10, 10, 10, 10, 10, 10});
     // The index misses the stock's bar 3 and rises 1 % a bar.
     auto ref = std::make_unique<ReferenceIndex>();
     int k = 0;
@@ -307,12 +307,15 @@ TEST(ScreeningConditions, IndexConditionsUseTheIndexBarOfTheSameDate) {
     EXPECT_EQ(IndexBarOfDate(e.index, bars->date[4]), 3);
     EXPECT_EQ(IndexBarOfDate(e.index, bars->date[3]), 1) << "no such date: the first index bar";
     ConditionSet set = BaseSet();
-    set.enabled[14] = 1;  // change over one index bar within 0.5..2 %
+    set.enabled[14] = 1;  // change over one index bar within 0..2 %
     set.params[32] = 1;
     set.params[33] = 0;
     set.params[34] = 2;
     // Bar 1 maps to index bar 1 (no bar before it), bar 3 to the first index bar as well.
     EXPECT_EQ(e.Run(set, *bars, 6), (Bars{2, 4, 5}));
+    // A date out of order is still found.
+    bars->date[7] = bars->date[2];
+    EXPECT_EQ(e.Run(set, *bars, 8), (Bars{2, 4, 5, 6, 7}));
     // Without an index nothing holds.
     Evaluation none;
     EXPECT_EQ(none.Run(set, *bars, 6), Bars{});
