@@ -73,8 +73,19 @@ inline constexpr int kFrameZwx = 63;
 inline constexpr int kFrameZwn = 64;
 inline constexpr int kFrameGaps = 65;
 inline constexpr int kFrameObv = 66;
-inline constexpr int kConditionCaption = 100;  // + condition number
-inline constexpr int kParamLabel = 300;        // + parameter number
+// The verification run and its result tabs.
+inline constexpr int kNotSaved = 70;          // "本次运行结果未存盘！"
+inline constexpr int kNotSavedHint = 71;      // its second line
+inline constexpr int kStored = 72;            // after "&I:存入"
+inline constexpr int kNoPatternInUse = 73;    // overlay without pattern conditions
+inline constexpr int kNothingToOverlay = 74;  // fewer than two usable securities
+inline constexpr int kOverlayDone = 75;
+inline constexpr int kStoreFrame = 76;          // the frame of "&I:存入"
+inline constexpr int kOverlayFrame = 77;        // the frame of "&A:叠加"
+inline constexpr int kOverlayRedetermine = 78;  // Check1
+inline constexpr int kStatOption = 80;          // + option 0..3 of the chart tab
+inline constexpr int kConditionCaption = 100;   // + condition number
+inline constexpr int kParamLabel = 300;         // + parameter number
 }  // namespace cond_text
 
 // One piece of a caption composed at run time: a text entry, or the decimal value of a
