@@ -444,7 +444,7 @@ void ConditionDialog::BuildResultChart(QWidget* page, QVBoxLayout* layout) {
         scheme.colors[ColorScheme::backgroundColor], scheme.colors[ColorScheme::axisColor],
         scheme.colors[ColorScheme::upColor], scheme.colors[ColorScheme::labelColor]};
     picture_ = new StatisticsWidget(colors, model_.Text(stat_text::kAxisTitle), page);
-    layout->addWidget(picture_, 1);
+    layout->addWidget(picture_, 4);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(18);
@@ -483,7 +483,7 @@ void ConditionDialog::BuildResultLists(QWidget* page, QVBoxLayout* layout) {
     };
     occurrences_ = listFrame(cond_text::kOccurrenceFrame, QStringLiteral("List5"));
     listing_ = listFrame(cond_text::kConditionTextFrame, QStringLiteral("List6"));
-    layout->addLayout(lists, 1);
+    layout->addLayout(lists, 4);
 
     const auto actionFrame = [&](int text, QPushButton* button) {
         auto* frame = new QGroupBox(page);

@@ -357,6 +357,7 @@ void ConditionEditorModel::VerifyConditionSet() {
                             : patternOption_ == 1 ? PatternChoice::SavedWithSet
                                                   : PatternChoice::None;
     request.setRow = selectedRow_;
+    request.conditionTexts = &texts_;
     const int32_t today = TodayDate();
     request.startDate = DateTextToNumber(ws_.startDateText, today);
     request.endDate = DateTextToNumber(ws_.endDateText, today);
@@ -376,7 +377,6 @@ void ConditionEditorModel::VerifyConditionSet() {
     const ScreeningOutcome outcome = RunScreening(ws_, run, set_, request, stop_, hooks);
 
     set_.stats = run.stats;
-    StatBin(set_.stats.avgCloseHist, kStatExtraBin) = run.yearly;
     const size_t rows = std::min(run.rows.size(), size_t{kOccurrenceRowLimit});
     for (size_t r = 0; r < rows; ++r) {
         set_.occurrenceRows.push_back(run.rows[r].text);
