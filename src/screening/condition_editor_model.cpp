@@ -434,7 +434,7 @@ bool ConditionEditorModel::StoreOccurrences() {
 }
 
 bool ConditionEditorModel::OverlayOccurrences() {
-    if (running_) return false;
+    if (running_ || selectedRow_ < 0) return false;
     const bool pattern = PatternConditionsEnabled();
     int length = kOverlayBars;
     int shortLength = 0;
