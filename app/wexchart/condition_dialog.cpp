@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "app/wexchart/dialog_frame.h"
+#include "app/wexchart/statistics_widget.h"
+#include "screening/verification_stats.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -49,6 +52,23 @@ int TripleOf(int param) {
             return static_cast<int>(t);
     }
     return -1;
+}
+
+// A list's rows replaced only when they changed, so the selection and scroll position stay.
+void ShowRows(QListWidget* list, const std::vector<std::string>& rows) {
+    bool same = list->count() == static_cast<int>(rows.size());
+    for (int r = 0; same && r < list->count(); ++r)
+        same = list->item(r)->text() == Q(rows[static_cast<size_t>(r)]);
+    if (same) return;
+    list->clear();
+    for (const std::string& row : rows) list->addItem(Q(row));
+}
+
+// The summary's lines are separated by CR.
+QString Lines(const std::string& text) {
+    QString s = Q(text);
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
 }
 
 std::vector<int> ParamsOf(int id) {
@@ -115,7 +135,11 @@ QAbstractSpinBox::StepEnabled ParamSpinner::stepEnabled() const {
 
 ConditionDialog::ConditionDialog(Workspace& ws, ChartHost& chart,
                                  std::function<void()> openSelection, QWidget* parent)
-    : QDialog(parent), chart_(chart), openSelection_(std::move(openSelection)), model_(ws) {
+    : QDialog(parent),
+      ws_(ws),
+      chart_(chart),
+      openSelection_(std::move(openSelection)),
+      model_(ws) {
     setObjectName(QStringLiteral("gform12"));
 
     tabs_ = new QTabWidget(this);
@@ -124,19 +148,14 @@ ConditionDialog::ConditionDialog(Workspace& ws, ChartHost& chart,
     for (int t = 0; t < kConditionTabCount; ++t) {
         tabs_->addTab(BuildTab(static_cast<ConditionTab>(t)), Q(model_.TabCaption(t)));
     }
-    // The verification results come with the screening engine.
-    for (const ConditionTab t : {ConditionTab::ResultChart, ConditionTab::ResultLists})
-        tabs_->setTabEnabled(static_cast<int>(t), false);
 
     clear_ = Button(model_.Text(cond_text::kClear), QStringLiteral("clear"), this);
     save_ = Button(model_.Text(cond_text::kSave), QStringLiteral("save"), this);
     chooseData_ = Button(model_.Text(cond_text::kChooseData), QStringLiteral("chooseData"), this);
-    const char* runNames[] = {"verify", "stop", "store", "overlay"};
-    for (int i = 0; i < 4; ++i) {
-        runButtons_[static_cast<size_t>(i)] =
-            Button(model_.Text(cond_text::kVerify + i), QString::fromLatin1(runNames[i]), this);
-    }
-    auto* back = Button(model_.Text(cond_text::kBack), QStringLiteral("back"), this);
+    // Store and overlay sit on the list tab, beside what they take.
+    runButtons_[0] = Button(model_.Text(cond_text::kVerify), QStringLiteral("verify"), this);
+    runButtons_[1] = Button(model_.Text(cond_text::kStop), QStringLiteral("stop"), this);
+    back_ = Button(model_.Text(cond_text::kBack), QStringLiteral("back"), this);
 
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(8);
@@ -154,9 +173,10 @@ ConditionDialog::ConditionDialog(Workspace& ws, ChartHost& chart,
         buttons->addWidget(label);
     }
     buttons->addSpacing(14);
-    for (QPushButton* b : runButtons_) buttons->addWidget(b);
+    buttons->addWidget(runButtons_[0]);
+    buttons->addWidget(runButtons_[1]);
     buttons->addStretch(1);
-    buttons->addWidget(back);
+    buttons->addWidget(back_);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
@@ -167,12 +187,21 @@ ConditionDialog::ConditionDialog(Workspace& ws, ChartHost& chart,
     status_->setObjectName(QStringLiteral("status"));
     status_->setFrameShape(QFrame::StyledPanel);
     status_->setContentsMargins(6, 2, 6, 2);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setTextVisible(false);
+    progress_->setMaximumWidth(220);
+    progress_->hide();
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(progress_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 10);
     layout->setSpacing(8);
     layout->addLayout(top, 1);
-    layout->addWidget(status_);
+    layout->addLayout(bottom);
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { model_.SetTab(tab); });
     connect(clear_, &QPushButton::clicked, this, [this] { model_.ClearConditionSet(); });
@@ -185,7 +214,9 @@ ConditionDialog::ConditionDialog(Workspace& ws, ChartHost& chart,
         if (openSelection_) openSelection_();
         model_.DataChosen();
     });
-    connect(back, &QPushButton::clicked, this, &QDialog::close);
+    connect(runButtons_[0], &QPushButton::clicked, this, [this] { model_.VerifyConditionSet(); });
+    connect(runButtons_[1], &QPushButton::clicked, this, [this] { model_.Stop(); });
+    connect(back_, &QPushButton::clicked, this, &QDialog::close);
     model_.SetChangeListener([this] { Refresh(); });
 
     Refresh();
@@ -400,7 +431,81 @@ void ConditionDialog::AddTabExtras(ConditionTab tab, QWidget* page, QVBoxLayout*
             box->addWidget(l);
         }
         layout->addWidget(frame);
+    } else if (tab == ConditionTab::ResultChart) {
+        BuildResultChart(page, layout);
+    } else if (tab == ConditionTab::ResultLists) {
+        BuildResultLists(page, layout);
     }
+}
+
+void ConditionDialog::BuildResultChart(QWidget* page, QVBoxLayout* layout) {
+    const ColorScheme& scheme = ws_.colors;
+    const StatisticsColors colors{
+        scheme.colors[ColorScheme::backgroundColor], scheme.colors[ColorScheme::axisColor],
+        scheme.colors[ColorScheme::upColor], scheme.colors[ColorScheme::labelColor]};
+    picture_ = new StatisticsWidget(colors, model_.Text(stat_text::kAxisTitle), page);
+    layout->addWidget(picture_, 4);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(18);
+    auto* options = new QGroupBox(page);
+    options->setObjectName(QStringLiteral("Frame3"));
+    auto* box = new QVBoxLayout(options);
+    for (int k = 0; k < 4; ++k) {
+        auto* option = new QRadioButton(Q(model_.Text(cond_text::kStatOption + k)), options);
+        option->setObjectName(QStringLiteral("Option3(%1)").arg(k));
+        statOptions_[static_cast<size_t>(k)] = option;
+        box->addWidget(option);
+        connect(option, &QRadioButton::clicked, this, [this, k] { model_.ShowStatistics(k); });
+    }
+    row->addWidget(options);
+    summary_ = new QLabel(page);
+    summary_->setObjectName(QStringLiteral("summary"));
+    summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary_->setMinimumWidth(
+        summary_->fontMetrics().horizontalAdvance(QString(16, QChar(0x6A21))));
+    row->addWidget(summary_, 1);
+    layout->addLayout(row);
+}
+
+void ConditionDialog::BuildResultLists(QWidget* page, QVBoxLayout* layout) {
+    auto* lists = new QHBoxLayout;
+    lists->setSpacing(12);
+    const auto listFrame = [&](int caption, const QString& name) {
+        auto* frame = new QGroupBox(Q(model_.Text(caption)), page);
+        auto* box = new QVBoxLayout(frame);
+        auto* list = new QListWidget(frame);
+        list->setObjectName(name);
+        list->setUniformItemSizes(true);
+        box->addWidget(list);
+        lists->addWidget(frame, 1);
+        return list;
+    };
+    occurrences_ = listFrame(cond_text::kOccurrenceFrame, QStringLiteral("List5"));
+    listing_ = listFrame(cond_text::kConditionTextFrame, QStringLiteral("List6"));
+    layout->addLayout(lists, 4);
+
+    const auto actionFrame = [&](int text, QPushButton* button) {
+        auto* frame = new QGroupBox(page);
+        auto* box = new QHBoxLayout(frame);
+        auto* label = new QLabel(Q(model_.Text(text)), frame);
+        label->setWordWrap(true);
+        box->addWidget(label, 1);
+        box->addWidget(button);
+        layout->addWidget(frame);
+        return box;
+    };
+    runButtons_[2] = Button(model_.Text(cond_text::kStore), QStringLiteral("store"), page);
+    runButtons_[3] = Button(model_.Text(cond_text::kOverlay), QStringLiteral("overlay"), page);
+    actionFrame(cond_text::kStoreFrame, runButtons_[2]);
+    QHBoxLayout* overlay = actionFrame(cond_text::kOverlayFrame, runButtons_[3]);
+    redetermine_ = new QCheckBox(Q(model_.Text(cond_text::kOverlayRedetermine)), page);
+    redetermine_->setObjectName(QStringLiteral("Check1"));
+    overlay->insertWidget(1, redetermine_);
+    connect(redetermine_, &QCheckBox::toggled, this,
+            [this](bool on) { model_.SetOverlayRedetermines(on); });
+    connect(runButtons_[2], &QPushButton::clicked, this, [this] { model_.StoreOccurrences(); });
+    connect(runButtons_[3], &QPushButton::clicked, this, [this] { model_.OverlayOccurrences(); });
 }
 
 QWidget* ConditionDialog::BuildSetList() {
@@ -519,19 +624,42 @@ void ConditionDialog::Refresh() {
     if (sets_->currentRow() != model_.selectedRow()) sets_->setCurrentRow(model_.selectedRow());
     if (name_->text().toStdString() != model_.name()) name_->setText(Q(model_.name()));
 
-    save_->setEnabled(model_.saveEnabled());
+    const bool idle = model_.controlsEnabled();
+    tabs_->setEnabled(idle);
+    for (QWidget* w : {static_cast<QWidget*>(clear_), static_cast<QWidget*>(chooseData_),
+                       static_cast<QWidget*>(back_)})
+        w->setEnabled(idle);
+    save_->setEnabled(idle && model_.saveEnabled());
     runButtons_[0]->setEnabled(model_.verifyEnabled());
     runButtons_[1]->setEnabled(model_.stopEnabled());
     runButtons_[2]->setEnabled(model_.storeEnabled());
     runButtons_[3]->setEnabled(model_.overlayEnabled());
     for (int i = 0; i < 2; ++i) periods_[static_cast<size_t>(i)]->setText(Q(model_.PeriodText(i)));
     status_->setText(Q(model_.status()));
+    progress_->setVisible(model_.running());
+    progress_->setRange(0, std::max(model_.progressTotal(), 1));
+    progress_->setValue(std::min(model_.progressDone(), progress_->maximum()));
+
+    const VerificationStats& stats = model_.set().stats;
+    const auto option = static_cast<StatOption>(model_.statOption());
+    picture_->SetBins(StatArray(stats, option), option == StatOption::Range);
+    for (int k = 0; k < 4; ++k) {
+        const QSignalBlocker block(statOptions_[static_cast<size_t>(k)]);
+        statOptions_[static_cast<size_t>(k)]->setChecked(k == model_.statOption());
+    }
+    summary_->setText(Lines(model_.StatisticsSummary()));
+    ShowRows(occurrences_, model_.set().occurrenceRows);
+    ShowRows(listing_, model_.set().conditionText);
+    {
+        const QSignalBlocker block(redetermine_);
+        redetermine_->setChecked(model_.overlayRedetermines());
+    }
     refreshing_ = false;
 }
 
 void ConditionDialog::done(int result) {
-    // Only hidden: the values stay for the next opening.
-    model_.Close(chart_);
+    // A run stops instead; otherwise only hidden: the values stay for the next opening.
+    if (!model_.RequestClose(chart_)) return;
     QDialog::done(result);
 }
 

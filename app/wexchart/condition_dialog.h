@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -21,6 +22,7 @@ class QVBoxLayout;
 namespace wex {
 
 class ChartHost;
+class StatisticsWidget;
 struct Workspace;
 
 // UpDown1(i) with its field Text8(i): the arrows step through the model, the typed text goes to
@@ -58,10 +60,13 @@ class ConditionDialog : public QDialog {
     QWidget* BuildTab(ConditionTab tab);
     void AddTabExtras(ConditionTab tab, QWidget* page, QVBoxLayout* layout);
     QWidget* BuildSetList();
+    void BuildResultChart(QWidget* page, QVBoxLayout* layout);
+    void BuildResultLists(QWidget* page, QVBoxLayout* layout);
     QCheckBox* ConditionBox(int id, QWidget* parent);
     QWidget* ParamCell(int param, bool withLabel, QWidget* parent);
     void Refresh();
 
+    Workspace& ws_;
     ChartHost& chart_;
     std::function<void()> openSelection_;
     ConditionEditorModel model_;
@@ -78,8 +83,17 @@ class ConditionDialog : public QDialog {
     QPushButton* save_ = nullptr;
     QPushButton* chooseData_ = nullptr;
     std::array<QPushButton*, 4> runButtons_{};  // verify, stop, store, overlay
+    QPushButton* back_ = nullptr;
     std::array<QLabel*, 2> periods_{};
     QLabel* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    // The result tabs.
+    StatisticsWidget* picture_ = nullptr;
+    std::array<QRadioButton*, 4> statOptions_{};
+    QLabel* summary_ = nullptr;
+    QListWidget* occurrences_ = nullptr;
+    QListWidget* listing_ = nullptr;
+    QCheckBox* redetermine_ = nullptr;  // Check1
     bool refreshing_ = false;
 };
 

@@ -73,8 +73,19 @@ inline constexpr int kFrameZwx = 63;
 inline constexpr int kFrameZwn = 64;
 inline constexpr int kFrameGaps = 65;
 inline constexpr int kFrameObv = 66;
-inline constexpr int kConditionCaption = 100;  // + condition number
-inline constexpr int kParamLabel = 300;        // + parameter number
+// The verification run and its result tabs.
+inline constexpr int kNotSaved = 72;          // "本次运行结果未存盘！"
+inline constexpr int kNotSavedHint = 73;      // its second line
+inline constexpr int kStored = 74;            // after "&I:存入"
+inline constexpr int kNoPatternInUse = 75;    // overlay without pattern conditions
+inline constexpr int kNothingToOverlay = 76;  // fewer than two usable securities
+inline constexpr int kOverlayDone = 77;
+inline constexpr int kStoreFrame = 78;          // the frame of "&I:存入"
+inline constexpr int kOverlayFrame = 79;        // the frame of "&A:叠加"
+inline constexpr int kOverlayRedetermine = 80;  // Check1
+inline constexpr int kStatOption = 81;          // + option 0..3 of the chart tab
+inline constexpr int kConditionCaption = 100;   // + condition number
+inline constexpr int kParamLabel = 300;         // + parameter number
 }  // namespace cond_text
 
 // One piece of a caption composed at run time: a text entry, or the decimal value of a

@@ -7,6 +7,10 @@
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/numeric.h"
+#include "data/date_text.h"
+#include "screening/occurrence_overlay.h"
+#include "screening/result_lists.h"
+#include "screening/screening_engine.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
 #include "session/workspace.h"
@@ -21,6 +25,9 @@ constexpr int kMarkRecent = 40;
 constexpr int kMarkEarlier = 40;
 constexpr int kMarkMinBars = 8;
 constexpr int kFieldCharacters = 5;
+// The overlay without pattern conditions: 80 bars, the marks placed as on opening.
+constexpr int kOverlayBars = 80;
+constexpr int kStatOptionCount = 4;
 
 bool ValidParam(int i) {
     return i >= 0 && i < kParamCount;
@@ -66,7 +73,9 @@ void ConditionEditorModel::Close(ChartHost& chart) {
 }
 
 void ConditionEditorModel::SetTab(int tab) {
-    if (tab >= 0 && tab < kConditionTabCount) tab_ = tab;
+    if (running_ || tab < 0 || tab >= kConditionTabCount) return;
+    tab_ = tab;
+    if (tab == static_cast<int>(ConditionTab::ResultChart)) ShowStatistics(statOption_);
 }
 
 void ConditionEditorModel::Changed() {
@@ -89,12 +98,13 @@ void ConditionEditorModel::ClearValues(int number) {
 }
 
 void ConditionEditorModel::ClearConditionSet() {
+    if (running_) return;
     ClearValues(0);
     Changed();
 }
 
 void ConditionEditorModel::LoadConditionSet(int row) {
-    if (row < 0 || row >= kConditionSlotCount) return;
+    if (running_ || row < 0 || row >= kConditionSlotCount) return;
     selectedRow_ = row;
     set_.stats = {};
     set_.rowMarket.fill(0);
@@ -159,7 +169,7 @@ void ConditionEditorModel::ChoosePatternOption(int k) {
 }
 
 bool ConditionEditorModel::SaveConditionSet() {
-    if (!saveEnabled_ || selectedRow_ < 0) return false;
+    if (running_ || !saveEnabled_ || selectedRow_ < 0) return false;
     const int number = selectedRow_ + 1;
     const std::string& dir = ws_.paths.builderDir;
     if (FileExists(ConditionSetPath(dir, number)) && ws_.ui != nullptr &&
@@ -314,6 +324,152 @@ std::vector<std::string> ConditionEditorModel::BuildConditionText() const {
     context.patternDescription = patternDescription_;
     context.patternSpan = patternSpan_;
     return wex::BuildConditionText(texts_, set_, context);
+}
+
+bool ConditionEditorModel::PatternConditionsEnabled() const {
+    for (int id = kFirstPatternCondition; id <= kLastPatternCondition; ++id) {
+        if (Enabled(id)) return true;
+    }
+    return false;
+}
+
+void ConditionEditorModel::Message(int entry, MessageKind kind) const {
+    if (ws_.ui != nullptr) ws_.ui->ShowMessage(Text(entry), Text(cond_text::kNoteTitle), kind);
+}
+
+void ConditionEditorModel::VerifyConditionSet() {
+    if (running_) return;
+    running_ = true;
+    stop_ = false;
+    ws_.view.abortFlag = 0;
+    set_.stats = {};
+    set_.rowMarket.fill(0);
+    set_.occurrenceRows.clear();
+    set_.conditionText.clear();
+    progressDone_ = progressTotal_ = 0;
+    Changed();
+
+    ScreeningRun run;
+    run.runMode = RunMode::Verify;
+    run.occurrenceLimit = kVerifyOccurrenceLimit;
+    ScreeningRequest request;
+    request.patternChoice = patternOption_ == 0   ? PatternChoice::CurrentChart
+                            : patternOption_ == 1 ? PatternChoice::SavedWithSet
+                                                  : PatternChoice::None;
+    request.setRow = selectedRow_;
+    request.conditionTexts = &texts_;
+    const int32_t today = TodayDate();
+    request.startDate = DateTextToNumber(ws_.startDateText, today);
+    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    ScreeningHooks hooks;
+    hooks.progress = [this](const std::string& text, int done, int total) {
+        progressDone_ = done;
+        progressTotal_ = total;
+        if (text != status_) {
+            status_ = text;
+            if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+        }
+        Changed();
+        // Stop and the close box act here.
+        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
+        if (ws_.view.abortFlag > 1) stop_ = true;
+    };
+    const ScreeningOutcome outcome = RunScreening(ws_, run, set_, request, stop_, hooks);
+
+    set_.stats = run.stats;
+    const size_t rows = std::min(run.rows.size(), size_t{kOccurrenceRowLimit});
+    for (size_t r = 0; r < rows; ++r) {
+        set_.occurrenceRows.push_back(run.rows[r].text);
+        set_.rowMarket[r] = run.rows[r].market;
+    }
+    ShowStatistics(statOption_);
+    // A loaded pattern leaves the listing empty, as it is saved.
+    if (!outcome.patternOk) set_.conditionText = BuildConditionText();
+    Changed();
+    if (ws_.ui != nullptr) {
+        ws_.ui->ShowMessage(Text(cond_text::kNotSaved) + "\n" + Text(cond_text::kNotSavedHint),
+                            Text(cond_text::kNoteTitle), MessageKind::Warning);
+    }
+    running_ = false;
+    progressDone_ = progressTotal_ = 0;
+    status_ = ws_.texts.Message(5);
+    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    Changed();
+}
+
+void ConditionEditorModel::Stop() {
+    if (!running_) return;
+    ws_.view.abortFlag = 2;
+    stop_ = true;
+}
+
+bool ConditionEditorModel::RequestClose(ChartHost& chart) {
+    ws_.view.abortFlag = 4;
+    if (running_) {
+        stop_ = true;
+        return false;
+    }
+    Close(chart);
+    return true;
+}
+
+void ConditionEditorModel::ShowStatistics(int option) {
+    if (option < 0 || option >= kStatOptionCount) return;
+    statOption_ = option;
+    Changed();
+}
+
+std::string ConditionEditorModel::StatisticsSummary() const {
+    return StatisticsSummaryText(texts_, set_.stats, static_cast<StatOption>(statOption_));
+}
+
+bool ConditionEditorModel::StoreOccurrences() {
+    if (running_) return false;
+    std::vector<RunResultRow> rows;
+    for (size_t r = 0; r < set_.occurrenceRows.size() && r < set_.rowMarket.size(); ++r)
+        rows.push_back({set_.occurrenceRows[r], set_.rowMarket[r]});
+    if (!StoreRunResults(ws_, kGeneralBufferSlot, rows, ws_.endDateText)) return false;
+    Message(cond_text::kStored, MessageKind::Information);
+    return true;
+}
+
+bool ConditionEditorModel::OverlayOccurrences() {
+    if (running_ || selectedRow_ < 0) return false;
+    const bool pattern = PatternConditionsEnabled();
+    int length = kOverlayBars;
+    int shortLength = 0;
+    if (pattern) {
+        length = Param(kTrendLengthParam);
+        shortLength = Param(kShortLengthParam);
+    } else {
+        Message(cond_text::kNoPatternInUse, MessageKind::Information);
+    }
+    FillSelectionDialog(ws_, SelectionFill::GeneralBuffer);
+    ReadPeriodChoice(ws_);
+    ws_.view.startDate = DateTextToNumber(ws_.startDateText, TodayDate());
+
+    const int count = AverageOccurrenceCharts(ws_, set_.occurrenceRows, set_.rowMarket, length);
+    bool saved = false;
+    if (count < 2) {
+        Message(cond_text::kNothingToOverlay, MessageKind::Information);
+    } else {
+        ViewState& v = ws_.view;
+        if (!overlayRedetermines_ && pattern) {
+            const int shortStart = std::clamp(length - shortLength + 1, 1, length);
+            v.markBars = {1, shortStart, length, 0};
+        } else {
+            v.markBars.fill(0);
+            v.markCount = 0;
+            DefaultMarks(ws_, kMarkRecent, kMarkEarlier, kMarkMinBars);
+        }
+        v.markBars[3] = v.markBars[2];
+        v.markCount = 4;
+        saved = SaveTemplate(ws_, kFirstSetTemplate + selectedRow_, TemplateSaveMode::Overlay);
+        if (saved) Message(cond_text::kOverlayDone, MessageKind::Information);
+    }
+    FillSelectionDialog(ws_, SelectionFill::Reselect);
+    Changed();
+    return saved;
 }
 
 }  // namespace wex

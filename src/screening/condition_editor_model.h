@@ -5,12 +5,14 @@
 // Text9, clear and save. The Qt dialog binds its controls to this model; every rule that keeps
 // a set consistent lives here.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/user_interface.h"
 #include "screening/condition_set.h"
 
 namespace wex {
@@ -84,13 +86,47 @@ class ConditionEditorModel {
     const std::string& PeriodText(int i) const;
     void DataChosen();
 
-    // The run buttons and the result tabs come with the screening engine.
-    bool verifyEnabled() const { return false; }
-    bool stopEnabled() const { return false; }
-    bool storeEnabled() const { return false; }
-    bool overlayEnabled() const { return false; }
+    // "&R:开始验证": runs the set over the selected securities, counting every occurrence into
+    // the statistics and listing the first 100. Pending events run after every
+    // security through ws.ui, so Stop and RequestClose act meanwhile; what was merged until a
+    // stop is kept. Ends with the reminder that nothing was saved.
+    void VerifyConditionSet();
+    // "&T:停止".
+    void Stop();
+    bool running() const { return running_; }
+    // The progress of a run: securities merged of all, and the text the status line shows.
+    int progressDone() const { return progressDone_; }
+    int progressTotal() const { return progressTotal_; }
 
-    // The set as the dialog holds it, and its text listing.
+    // Closing: refused while a run is active (the run stops instead); otherwise as Close. True
+    // when the dialog may close.
+    bool RequestClose(ChartHost& chart);
+
+    // The run controls: "&R:开始验证", "&T:停止", "&I:存入", "&A:叠加"; the result tabs, "&E:返回"
+    // and the controls that change the set are off while a run is active.
+    bool verifyEnabled() const { return !running_; }
+    bool stopEnabled() const { return running_; }
+    bool storeEnabled() const { return !running_; }
+    bool overlayEnabled() const { return !running_; }
+    bool controlsEnabled() const { return !running_; }
+
+    // The chart tab: the option shown (0..3, as StatOption) and its summary text (lines
+    // separated by CR).
+    void ShowStatistics(int option);
+    int statOption() const { return statOption_; }
+    std::string StatisticsSummary() const;
+
+    // "&I:存入": the occurrence list into the general buffer.
+    bool StoreOccurrences();
+    // "&A:叠加": the charts of the listed securities averaged into the set's template 200 + n.
+    // True when the template was saved.
+    bool OverlayOccurrences();
+    // Check1: the program places the template marks of the overlay itself.
+    bool overlayRedetermines() const { return overlayRedetermines_; }
+    void SetOverlayRedetermines(bool on) { overlayRedetermines_ = on; }
+
+    // The set as the dialog holds it (with the statistics, the occurrence rows and their markets,
+    // and the listing of the last run), and its text listing.
     const ConditionSet& set() const { return set_; }
     std::vector<std::string> BuildConditionText() const;
     const std::string& status() const { return status_; }
@@ -107,6 +143,8 @@ class ConditionEditorModel {
     void SetParamQuiet(int i, int32_t value);
     void SyncPeriodFromSet();
     void Changed();
+    bool PatternConditionsEnabled() const;
+    void Message(int entry, MessageKind kind) const;
 
     Workspace& ws_;
     std::vector<std::string> texts_;
@@ -124,6 +162,12 @@ class ConditionEditorModel {
     std::string patternSpan_;
     std::string status_;
     std::function<void()> changed_;
+    bool running_ = false;
+    std::atomic<bool> stop_{false};
+    int progressDone_ = 0;
+    int progressTotal_ = 0;
+    int statOption_ = 0;
+    bool overlayRedetermines_ = false;
 };
 
 }  // namespace wex

@@ -247,11 +247,13 @@ class LookTest : public QObject {
             save(search, QStringLiteral("gform5_tab%1.png").arg(tab).toLatin1().constData());
         }
 
-        // The condition dialog on a ready-made set, every tab: it fits the smaller screen,
-        // nothing on a tab is cut off or covers another control.
+        // The condition dialog on a ready-made set after its verification run, every tab: it
+        // fits the smaller screen, nothing on a tab is cut off or covers another control.
         LoadTextSection(ws, 212);
         ConditionDialog conditions(ws, chart, {}, nullptr);
         conditions.model().Open();
+        conditions.model().VerifyConditionSet();
+        QVERIFY(!conditions.model().set().occurrenceRows.empty());
         auto* tabs = conditions.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
         conditions.adjustSize();
         conditions.show();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "app/wexchart/chart_widget.h"
+#include "app/wexchart/condition_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/qt_user_interface.h"
 #include "app/wexchart/side_panel.h"
@@ -26,6 +28,7 @@
 #include "data/security_list.h"
 #include "screening/condition_set.h"
 #include "screening/result_lists.h"
+#include "screening/screening_engine.h"
 #include "screening/search_dialog_model.h"
 #include "session/securities.h"
 
@@ -477,6 +480,9 @@ class MainWindowTest : public QObject {
     static QString Field(QWidget& dialog, int param) {
         return dialog.findChild<QLineEdit*>(QStringLiteral("Text8(%1)").arg(param))->text();
     }
+    static ConditionEditorModel& ParentModel(QWidget& dialog) {
+        return qobject_cast<ConditionDialog*>(&dialog)->model();
+    }
     static QCheckBox* Box(QWidget& dialog, int id) {
         return dialog.findChild<QCheckBox*>(QStringLiteral("Check5(%1)").arg(id));
     }
@@ -488,9 +494,11 @@ class MainWindowTest : public QObject {
             auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
             QCOMPARE(tabs->count(), kConditionTabCount);
             QCOMPARE(tabs->currentIndex(), 0);
-            for (const int t : {10, 11}) QVERIFY(!tabs->isTabEnabled(t));
-            for (const char* run : {"verify", "stop", "store", "overlay"})
-                QVERIFY(!dialog.findChild<QPushButton*>(QString::fromLatin1(run))->isEnabled());
+            for (const int t : {10, 11}) QVERIFY(tabs->isTabEnabled(t));
+            for (const char* run : {"verify", "stop", "store", "overlay"}) {
+                QCOMPARE(dialog.findChild<QPushButton*>(QString::fromLatin1(run))->isEnabled(),
+                         std::string_view(run) != "stop");
+            }
             auto* save = dialog.findChild<QPushButton*>(QStringLiteral("save"));
             QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("List7"))->count(), 40);
             QVERIFY(!save->isEnabled());  // set 1 is read-only
@@ -580,6 +588,55 @@ class MainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&restarted));
         WithDialogOf(restarted, "look1", "gform12", showsSlot9);
         QVERIFY(app_->ui.messages.empty());
+    }
+
+    void verificationRunsFromTheConditionDialog() {
+        // Pending events run during the run, as in the program: the stop button acts then.
+        struct EventfulUi : RecordingUserInterface {
+            void ProcessEvents() override { QCoreApplication::processEvents(); }
+        } ui;
+        Workspace& ws = app_->ws;
+        ws.ui = &ui;
+        WithDialog("look1", "gform12", [&](QWidget& dialog) {
+            auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            auto* verify = dialog.findChild<QPushButton*>(QStringLiteral("verify"));
+            auto* stop = dialog.findChild<QPushButton*>(QStringLiteral("stop"));
+            auto* summary = dialog.findChild<QLabel*>(QStringLiteral("summary"));
+            auto* occurrences = dialog.findChild<QListWidget*>(QStringLiteral("List5"));
+            QVERIFY(tabs && verify && stop && summary && occurrences);
+            ClickRow(dialog, 8);  // a cleared set: every bar occurs, up to the limit
+
+            // While it runs only the stop button and the close box act.
+            bool running = false;
+            QTimer::singleShot(0, this, [&] {
+                running = stop->isEnabled() && !verify->isEnabled() && !tabs->isEnabled() &&
+                          dialog.findChild<QProgressBar*>(QStringLiteral("progress"))->isVisible();
+            });
+            QTest::mouseClick(verify, Qt::LeftButton);
+            QVERIFY(running);
+            QCOMPARE(ui.messages.size(), size_t{1});  // the results are not saved yet
+            const int32_t found = OccurrenceCount(ParentModel(dialog).set().stats);
+            QCOMPARE(found, kVerifyOccurrenceLimit);
+            QVERIFY(tabs->isEnabled() && tabs->isTabEnabled(10) && !stop->isEnabled());
+            tabs->setCurrentIndex(10);
+            QVERIFY(summary->text().startsWith(QStringLiteral("共 出 现:10240次\n")));
+            QVERIFY(dialog.grab().save(LookPicture(QStringLiteral("gform12_verified.png"))));
+            QCOMPARE(occurrences->count(), 100);
+
+            // Stopped at the first chance: fewer occurrences, the dialog ready again.
+            QTimer::singleShot(0, this, [&] { QTest::mouseClick(stop, Qt::LeftButton); });
+            QTest::mouseClick(verify, Qt::LeftButton);
+            QCOMPARE(ws.view.abortFlag, 2);
+            QVERIFY(OccurrenceCount(ParentModel(dialog).set().stats) < found);
+            QVERIFY(verify->isEnabled() && !stop->isEnabled() && tabs->isEnabled());
+
+            // Closing during a run is refused; the run stops instead.
+            QTimer::singleShot(0, this, [&] { dialog.close(); });
+            QTest::mouseClick(verify, Qt::LeftButton);
+            QCOMPARE(ws.view.abortFlag, 4);
+            QVERIFY(dialog.isVisible());
+        });
+        ws.ui = &app_->ui;
     }
 
     void systemParametersSaveAndReread() {

@@ -273,9 +273,9 @@ TEST_F(ConditionEditorTest, SetsOneToEightCannotBeSavedOver) {
         EXPECT_FALSE(shipped.saveEnabled());
         EXPECT_FALSE(shipped.SaveConditionSet());
     }
-    // The run buttons wait for the screening engine.
-    EXPECT_FALSE(model.verifyEnabled() || model.stopEnabled() || model.storeEnabled() ||
-                 model.overlayEnabled());
+    // Read-only or not, every set can be verified, stored and overlaid; stop waits for a run.
+    EXPECT_TRUE(model.verifyEnabled() && model.storeEnabled() && model.overlayEnabled());
+    EXPECT_FALSE(model.stopEnabled());
 }
 
 TEST_F(ConditionEditorTest, SavingAsksBeforeOverwritingAndCancelKeepsTheOldSet) {
