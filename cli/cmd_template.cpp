@@ -1,10 +1,7 @@
 // wexcli template: store the marked bars of a security as a template, and search the market for
 // the stored templates.
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,19 +21,6 @@ constexpr const char* kUsage =
     " [--to YYYYMMDD]\n"
     "       template search --templates N[,N...] [--volume] [--from YYYYMMDD] [--to YYYYMMDD]"
     " [--adjusted] [--jobs J]\n";
-
-// "1,2,3" into whole numbers; false for an empty list or anything else.
-bool ParseList(const std::string& text, std::vector<int>& values) {
-    std::stringstream in(text);
-    std::string part;
-    values.clear();
-    while (std::getline(in, part, ',')) {
-        int value = 0;
-        if (!ParseInteger(part, value)) return false;
-        values.push_back(value);
-    }
-    return !values.empty();
-}
 
 int Save(Workspace& ws, const Args& args) {
     std::string slotText;
@@ -69,12 +53,6 @@ int Save(Workspace& ws, const Args& args) {
     if (!SaveTemplate(ws, slot, TemplateSaveMode::Overwrite)) return 1;
     std::cout << TemplateListEntry(ws, slot) << '\n';
     return std::cout.good() ? 0 : 1;
-}
-
-// Ctrl-C ends a search between two securities; the rows found so far are kept and printed.
-std::atomic<bool> interrupted{false};
-extern "C" void Interrupt(int /*signal*/) {
-    interrupted = true;
 }
 
 int Search(Workspace& ws, const Args& args) {
@@ -110,9 +88,12 @@ int Search(Workspace& ws, const Args& args) {
         done = d;
         total = t;
     };
-    std::signal(SIGINT, Interrupt);
-    const TemplateSearchOutcome outcome = SearchTemplates(ws, request, interrupted, hooks);
-    std::signal(SIGINT, SIG_DFL);
+    TemplateSearchOutcome outcome;
+    {
+        // Ctrl-C ends a search between two securities; the rows found so far are printed.
+        const InterruptScope interrupt;
+        outcome = SearchTemplates(ws, request, interrupt.flag(), hooks);
+    }
     if (outcome.stopped)
         std::cerr << "stopped after " << done << " of " << total
                   << " securities; the rows found so far follow\n";

@@ -1,10 +1,14 @@
 #include "cli/load_security.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <csignal>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/bar_loader.h"
 #include "data/security_list.h"
@@ -32,14 +36,6 @@ bool DateOption(const Args& args, const std::string& name, int32_t& value) {
     return true;
 }
 
-namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// --period day|week|month; keeps value when the option is absent.
 bool PeriodOption(const Args& args, DataPeriod& value) {
     std::string text;
     if (!OptionValue(args, "--period", text)) return true;
@@ -52,6 +48,43 @@ bool PeriodOption(const Args& args, DataPeriod& value) {
     }
     std::cerr << "--period: expected day, week or month, got \"" << text << "\"\n";
     return false;
+}
+
+bool ParseList(const std::string& text, std::vector<int>& values) {
+    std::stringstream in(text);
+    std::string part;
+    values.clear();
+    while (std::getline(in, part, ',')) {
+        int value = 0;
+        if (!ParseInteger(part, value)) return false;
+        values.push_back(value);
+    }
+    return !values.empty();
+}
+
+namespace {
+std::atomic<bool> interrupted{false};
+extern "C" void Interrupt(int /*signal*/) {
+    interrupted = true;
+}
+}  // namespace
+
+InterruptScope::InterruptScope() {
+    interrupted = false;
+    std::signal(SIGINT, Interrupt);
+}
+InterruptScope::~InterruptScope() {
+    std::signal(SIGINT, SIG_DFL);
+}
+const std::atomic<bool>& InterruptScope::flag() const {
+    return interrupted;
+}
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 // Position of the entry whose code is code in the given market, or -1.

@@ -1,7 +1,11 @@
 #pragma once
 // The "find a security by code, set the date range, load it" step that the bars and indicator
 // commands share.
+#include <atomic>
+#include <vector>
+
 #include "cli/commands.h"
+#include "core/data_period.h"
 
 namespace wex::cli {
 
@@ -18,5 +22,23 @@ bool DateOption(const Args& args, const std::string& name, int32_t& value);
 
 // A whole decimal integer ("12", "-3"); false for anything else.
 bool ParseInteger(const std::string& text, int& value);
+
+// "1,2,3" into whole numbers; false for an empty list or anything else.
+bool ParseList(const std::string& text, std::vector<int>& values);
+
+// --period day|week|month; keeps value when the option is absent, false (with the reason on
+// stderr) for anything else.
+bool PeriodOption(const Args& args, DataPeriod& value);
+
+// While it lives, Ctrl-C sets flag() instead of ending the program, so a whole-market run can
+// end between two securities and print what it found.
+class InterruptScope {
+  public:
+    InterruptScope();
+    ~InterruptScope();
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+    const std::atomic<bool>& flag() const;
+};
 
 }  // namespace wex::cli

@@ -32,6 +32,10 @@ const Command kCommands[] = {
      "        template search --templates N[,N...] [--volume] [--from YYYYMMDD]"
      " [--to YYYYMMDD] [--adjusted] [--jobs J]"},
     {"conditions", wex::cli::CmdConditions, "conditions list\n        conditions show N"},
+    {"screen", wex::cli::CmdScreen,
+     "screen --mode verify|select [--set N] [--enable C[,C...]] [--param N=V ...]\n"
+     "        [--period day|week|month] [--adjusted] [--from YYYYMMDD] [--to YYYYMMDD]"
+     " [--jobs J]"},
 #ifdef WEX_WITH_RENDER
     {"render", wex::cli::CmdRender,
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"

@@ -65,6 +65,8 @@ ScreenPattern MakeScreenPattern(const BarSeries& bars, const CurrentTemplate& ma
 struct ScreenIndex {
     const ReferenceIndex* ref = nullptr;
     std::vector<std::pair<int32_t, int32_t>> firstBarOfDate;  // (date, bar), ascending by date
+    // Highest and lowest index close of the windows of conditions 13 and 15, per index bar.
+    std::array<FloatSeries, 2> rangeHigh, rangeLow;
 };
 void IndexDates(const ReferenceIndex& ref, ScreenIndex& index);
 // The first index bar with this date; the first index bar when none has it.
@@ -90,6 +92,8 @@ struct ScreeningScratch {
     IndicatorLines lines;
     IndicatorScratch indicatorScratch;
     FloatSeries obvHigh, obvLow;
+    // Highest high and lowest low of the windows of conditions 33 and 37, per bar.
+    std::array<FloatSeries, 2> rangeHigh, rangeLow;
     std::vector<float> window;
 };
 
@@ -121,6 +125,8 @@ struct ScreeningRequest {
     int32_t endDate = 99999999;
     int jobs = DefaultJobs();
     const MaTable* callerMaTable = nullptr;  // short-term trend runs
+    // The condition dialog's texts, for the progress text; the loaded dialog texts when null.
+    const std::vector<std::string>* conditionTexts = nullptr;
 };
 
 struct ScreeningHooks {

@@ -12,6 +12,8 @@ namespace wex {
 
 // Entries of the condition dialog's texts (section 212) used by the summary.
 namespace stat_text {
+inline constexpr int kRunning = 70;     // "　正运行:", the progress text
+inline constexpr int kFound = 71;       // "　　　已找到:"
 inline constexpr int kTotal = 90;       // "共 出 现:"
 inline constexpr int kUp = 91;          // "上    涨:"
 inline constexpr int kAvgProfit = 92;   // "平均盈利:"
