@@ -206,6 +206,7 @@ void StockSelectionModel::Run() {
         request.setRow = static_cast<int>(row);
         request.startDate = DateTextToNumber(ws_.startDateText, today);
         request.endDate = DateTextToNumber(ws_.endDateText, today);
+        request.conditionTexts = &conditions_.texts();
         // The engine sets the pattern lengths in the set it runs; the dialog's set stays as
         // loaded.
         ConditionSet set = conditions_.set();

@@ -259,9 +259,9 @@ TEST(SelectionResultsFile, CountsCharactersAndReadsBackGbkTexts) {
     const std::string bytes = EncodeSelectionResults(rows);
     EXPECT_EQ(ReadLe32(bytes.data()), 2);
     // 6 digits, 4 double-byte characters, "..", 8 digits, "..", 2 double-byte characters.
-    EXPECT_EQ(ReadLe32(bytes.data() + 4), 22);
+    EXPECT_EQ(ReadLe32(bytes.data() + 4), 24);
     const std::string gbk = Utf8ToGbk(rows[0].text);
-    EXPECT_EQ(gbk.size(), 28U);
+    EXPECT_EQ(gbk.size(), 30U);
     EXPECT_EQ(bytes.substr(8, gbk.size()), gbk);
     EXPECT_EQ(ReadLe32(bytes.data() + 8 + gbk.size()), 1);
     const auto back = DecodeSelectionResults(bytes);
