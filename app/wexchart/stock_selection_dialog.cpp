@@ -69,7 +69,8 @@ StockSelectionDialog::StockSelectionDialog(Workspace& ws, ChartHost& chart,
     results_->setObjectName(QStringLiteral("List4"));
     results_->setSelectionMode(QAbstractItemView::NoSelection);
     results_->setUniformItemSizes(true);
-    results_->setMinimumWidth(results_->fontMetrics().horizontalAdvance(QString(26, QChar(0x6761))));
+    results_->setMinimumWidth(
+        results_->fontMetrics().horizontalAdvance(QString(26, QChar(0x6761))));
     auto* resultsLayout = new QVBoxLayout(resultsFrame);
     resultsLayout->addWidget(results_);
 

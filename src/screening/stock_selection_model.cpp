@@ -75,8 +75,7 @@ std::vector<RunResultRow> ReadSelectionResults(const Workspace& ws) {
 }
 
 bool WriteSelectionResults(const Workspace& ws, const std::vector<RunResultRow>& rows) {
-    return WriteFileAtomic(ResolveForWrite(SelectionResultsPath(ws)),
-                           EncodeSelectionResults(rows));
+    return WriteFileAtomic(ResolveForWrite(SelectionResultsPath(ws)), EncodeSelectionResults(rows));
 }
 
 StockSelectionModel::StockSelectionModel(Workspace& ws, ConditionEditorModel& conditions)
@@ -135,13 +134,12 @@ void StockSelectionModel::Describe(int row) {
     // No description file: the period, the holding time and what verification found.
     const std::vector<std::string>& t = conditions_.texts();
     const VerificationStats& stats = conditions_.set().stats;
-    std::vector<std::string> lines = {
-        PeriodText(0),
-        PeriodText(1),
-        conditions_.Text(cond_text::kParamLabel + kHoldingParam) +
-            std::to_string(conditions_.Param(kHoldingParam)),
-        StatisticsSummaryTitle(t, stats, StatOption::AvgClose)};
-    for (const StatOption option : {StatOption::MaxHigh, StatOption::AvgClose, StatOption::MinLow}) {
+    std::vector<std::string> lines = {PeriodText(0), PeriodText(1),
+                                      conditions_.Text(cond_text::kParamLabel + kHoldingParam) +
+                                          std::to_string(conditions_.Param(kHoldingParam)),
+                                      StatisticsSummaryTitle(t, stats, StatOption::AvgClose)};
+    for (const StatOption option :
+         {StatOption::MaxHigh, StatOption::AvgClose, StatOption::MinLow}) {
         lines.push_back(Text(select_text::kStatCaption + static_cast<int>(option)));
         lines.push_back(StatisticsSummaryBody(t, stats, option));
     }
@@ -183,9 +181,11 @@ void StockSelectionModel::Run() {
     ScreeningRun run;
     run.runMode = RunMode::Select;
     ScreeningHooks hooks;
-    hooks.progress = [this](const std::string& text, int done, int total) {
+    hooks.progress = [this, &run](const std::string& text, int done, int total) {
         progressDone_ = done;
         progressTotal_ = total;
+        // The list grows as stocks are found.
+        if (run.rows.size() != rows_.size()) rows_ = run.rows;
         SetStatus(text);
         Changed();
         // Stop and the close box act here.
@@ -211,8 +211,6 @@ void StockSelectionModel::Run() {
         // loaded.
         ConditionSet set = conditions_.set();
         const ScreeningOutcome outcome = RunScreening(ws_, run, set, request, stop_, hooks);
-        rows_ = run.rows;
-        Changed();
         // A full list takes nothing from the remaining sets.
         if (outcome.stopped || outcome.limitReached) break;
     }

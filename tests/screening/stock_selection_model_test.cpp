@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/binary_record.h"
@@ -17,7 +18,7 @@ namespace {
 
 using test::ConditionTest;
 
-constexpr int kCloseRange = 54;  // close in [p59, p60] yuan
+constexpr int kCloseRange = 54;           // close in [p59, p60] yuan
 constexpr char kLastDate[] = "20200430";  // bar 120 of the fixture's day files
 
 // Pending events run a piece of the test, as a click on the dialog would.
@@ -138,7 +139,11 @@ TEST_F(StockSelectionTest, TwoSetsRunIntoOneListAndAreStored) {
     StockSelectionModel model(ws, conditions);
     ChooseSets9And10(model);
     int changes = 0;
-    model.SetChangeListener([&] { ++changes; });
+    size_t shownWhileRunning = 0;
+    model.SetChangeListener([&] {
+        ++changes;
+        if (model.running()) shownWhileRunning = std::max(shownWhileRunning, model.rows().size());
+    });
 
     model.Run();
     const std::vector<std::string> expected = {Row(0, "低价"), Row(1, "低价"), Row(2, "高价"),
@@ -147,6 +152,9 @@ TEST_F(StockSelectionTest, TwoSetsRunIntoOneListAndAreStored) {
     EXPECT_EQ(model.rows()[0].market, 1);
     EXPECT_EQ(model.rows()[4].market, 3);
     EXPECT_GT(changes, 4);
+    // The list grows during the run, without the earlier finds.
+    EXPECT_GE(shownWhileRunning, 2U);
+    EXPECT_LE(shownWhileRunning, 4U);
     EXPECT_FALSE(model.running());
     EXPECT_EQ(model.status(), "M5");
     EXPECT_EQ(ui.statuses.back(), "M5");
@@ -162,10 +170,10 @@ TEST_F(StockSelectionTest, TwoSetsRunIntoOneListAndAreStored) {
     // Running again puts the new finds before the earlier ones.
     model.ClickSet(9, false);
     model.Run();
-    EXPECT_EQ(Texts(model.rows()),
-              (std::vector<std::string>{Row(0, "低价"), Row(1, "低价"), Row(0, "低价"),
-                                        Row(1, "低价"), Row(2, "高价"), Row(3, "高价"),
-                                        old[0].text}));
+    EXPECT_EQ(
+        Texts(model.rows()),
+        (std::vector<std::string>{Row(0, "低价"), Row(1, "低价"), Row(0, "低价"), Row(1, "低价"),
+                                  Row(2, "高价"), Row(3, "高价"), old[0].text}));
 }
 
 TEST_F(StockSelectionTest, TenNewRowsKeepTheFirstNinetyOfAHundred) {
@@ -188,7 +196,8 @@ TEST_F(StockSelectionTest, TenNewRowsKeepTheFirstNinetyOfAHundred) {
     model.ClickSet(8, true);
     model.Run();
     ASSERT_EQ(model.rows().size(), size_t{kListRowCount});
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(model.rows()[static_cast<size_t>(i)].text, Row(i, "全部"));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(model.rows()[static_cast<size_t>(i)].text, Row(i, "全部"));
     for (int i = 0; i < 90; ++i)
         EXPECT_EQ(model.rows()[static_cast<size_t>(10 + i)].text, old[static_cast<size_t>(i)].text);
     EXPECT_EQ(ReadSelectionResults(ws).size(), size_t{kListRowCount});
