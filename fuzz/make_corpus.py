@@ -122,6 +122,16 @@ def main():
     rows = counted(['600000浦发银行..20200110']) + counted(['基本设置', '    MA5高于MA30'])
     write('fuzz_condition_set', 'set_with_rows', fixed + rows)
     write('fuzz_condition_set', 'cut_rows', fixed + rows[:20])
+    # Stock-selection results: two rows, one with double-byte characters (its length counts
+    # characters, not bytes), and the same cut inside the second row.
+    def result_rows(rows):
+        out = struct.pack('<i', len(rows))
+        for text, market in rows:
+            out += struct.pack('<i', len(text)) + text.encode('gbk') + struct.pack('<i', market)
+        return out
+    results = result_rows([('600000浦发银行..20200430..低价', 1), ('000002..20200430..x', 3)])
+    write('fuzz_selection_results', 'two_rows', results)
+    write('fuzz_selection_results', 'cut_row', results[:50])
 
 
 if __name__ == '__main__':

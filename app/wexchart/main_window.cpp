@@ -30,6 +30,7 @@
 #include "app/wexchart/search_dialog.h"
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
+#include "app/wexchart/stock_selection_dialog.h"
 #include "app/wexchart/system_params_dialog.h"
 #include "app/wexchart/template_manager_dialog.h"
 #include "session/workspace.h"
@@ -512,6 +513,23 @@ void MainWindow::OpenRequestedDialog() {
             }
             ShowDialog(*conditions_, model_->DialogCaption(request));
             conditions_->Open();
+            chart_->setFocus();
+            Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::StockSelection: {
+            // The sets load through the condition dialog, created here when it was never
+            // opened; it needs its own texts, then this dialog its own again.
+            if (conditions_ == nullptr) {
+                LoadTextSection(ws_, kConditionTextSection);
+                conditions_ = std::make_unique<ConditionDialog>(
+                    ws_, *model_, [this] { OpenSelectionDialog(); }, this);
+                LoadTextSection(ws_, kStockSelectionSection);
+            }
+            StockSelectionDialog dialog(
+                ws_, *model_, conditions_->model(), [this] { OpenSelectionDialog(); }, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
             chart_->setFocus();
             Apply(model_->TemplateDialogClosed());
             return;

@@ -34,6 +34,7 @@ class ConditionEditorModel {
     void Close(ChartHost& chart);
 
     const std::string& Text(int entry) const;
+    const std::vector<std::string>& texts() const { return texts_; }
     std::string TabCaption(int tab) const { return Text(cond_text::kTabCaption + tab); }
     int tab() const { return tab_; }
     void SetTab(int tab);

@@ -14,6 +14,7 @@ enum class DialogRequest {
     TemplateManager,   // gform4 (section 204)
     TemplateSearch,    // gform5 (section 205)
     ConditionEditor,   // gform12 (section 212)
+    StockSelection,    // gform6 (section 206)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

@@ -13,6 +13,7 @@
 #include "chart/param_frames.h"
 #include "screening/favourites.h"
 #include "screening/shown_list.h"
+#include "screening/stock_selection_model.h"
 #include "session/config_colors.h"
 #include "session/view_settings.h"
 #include "ui/calculator.h"
@@ -31,8 +32,6 @@ namespace {
 const std::vector<std::string> kNotYetAvailable = {
     // Forecasting.
     "tzhouqi1", "tjqfx", "tjyc1",
-    // The stock-selection dialog.
-    "tfile(4)",
     // Investment calculator.
     "ttzglq",
     // Lab tools: panorama, forecast database, accuracy test, flow chart, fundamentals (also
@@ -288,6 +287,12 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"look4",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::TemplateManager, kTemplateManagerSection);
+             return RedrawNeed::Nothing;
+         }},
+        // tfile(1..9) are menus but for tfile(4), a command on the menu bar.
+        {"tfile",
+         [](M& m, const std::string&, int index) {
+             if (index == 4) m.RequestDialog(DialogRequest::StockSelection, kStockSelectionSection);
              return RedrawNeed::Nothing;
          }},
     };

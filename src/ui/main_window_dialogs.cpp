@@ -56,6 +56,9 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::ConditionEditor:
             caption = MenuCaption("look1");
             break;
+        case DialogRequest::StockSelection:
+            caption = ws_.texts.Caption(138);
+            break;
         default:
             return ws_.programTitle;
     }

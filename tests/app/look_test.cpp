@@ -24,6 +24,7 @@
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/splash_window.h"
+#include "app/wexchart/stock_selection_dialog.h"
 #include "app/wexchart/system_params_dialog.h"
 #include "app/wexchart/template_manager_dialog.h"
 #include "app_fixture.h"
@@ -42,6 +43,30 @@ class LookTest : public QObject {
 
   private slots:
     void initTestCase() { UseProgramLook(); }
+
+    // gform6 as opened, and after running the first ready-made set: it fits the smaller screen
+    // and the buttons show their whole captions.
+    void stockSelectionDialog() {
+        AppFixture app;
+        QVERIFY(app.Start());
+        Workspace& ws = app.ws;
+        ChartHost& chart = app.window->model();
+        LoadTextSection(ws, 212);
+        ConditionDialog conditions(ws, chart, {}, nullptr);
+        LoadTextSection(ws, 206);
+        StockSelectionDialog dialog(ws, chart, conditions.model(), {}, nullptr);
+        dialog.adjustSize();
+        dialog.show();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().save(Out(QStringLiteral("gform6.png"))));
+        dialog.findChild<QPushButton*>(QStringLiteral("run"))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().save(Out(QStringLiteral("gform6_run.png"))));
+        QVERIFY(dialog.width() <= 1366 && dialog.height() <= 740);
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        dialog.hide();
+    }
 
     void mainWindowInEachSchemeAndSize() {
         for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {

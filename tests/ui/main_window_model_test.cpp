@@ -267,7 +267,8 @@ TEST_F(MainWindowModelTest, LabToolsOpenTheirDialogs) {
         const char* caption;  // the menu item's caption
     } cases[] = {{"look4", DialogRequest::TemplateManager, "  C148"},
                  {"look3", DialogRequest::TemplateSearch, "  C146"},
-                 {"look1", DialogRequest::ConditionEditor, "  C147"}};
+                 {"look1", DialogRequest::ConditionEditor, "  C147"},
+                 {"tfile(4)", DialogRequest::StockSelection, "  C138"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(model->Menu().Enabled(c.item)) << c.item;
         EXPECT_EQ(model->RunCommand(c.item), RedrawNeed::Nothing) << c.item;

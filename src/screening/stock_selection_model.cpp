@@ -1,0 +1,254 @@
+#include "screening/stock_selection_model.h"
+
+#include <algorithm>
+
+#include "chart/templates.h"
+#include "core/binary_record.h"
+#include "core/file_util.h"
+#include "core/list_records.h"
+#include "data/date_text.h"
+#include "screening/condition_editor_model.h"
+#include "screening/screening_engine.h"
+#include "screening/selection_dialog_model.h"
+#include "screening/shown_list.h"
+#include "screening/verification_stats.h"
+#include "session/workspace.h"
+
+namespace wex {
+
+namespace {
+
+// DefaultMarks on opening, as the condition dialog does.
+constexpr int kMarkRecent = 40;
+constexpr int kMarkEarlier = 40;
+constexpr int kMarkMinBars = 8;
+constexpr int kStockSelectionCaption = 138;
+constexpr int kHoldingParam = 0;
+// Each row needs at least its length and its market.
+constexpr size_t kRowMinBytes = 8;
+
+std::string Join(const std::vector<std::string>& lines, const char* separator) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += separator;
+        text += lines[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string EncodeSelectionResults(const std::vector<RunResultRow>& rows) {
+    std::string out;
+    AppendLe32(out, static_cast<int32_t>(rows.size()));
+    for (const RunResultRow& row : rows) {
+        AppendCountedText(out, row.text);
+        AppendLe32(out, row.market);
+    }
+    return out;
+}
+
+std::vector<RunResultRow> DecodeSelectionResults(std::string_view bytes) {
+    std::vector<RunResultRow> rows;
+    RecordReader in(bytes);
+    const int32_t count = in.Int();
+    if (!in.ok() || count <= 0) return rows;
+    rows.reserve(std::min(static_cast<size_t>(count), in.left() / kRowMinBytes));
+    for (int32_t i = 0; i < count; ++i) {
+        RunResultRow row;
+        row.text = in.Text();
+        row.market = in.Int();
+        if (!in.ok()) break;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string SelectionResultsPath(const Workspace& ws) {
+    return ws.paths.generalDir + "HMend.dat";
+}
+
+std::vector<RunResultRow> ReadSelectionResults(const Workspace& ws) {
+    const auto bytes = ReadWholeFile(SelectionResultsPath(ws));
+    if (!bytes) return {};
+    return DecodeSelectionResults(*bytes);
+}
+
+bool WriteSelectionResults(const Workspace& ws, const std::vector<RunResultRow>& rows) {
+    return WriteFileAtomic(ResolveForWrite(SelectionResultsPath(ws)), EncodeSelectionResults(rows));
+}
+
+StockSelectionModel::StockSelectionModel(Workspace& ws, ConditionEditorModel& conditions)
+    : ws_(ws), conditions_(conditions), texts_(ws.texts.dialogTexts) {
+    SaveViewBeforeDialog(ws_);
+    // Day data: gform1 offers no period choice from here.
+    ws_.selection.periodMode = 1;
+    UpdatePeriodControls(ws_);
+    DefaultMarks(ws_, kMarkRecent, kMarkEarlier, kMarkMinBars);
+    CaptureCurrentPattern(ws_);
+    setNames_ = conditions_.SetNames();
+    chosen_.assign(setNames_.size(), false);
+    status_ = ws_.texts.Message(5);
+    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    if (!setNames_.empty()) ClickSet(0, true);
+    rows_ = ReadSelectionResults(ws_);
+}
+
+const std::string& StockSelectionModel::Text(int entry) const {
+    static const std::string empty;
+    return entry > 0 && static_cast<size_t>(entry) < texts_.size()
+               ? texts_[static_cast<size_t>(entry)]
+               : empty;
+}
+
+std::string StockSelectionModel::Caption() const {
+    return ws_.programTitle + "  " + ws_.texts.Caption(kStockSelectionCaption);
+}
+
+bool StockSelectionModel::SetChosen(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < chosen_.size() &&
+           chosen_[static_cast<size_t>(row)];
+}
+
+void StockSelectionModel::ClickSet(int row, bool chosen) {
+    if (running_ || row < 0 || static_cast<size_t>(row) >= chosen_.size()) return;
+    chosen_[static_cast<size_t>(row)] = chosen;
+    runEnabled_ = std::find(chosen_.begin(), chosen_.end(), true) != chosen_.end();
+    LoadSet(row);
+    Changed();
+}
+
+void StockSelectionModel::LoadSet(int row) {
+    currentRow_ = row;
+    conditions_.LoadConditionSet(row);
+    Describe(row);
+}
+
+void StockSelectionModel::Describe(int row) {
+    const int number = row + 1;
+    const std::string& builderDir = ws_.paths.builderDir;
+    if (FileExists(ConditionSetInfoPath(builderDir, number))) {
+        description_ = Join(ReadConditionSetDescription(builderDir, number), "\r\n");
+        return;
+    }
+    // No description file: the period, the holding time and what verification found.
+    const std::vector<std::string>& t = conditions_.texts();
+    const VerificationStats& stats = conditions_.set().stats;
+    std::vector<std::string> lines = {PeriodText(0), PeriodText(1),
+                                      conditions_.Text(cond_text::kParamLabel + kHoldingParam) +
+                                          std::to_string(conditions_.Param(kHoldingParam)),
+                                      StatisticsSummaryTitle(t, stats, StatOption::AvgClose)};
+    for (const StatOption option :
+         {StatOption::MaxHigh, StatOption::AvgClose, StatOption::MinLow}) {
+        lines.push_back(Text(select_text::kStatCaption + static_cast<int>(option)));
+        lines.push_back(StatisticsSummaryBody(t, stats, option));
+    }
+    description_ = Join(lines, "\r");
+}
+
+const std::string& StockSelectionModel::PeriodText(int i) const {
+    return ws_.selection.periodStatusText[i == 1 ? 1 : 0];
+}
+
+void StockSelectionModel::SetStatus(const std::string& text) {
+    if (text == status_) return;
+    status_ = text;
+    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+}
+
+void StockSelectionModel::Changed() const {
+    if (changed_) changed_();
+}
+
+void StockSelectionModel::SaveResults() {
+    // A file that cannot be written leaves the rows shown; the run is not undone for it.
+    WriteSelectionResults(ws_, rows_);
+    StoreRunResults(ws_, kScreeningSlot, rows_, ws_.endDateText);
+}
+
+void StockSelectionModel::Run() {
+    if (!runEnabled()) return;
+    // Earlier finds go after the new ones.
+    std::vector<RunResultRow> kept(
+        rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                           rows_.size(), static_cast<size_t>(kListRowCount))));
+    rows_.clear();
+    running_ = true;
+    stop_ = false;
+    ws_.view.abortFlag = 0;
+    Changed();
+
+    ScreeningRun run;
+    run.runMode = RunMode::Select;
+    ScreeningHooks hooks;
+    hooks.progress = [this, &run](const std::string& text, int done, int total) {
+        progressDone_ = done;
+        progressTotal_ = total;
+        // The list grows as stocks are found.
+        if (run.rows.size() != rows_.size()) rows_ = run.rows;
+        SetStatus(text);
+        Changed();
+        // Stop and the close box act here.
+        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
+        if (ws_.view.abortFlag > 1) stop_ = true;
+    };
+    const int32_t today = TodayDate();
+    for (size_t row = 0; row < chosen_.size(); ++row) {
+        if (stop_ || ws_.view.abortFlag > 1) break;
+        if (!chosen_[row]) continue;
+        LoadSet(static_cast<int>(row));
+        Changed();
+        ScreeningRequest request;
+        const int option = conditions_.patternOption();
+        request.patternChoice = option == 0   ? PatternChoice::CurrentChart
+                                : option == 1 ? PatternChoice::SavedWithSet
+                                              : PatternChoice::None;
+        request.setRow = static_cast<int>(row);
+        request.startDate = DateTextToNumber(ws_.startDateText, today);
+        request.endDate = DateTextToNumber(ws_.endDateText, today);
+        request.conditionTexts = &conditions_.texts();
+        // The engine sets the pattern lengths in the set it runs; the dialog's set stays as
+        // loaded.
+        ConditionSet set = conditions_.set();
+        const ScreeningOutcome outcome = RunScreening(ws_, run, set, request, stop_, hooks);
+        // A full list takes nothing from the remaining sets.
+        if (outcome.stopped || outcome.limitReached) break;
+    }
+    rows_ = run.rows;
+    for (const RunResultRow& row : kept) {
+        if (rows_.size() >= static_cast<size_t>(kListRowCount)) break;
+        rows_.push_back(row);
+    }
+    SaveResults();
+    running_ = false;
+    progressDone_ = progressTotal_ = 0;
+    SetStatus(ws_.texts.Message(5));
+    Changed();
+}
+
+void StockSelectionModel::Stop() {
+    if (!running_) return;
+    ws_.view.abortFlag = 2;
+    stop_ = true;
+}
+
+void StockSelectionModel::ClearResults() {
+    if (running_) return;
+    rows_.clear();
+    SaveResults();
+    Changed();
+}
+
+bool StockSelectionModel::RequestClose(ChartHost& chart) {
+    if (closed_) return true;
+    ws_.view.abortFlag = 4;
+    if (running_) {
+        stop_ = true;
+        return false;
+    }
+    closed_ = true;
+    RestoreViewAfterDialog(ws_, chart);
+    return true;
+}
+
+}  // namespace wex
