@@ -140,7 +140,7 @@ void StockSelectionModel::Describe(int row) {
                                       StatisticsSummaryTitle(t, stats, StatOption::AvgClose)};
     for (const StatOption option :
          {StatOption::MaxHigh, StatOption::AvgClose, StatOption::MinLow}) {
-        lines.push_back(Text(select_text::kStatCaption + static_cast<int>(option)));
+        lines.push_back(conditions_.Text(cond_text::kStatOption + static_cast<int>(option)));
         lines.push_back(StatisticsSummaryBody(t, stats, option));
     }
     description_ = Join(lines, "\r");

@@ -31,7 +31,6 @@ inline constexpr int kStop = 5;
 inline constexpr int kClear = 6;
 inline constexpr int kBack = 7;
 inline constexpr int kDescriptionFrame = 8;
-inline constexpr int kStatCaption = 11;  // + option 0..2 of the verification statistics
 }  // namespace select_text
 
 // "<general>HMend.dat": a count, then per row its text (counted GBK) and its market. Decoding

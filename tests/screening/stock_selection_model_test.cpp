@@ -118,9 +118,11 @@ TEST_F(StockSelectionTest, DescriptionFromTheInfoFileOrMadeFromTheSet) {
     model.ClickSet(8, true);
     const std::vector<std::string>& t = conditions.texts();
     const std::string expected =
-        "M12M15\rM17\r预计持股时间7\r共 出 现:4次\r" + model.Text(12) + "\r" +
-        StatisticsSummaryBody(t, set.stats, StatOption::MaxHigh) + "\r" + model.Text(11) + "\r" +
-        StatisticsSummaryBody(t, set.stats, StatOption::AvgClose) + "\r" + model.Text(13) + "\r" +
+        "M12M15\rM17\r预计持股时间7\r共 出 现:4次\r" + conditions.Text(cond_text::kStatOption + 1) +
+        "\r" + StatisticsSummaryBody(t, set.stats, StatOption::MaxHigh) + "\r" +
+        conditions.Text(cond_text::kStatOption) + "\r" +
+        StatisticsSummaryBody(t, set.stats, StatOption::AvgClose) + "\r" +
+        conditions.Text(cond_text::kStatOption + 2) + "\r" +
         StatisticsSummaryBody(t, set.stats, StatOption::MinLow);
     EXPECT_EQ(model.description(), expected);
     EXPECT_NE(model.description().find("每年出现:42次"), std::string::npos);
