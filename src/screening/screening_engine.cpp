@@ -400,16 +400,23 @@ void TestPrice(const Group& g, const MaTable& ma, int lastBar) {
         WindowHighs(b.high, fb, lastBar, g.P(124), s.rangeHigh[1]);
         WindowLows(b.low, fb, lastBar, g.P(124), s.rangeLow[1]);
     }
+    // Conditions 21..32: misses counted once, then one look-up per bar.
+    int held = 0;
+    std::array<int32_t, 12> durations{};
+    for (int k = 0; k < 6; ++k) {
+        const MaComparison& pair = kPriceMaPairs[k];
+        for (int side = 0; side < 2; ++side) {
+            if (!g.On(21 + 2 * k + side)) continue;
+            s.held[static_cast<size_t>(held)].Count(series[pair.a], series[pair.b],
+                                                    side == 0 ? HeldOp::AtLeast : HeldOp::AtMost,
+                                                    fb, lastBar);
+            durations[static_cast<size_t>(held++)] = g.P(pair.duration);
+        }
+    }
     g.Apply([&](int j) {
-        for (int k = 0; k < 6; ++k) {
-            const MaComparison& pair = kPriceMaPairs[k];
-            for (int side = 0; side < 2; ++side) {
-                if (!g.On(21 + 2 * k + side)) continue;
-                if (!HeldComparison(series[pair.a], series[pair.b],
-                                    side == 0 ? HeldOp::AtLeast : HeldOp::AtMost, j,
-                                    g.P(pair.duration), g.P(114), fb))
-                    return false;
-            }
+        for (int q = 0; q < held; ++q) {
+            if (!s.held[static_cast<size_t>(q)].Holds(j, durations[static_cast<size_t>(q)], g.P(114)))
+                return false;
         }
         if (g.On(33)) {
             if (WindowStart(j, g.P(15), fb) < fb) return false;
@@ -507,54 +514,15 @@ class IndexDateCursor {
 };
 
 void TestIndex(const Group& g, const ScreenIndex& index) {
-    const ReferenceIndex* ref = index.ref;
-    if (ref == nullptr || ref->refLast < ref->refFirst || ref->refLast < 1) {
+    if (index.holds.empty()) {
         // No index bars: nothing to compare with.
         g.Apply([](int) { return false; });
         return;
     }
-    const int ifb = ref->refFirst;
-    const float* ic = ref->refClose.Bar0();
-    const float* series[4] = {ic, ref->refMaTable[0].Bar0(), ref->refMaTable[1].Bar0(),
-                              ref->refMaTable[2].Bar0()};
     const int32_t* dates = g.b.date.Bar0();
+    const int ifb = index.ref->refFirst;
     IndexDateCursor cursor(index);
-    g.Apply([&](int j) {
-        const int k = cursor.BarOf(dates[j]);
-        for (int q = 0; q < 6; ++q) {
-            const MaComparison& pair = kIndexMaPairs[q];
-            for (int side = 0; side < 2; ++side) {
-                if (!g.On(1 + 2 * q + side)) continue;
-                if (!HeldComparison(series[pair.a], series[pair.b],
-                                    side == 0 ? HeldOp::AtLeast : HeldOp::AtMost, k,
-                                    g.P(pair.duration), g.P(113), ifb))
-                    return false;
-            }
-        }
-        if (g.On(13)) {
-            if (WindowStart(k, g.P(12), ifb) < ifb) return false;
-            const float mx = index.rangeHigh[0][k];
-            const float mn = index.rangeLow[0][k];
-            const float range = mx - mn;
-            if (range < 1.0F) return false;
-            const float pos = (ic[k] - mn) / range * 100.0F;
-            if (!InRange(pos, g.P(13), g.P(14))) return false;
-        }
-        if (g.On(14)) {
-            const int start = g.P(32) == 0 ? ifb : k - g.P(32);
-            if (start < ifb) return false;
-            const float change = (ic[k] - ic[start]) / ic[start] * 100.0F;
-            if (!InRange(change, g.P(33), g.P(34))) return false;
-        }
-        if (g.On(15)) {
-            if (WindowStart(k, g.P(127), ifb) < ifb) return false;
-            const float mx = index.rangeHigh[1][k];
-            const float mn = index.rangeLow[1][k];
-            const float amplitude = (mx - mn) / mn * 100.0F;
-            if (!InRange(amplitude, g.P(128), g.P(129))) return false;
-        }
-        return true;
-    });
+    g.Apply([&](int j) { return index.holds[static_cast<size_t>(cursor.BarOf(dates[j]) - ifb)] != 0; });
 }
 
 void TestGrid(const Group& g) {
@@ -649,6 +617,66 @@ int32_t IndexBarOfDate(const ScreenIndex& index, int32_t date) {
                                      [](const auto& e, int32_t d) { return e.first < d; });
     if (it != v.end() && it->first == date) return it->second;
     return index.ref != nullptr ? index.ref->refFirst : 0;
+}
+
+void PrepareIndexConditions(const ConditionSet& set, ScreenIndex& index) {
+    index.holds.clear();
+    const ReferenceIndex* ref = index.ref;
+    if (ref == nullptr || ref->refLast < ref->refFirst || ref->refLast < 1) return;
+    auto on = [&](int id) { return set.enabled[static_cast<size_t>(id)] != 0; };
+    auto p = [&](int id) { return set.params[static_cast<size_t>(id)]; };
+    const int ifb = ref->refFirst;
+    const int ilb = ref->refLast;
+    const float* ic = ref->refClose.Bar0();
+    for (int w = 0; w < 2; ++w) {
+        const int n = p(w == 0 ? 12 : 127);
+        WindowHighs(ref->refClose, ifb, ilb, n, index.rangeHigh[static_cast<size_t>(w)]);
+        WindowLows(ref->refClose, ifb, ilb, n, index.rangeLow[static_cast<size_t>(w)]);
+    }
+    const float* series[4] = {ic, ref->refMaTable[0].Bar0(), ref->refMaTable[1].Bar0(),
+                              ref->refMaTable[2].Bar0()};
+    std::vector<HeldMisses> held;
+    std::vector<int32_t> durations;
+    for (int q = 0; q < 6; ++q) {
+        const MaComparison& pair = kIndexMaPairs[q];
+        for (int side = 0; side < 2; ++side) {
+            if (!on(1 + 2 * q + side)) continue;
+            held.emplace_back().Count(series[pair.a], series[pair.b],
+                                      side == 0 ? HeldOp::AtLeast : HeldOp::AtMost, ifb, ilb);
+            durations.push_back(p(pair.duration));
+        }
+    }
+    // The index conditions depend only on the index bar: decided once per bar for the run.
+    auto holdsAt = [&](int k) {
+        for (size_t q = 0; q < held.size(); ++q) {
+            if (!held[q].Holds(k, durations[q], p(113))) return false;
+        }
+        if (on(13)) {
+            if (WindowStart(k, p(12), ifb) < ifb) return false;
+            const float mx = index.rangeHigh[0][k];
+            const float mn = index.rangeLow[0][k];
+            const float range = mx - mn;
+            if (range < 1.0F) return false;
+            const float pos = (ic[k] - mn) / range * 100.0F;
+            if (!InRange(pos, p(13), p(14))) return false;
+        }
+        if (on(14)) {
+            const int start = p(32) == 0 ? ifb : k - p(32);
+            if (start < ifb) return false;
+            const float change = (ic[k] - ic[start]) / ic[start] * 100.0F;
+            if (!InRange(change, p(33), p(34))) return false;
+        }
+        if (on(15)) {
+            if (WindowStart(k, p(127), ifb) < ifb) return false;
+            const float mx = index.rangeHigh[1][k];
+            const float mn = index.rangeLow[1][k];
+            const float amplitude = (mx - mn) / mn * 100.0F;
+            if (!InRange(amplitude, p(128), p(129))) return false;
+        }
+        return true;
+    };
+    index.holds.resize(static_cast<size_t>(ilb - ifb + 1));
+    for (int k = ifb; k <= ilb; ++k) index.holds[static_cast<size_t>(k - ifb)] = holdsAt(k) ? 1 : 0;
 }
 
 void EvaluateSecurity(const ScreeningInput& in, const BarSeries& bars, int firstBar, int lastBar,
@@ -830,12 +858,7 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
         ForgetReferenceIndex(ref);
         if (indexWanted) GetReferenceIndex(ws, ref, item.market, set.params[1], set.params[2], set.params[3]);
         IndexDates(ref, index);
-        // Index windows of conditions 13 and 15.
-        for (int w = 0; w < 2; ++w) {
-            const int n = set.params[w == 0 ? 12 : 127];
-            WindowHighs(ref.refClose, ref.refFirst, ref.refLast, n, index.rangeHigh[static_cast<size_t>(w)]);
-            WindowLows(ref.refClose, ref.refFirst, ref.refLast, n, index.rangeLow[static_cast<size_t>(w)]);
-        }
+        PrepareIndexConditions(set, index);
     }
 
     const ScreeningInput input{set, ws.indicatorParams, mode, pattern, request.callerMaTable};

@@ -19,6 +19,7 @@
 #include "core/ordered_run.h"
 #include "screening/condition_set.h"
 #include "screening/result_lists.h"
+#include "screening/screening_series.h"
 #include "screening/verification_stats.h"
 
 namespace wex {
@@ -67,8 +68,12 @@ struct ScreenIndex {
     std::vector<std::pair<int32_t, int32_t>> firstBarOfDate;  // (date, bar), ascending by date
     // Highest and lowest index close of the windows of conditions 13 and 15, per index bar.
     std::array<FloatSeries, 2> rangeHigh, rangeLow;
+    // Whether the set's index conditions hold at index bar refFirst + k; empty without index bars.
+    std::vector<uint8_t> holds;
 };
 void IndexDates(const ReferenceIndex& ref, ScreenIndex& index);
+// Decides the set's index conditions at every index bar (they depend on nothing else).
+void PrepareIndexConditions(const ConditionSet& set, ScreenIndex& index);
 // The first index bar with this date; the first index bar when none has it.
 int32_t IndexBarOfDate(const ScreenIndex& index, int32_t date);
 
@@ -89,6 +94,7 @@ struct ScreeningScratch {
     std::array<FloatSeries, 3> amplitude;
     BarSeries::Array<int8_t> gap;
     std::vector<int32_t> alive;  // the bars no condition has failed yet, ascending
+    std::array<HeldMisses, 12> held;
     IndicatorLines lines;
     IndicatorScratch indicatorScratch;
     FloatSeries obvHigh, obvLow;

@@ -1,5 +1,7 @@
 #include "screening/screening_series.h"
 
+#include <algorithm>
+
 namespace wex {
 
 namespace {
@@ -25,15 +27,24 @@ int NthGapBack(const int8_t* gap, int j, int n, int direction, int firstBar) {
 
 }  // namespace
 
-bool HeldComparison(const float* a, const float* b, HeldOp op, int j, int duration, int fuzziness,
-                    int firstBar) {
-    if (duration <= 1) return Compare(a, b, op, j);
-    const int start = j - duration + 1;
-    if (start < firstBar) return false;
-    int misses = 0;
-    for (int m = start; m <= j; ++m) {
-        if (!Compare(a, b, op, m)) ++misses;
+void HeldMisses::Count(const float* a, const float* b, HeldOp op, int firstBar, int lastBar) {
+    firstBar_ = firstBar;
+    const int n = std::max(lastBar - firstBar + 1, 0);
+    prefix_.resize(static_cast<size_t>(n) + 1);
+    prefix_[0] = 0;
+    int32_t misses = 0;
+    for (int m = firstBar; m <= lastBar; ++m) {
+        misses += Compare(a, b, op, m) ? 0 : 1;
+        prefix_[static_cast<size_t>(m - firstBar + 1)] = misses;
     }
+}
+
+bool HeldMisses::Holds(int j, int duration, int fuzziness) const {
+    const auto at = [&](int m) { return prefix_[static_cast<size_t>(m - firstBar_ + 1)]; };
+    if (duration <= 1) return at(j) == at(j - 1);
+    const int start = j - duration + 1;
+    if (start < firstBar_) return false;
+    const int32_t misses = at(j) - at(start - 1);
     return misses * 100 / duration <= fuzziness;
 }
 

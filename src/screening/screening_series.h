@@ -3,6 +3,7 @@
 // duration and fuzziness, and the gap series with the gap-counting conditions. Each reads only
 // its arguments, so a worker can run them on its own series.
 #include <cstdint>
+#include <vector>
 
 #include "data/bar_series.h"
 
@@ -10,11 +11,20 @@ namespace wex {
 
 enum class HeldOp { AtLeast, AtMost };  // "高于" a >= b, "低于" a <= b
 
-// a against b at bar j, held over the d bars ending at j: with d > 1 the window must not start
+// a against b held over the d bars ending at a bar j: with d > 1 the window must not start
 // before firstBar, and the share of bars where the comparison misses, trunc(misses * 100 / d),
-// must not exceed fuzziness. A bar where b has no value is a miss.
-bool HeldComparison(const float* a, const float* b, HeldOp op, int j, int duration, int fuzziness,
-                    int firstBar);
+// must not exceed the fuzziness. A bar where b has no value is a miss. The misses are counted
+// once for the whole range, so that each bar's test costs the same whatever its duration.
+class HeldMisses {
+  public:
+    void Count(const float* a, const float* b, HeldOp op, int firstBar, int lastBar);
+    // j in firstBar..lastBar of the last Count.
+    bool Holds(int j, int duration, int fuzziness) const;
+
+  private:
+    int firstBar_ = 0;
+    std::vector<int32_t> prefix_;  // [m - firstBar + 1]: misses over firstBar..m; [0] = 0
+};
 
 // gap[m] = +1 when low_m > high_(m-1), -1 when high_m < low_(m-1), else 0, over firstBar..lastBar;
 // 0 at firstBar.

@@ -311,6 +311,7 @@ TEST(ScreeningConditions, IndexConditionsUseTheIndexBarOfTheSameDate) {
     set.params[32] = 1;
     set.params[33] = 0;
     set.params[34] = 2;
+    PrepareIndexConditions(set, e.index);
     // Bar 1 maps to index bar 1 (no bar before it), bar 3 to the first index bar as well.
     EXPECT_EQ(e.Run(set, *bars, 6), (Bars{2, 4, 5}));
     // A date out of order is still found.

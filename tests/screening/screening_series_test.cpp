@@ -45,8 +45,9 @@ TEST(HeldComparisonTest, DurationAndFuzziness) {
     };
     for (const Held& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(HeldComparison(c.a.data(), c.b.data(), c.op, c.j, c.duration, c.fuzziness, 1),
-                  c.holds);
+        HeldMisses held;
+        held.Count(c.a.data(), c.b.data(), c.op, 1, c.j);
+        EXPECT_EQ(held.Holds(c.j, c.duration, c.fuzziness), c.holds);
     }
 }
 
