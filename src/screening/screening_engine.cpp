@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "chart/reference_index.h"
 #include "core/text_file.h"
 #include "data/bar_loader.h"
 #include "indicators/indicators.h"
+#include "indicators/kernels.h"
 #include "indicators/primitives.h"
 #include "screening/screening_series.h"
 #include "screening/selection_dialog_model.h"
@@ -369,6 +371,26 @@ constexpr MaComparison kPriceMaPairs[6] = {{0, 1, 107}, {0, 2, 108}, {0, 3, 109}
 constexpr MaComparison kIndexMaPairs[6] = {{0, 1, 101}, {0, 2, 102}, {0, 3, 103},
                                            {1, 2, 104}, {1, 3, 105}, {2, 3, 106}};
 
+// Steps the running means down together, so that their sums overlap in time.
+template <size_t N>
+void StepMeans(std::array<std::optional<kernels::RunningMean>, N>& means) {
+    int top = INT32_MIN;
+    int low = INT32_MAX;
+    for (const auto& m : means) {
+        if (!m) continue;
+        top = std::max(top, m->top);
+        low = std::min(low, m->low);
+    }
+    for (int j = top - 1; j >= low; --j) {
+        for (auto& m : means) {
+            if (m && j >= m->low && j < m->top) m->Step(j);
+        }
+    }
+    for (auto& m : means) {
+        if (m) m->FillLeading();
+    }
+}
+
 // The MA table columns the enabled price and volume conditions compare.
 std::array<bool, 6> UsedMaColumns(const Group& g) {
     std::array<bool, 6> used{};
@@ -702,16 +724,24 @@ void EvaluateSecurity(const ScreeningInput& in, const BarSeries& bars, int first
     const MaTable& ma = in.mode == RunMode::ShortTrend && in.callerMaTable != nullptr
                             ? *in.callerMaTable
                             : s.ma;
-    if (&ma == &s.ma) {
-        // Only the columns an enabled condition reads: the others could not change a result.
-        const int32_t periods[6] = {set.params[4], set.params[5], set.params[6],
-                                    set.params[23], set.params[24], set.params[25]};
-        const std::array<bool, 6> used = UsedMaColumns(g);
-        for (int k = 0; k < 6; ++k) {
-            if (!used[static_cast<size_t>(k)]) continue;
-            MovingAverage(k < 3 ? bars.close : bars.volume, firstBar, lastBar, periods[k],
-                          s.ma.column[static_cast<size_t>(k)]);
+    // The averages the run needs, stepped side by side (each gives the bits of its own
+    // MovingAverage): the MA table columns an enabled condition reads, the others could not
+    // change a result, and the holding period's average close.
+    const bool holding = in.mode != RunMode::Select;
+    {
+        std::array<std::optional<kernels::RunningMean>, 7> means;
+        if (&ma == &s.ma) {
+            const int32_t periods[6] = {set.params[4], set.params[5], set.params[6],
+                                        set.params[23], set.params[24], set.params[25]};
+            const std::array<bool, 6> used = UsedMaColumns(g);
+            for (size_t k = 0; k < 6; ++k) {
+                if (used[k])
+                    means[k].emplace(k < 3 ? bars.close : bars.volume, firstBar, lastBar,
+                                     periods[k], s.ma.column[k]);
+            }
         }
+        if (holding) means[6].emplace(bars.close, firstBar, lastBar, h, s.holdAvg);
+        StepMeans(means);
     }
 
     // A bar occurs when every enabled condition holds at it, so the order of the groups decides
@@ -753,9 +783,7 @@ void EvaluateSecurity(const ScreeningInput& in, const BarSeries& bars, int first
         group(g.Any(131, 134), [&] { TestPattern(g, in.pattern); });
     }
 
-    const bool holding = in.mode != RunMode::Select;
     if (holding && !s.alive.empty()) {
-        MovingAverage(bars.close, firstBar, lastBar, h, s.holdAvg);
         RollingMax(firstBar, lastBar, h, bars.high, s.holdHigh);
         RollingMin(firstBar, lastBar, h, bars.low, s.holdLow);
     }
