@@ -62,6 +62,7 @@ void Verify(benchmark::State& state, wex::ConditionSet set) {
         floorSeconds += wex::bench::LoadFloorSeconds(ws);
         wex::ScreeningRun run;
         run.occurrenceLimit = std::numeric_limits<int32_t>::max();
+        run.keepHits = false;  // as the dialog runs it
         const auto t0 = std::chrono::steady_clock::now();
         wex::RunScreening(ws, run, set, request, stop);
         const double seconds =

@@ -350,6 +350,7 @@ void ConditionEditorModel::VerifyConditionSet() {
     Changed();
 
     ScreeningRun run;
+    run.keepHits = false;
     run.runMode = RunMode::Verify;
     run.occurrenceLimit = kVerifyOccurrenceLimit;
     ScreeningRequest request;

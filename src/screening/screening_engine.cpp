@@ -943,7 +943,7 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
                 if (run.rows.size() < kOccurrenceRowLimit) {
                     run.rows.push_back({listText + ".." + RightAligned8(r.dates[q]), item.market});
                 }
-                run.hits.push_back({item.securityIndex, item.market, r.dates[q]});
+                if (run.keepHits) run.hits.push_back({item.securityIndex, item.market, r.dates[q]});
                 const int32_t reached = RecordOccurrence(run.stats, r.outcomes[q], set.params[130], width);
                 if (reached >= run.occurrenceLimit) {
                     goOn = false;

@@ -45,7 +45,10 @@ struct ScreeningRun {
     float securitiesTested = 0;
     VerificationStats stats;
     std::vector<RunResultRow> rows;  // the first 100 occurrences, or the listed securities
-    std::vector<ScreenHit> hits;  // every occurrence up to the limit, or every listed security
+    // Every occurrence up to the limit, or every listed security, when asked for (the dialogs
+    // keep only the rows).
+    bool keepHits = true;
+    std::vector<ScreenHit> hits;
     std::string progressText;
     int32_t yearly = 0;
 };

@@ -39,15 +39,6 @@ void HeldMisses::Count(const float* a, const float* b, HeldOp op, int firstBar, 
     }
 }
 
-bool HeldMisses::Holds(int j, int duration, int fuzziness) const {
-    const auto at = [&](int m) { return prefix_[static_cast<size_t>(m - firstBar_ + 1)]; };
-    if (duration <= 1) return at(j) == at(j - 1);
-    const int start = j - duration + 1;
-    if (start < firstBar_) return false;
-    const int32_t misses = at(j) - at(start - 1);
-    return misses * 100 / duration <= fuzziness;
-}
-
 void ComputeGapSeries(const BarSeries& bars, int firstBar, int lastBar, int8_t* gap) {
     if (lastBar < firstBar) return;
     gap[firstBar] = 0;

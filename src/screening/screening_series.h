@@ -19,9 +19,15 @@ class HeldMisses {
   public:
     void Count(const float* a, const float* b, HeldOp op, int firstBar, int lastBar);
     // j in firstBar..lastBar of the last Count.
-    bool Holds(int j, int duration, int fuzziness) const;
+    bool Holds(int j, int duration, int fuzziness) const {
+        if (duration <= 1) return At(j) == At(j - 1);
+        const int start = j - duration + 1;
+        if (start < firstBar_) return false;
+        return (At(j) - At(start - 1)) * 100 / duration <= fuzziness;
+    }
 
   private:
+    int32_t At(int m) const { return prefix_[static_cast<size_t>(m - firstBar_ + 1)]; }
     int firstBar_ = 0;
     std::vector<int32_t> prefix_;  // [m - firstBar + 1]: misses over firstBar..m; [0] = 0
 };
