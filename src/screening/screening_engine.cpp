@@ -705,6 +705,7 @@ void EvaluateSecurity(const ScreeningInput& in, const BarSeries& bars, int first
                       const ScreenIndex& index, ScreeningScratch& s, SecurityResult& out) {
     out.Clear();
     out.tested = true;
+    out.lastBar = lastBar;
     const ConditionSet& set = in.set;
     const int h = in.mode == RunMode::Select ? 0 : set.params[0];
     int first = firstBar;
@@ -926,7 +927,7 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
         if (!r.tested) return true;
         run.securitiesTested += 1.0F;
         const ScreenIndex& index = indexes[static_cast<size_t>(std::clamp(item.market, 0, kMarkets - 1))];
-        if (index.ref != nullptr) lastIndexBar = index.ref->refLast;
+        lastIndexBar = index.ref != nullptr && index.ref->refLast >= 1 ? index.ref->refLast : r.lastBar;
         const std::string& listText = ws.securities.entries[static_cast<size_t>(item.securityIndex)];
         bool goOn = true;
         int32_t shown = 0;

@@ -110,11 +110,13 @@ struct ScreeningScratch {
 // date and, when the holding period is counted, what followed it.
 struct SecurityResult {
     bool tested = false;
+    int32_t lastBar = 0;
     std::vector<int32_t> bars;
     std::vector<int32_t> dates;
     std::vector<HoldingOutcome> outcomes;
     void Clear() {
         tested = false;
+        lastBar = 0;
         bars.clear();
         dates.clear();
         outcomes.clear();
@@ -159,7 +161,9 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
                               const ScreeningRequest& request, const std::atomic<bool>& stop,
                               const ScreeningHooks& hooks = {});
 
-// occurrences / tested / last index bar * securities * 240, capped at 999999, rounded.
+// occurrences / tested / last index bar * securities * 240, capped at 999999, rounded. The run
+// takes the index of the last tested security, or that security's own bars when its market has
+// no index (dividing by 1 would report every set at the cap).
 int32_t YearlyEstimate(int32_t occurrences, float tested, int32_t lastIndexBar,
                        int32_t securityCount);
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -479,6 +480,22 @@ TEST_F(ScreeningRunTest, LimitCutsWhereASerialRunWouldForAnyNumberOfWorkers) {
     // Element -51 of the average-close array carries the yearly estimate.
     EXPECT_EQ(StatBin(serial.stats.avgCloseHist, kStatExtraBin), serial.yearly);
     EXPECT_GT(serial.yearly, 0);
+}
+
+TEST_F(ScreeningRunTest, YearlyEstimateWithoutAnIndexCountsTheSecuritysOwnBars) {
+    std::filesystem::remove(dir.path() + "day/000001.day");
+    ConditionSet set = BaseSet();
+    set.params[0] = 5;
+    const ScreeningRun run = Run(set, RunMode::Verify, 2, kVerifyOccurrenceLimit);
+    // Nothing enabled: every bar but the holding period of every tested security occurs.
+    int32_t occurrences = 0;
+    for (int s = 0; s < kStocks; ++s) {
+        if (s % 9 != 4) occurrences += 150 + 5 * s - 5;
+    }
+    ASSERT_EQ(OccurrenceCount(run.stats), occurrences);
+    // The last tested security has 150 + 5 * 39 bars.
+    EXPECT_EQ(run.yearly, YearlyEstimate(occurrences, kStocks - 4, 345, kStocks + 1));
+    EXPECT_LT(run.yearly, 999999);
 }
 
 TEST_F(ScreeningRunTest, StockSelectionStopsAtTheHundredthListedSecurity) {
