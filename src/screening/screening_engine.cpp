@@ -381,6 +381,7 @@ void StepMeans(std::array<std::optional<kernels::RunningMean>, N>& means) {
         top = std::max(top, m->top);
         low = std::min(low, m->low);
     }
+    if (top == INT32_MIN) return;
     for (int j = top - 1; j >= low; --j) {
         for (auto& m : means) {
             if (m && j >= m->low && j < m->top) m->Step(j);
