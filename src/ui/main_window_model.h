@@ -196,6 +196,7 @@ class MainWindowModel : public ChartHost {
     // The view commands of the main window.
     RedrawNeed fff(int row);  // load the side list's row
     void ticu27();            // room for a forecast right of the last bar
+    RedrawNeed CycleForecast();  // tzhouqi1: the cycle trend prediction of the chart
     RedrawNeed Wex3_key27();  // Esc
     RedrawNeed Text1text();   // run the keyboard wizard on its buffer
 
