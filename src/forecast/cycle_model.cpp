@@ -9,6 +9,8 @@ namespace wex {
 
 namespace {
 
+constexpr int kLanes = 8;  // phases summed side by side by FindBestPeriod
+
 constexpr std::array<float, 7> kLevelFractions = {0.0F, 0.25F, 0.38F, 0.5F, 0.62F, 0.75F, 1.0F};
 
 // The percentage base of a swing: the extreme itself, or 1 when it is too close to zero.
@@ -180,21 +182,35 @@ int FindBestPeriod(FloatSeries& residual, int p, int q, int maxPeriod, FloatSeri
     const float d = total * total / static_cast<float>(n);
     if (maxPeriod < 2) return 0;
 
-    // Phase sums go block by block: each phase still adds its members in bar order.
+    // The phases are summed eight at a time in registers, one row of eight bars after the other,
+    // each phase still adding its members in bar order. The rows read a copy padded with zeros,
+    // so that a row may run past the last bar.
+    std::array<float, BarSeries::kSlots + kLanes> padded{};
+    std::copy(residual.Bar0() + p, residual.Bar0() + q + 1, padded.begin());
     std::array<float, BarSeries::kSlots> sums{};
-    const float* x = residual.Bar0();
     for (int k = 2; k <= maxPeriod; ++k) {
-        std::fill_n(sums.begin(), k, 0.0F);
-        for (int base = p; base <= q; base += k) {
-            const int width = std::min(k, q - base + 1);
-            for (int g = 0; g < width; ++g) sums[static_cast<size_t>(g)] += x[base + g];
+        for (int g0 = 0; g0 < k; g0 += kLanes) {
+            std::array<float, kLanes> acc{};
+            for (int row = g0; row < n; row += k) {
+                const float* x = padded.data() + row;
+                for (size_t l = 0; l < kLanes; ++l) acc[l] += x[l];
+            }
+            // A lane past its phase's last member adds zeros; lanes past the last phase are
+            // left unused.
+            for (int l = 0; l < std::min(kLanes, k - g0); ++l)
+                sums[static_cast<size_t>(g0 + l)] = acc[static_cast<size_t>(l)];
         }
-        float between = 0.0F;
+        // The first n mod k phases have one member more. The terms first, then their sum in
+        // order.
+        const int longer = n % k;
+        const auto few = static_cast<float>(n / k);
+        const float more = few + 1.0F;
         for (int g = 0; g < k; ++g) {
             const float s = sums[static_cast<size_t>(g)];
-            const int members = (n - 1 - g) / k + 1;
-            between += s * s / static_cast<float>(members);
+            sums[static_cast<size_t>(g)] = s * s / (g < longer ? more : few);
         }
+        float between = 0.0F;
+        for (int g = 0; g < k; ++g) between += sums[static_cast<size_t>(g)];
         const float h = (ss - between) * static_cast<float>(k - 1);
         const float w = (between - d) * static_cast<float>(n - k);
         ratio[k] = static_cast<double>(std::fabs(h)) > 0.0001 ? w / h : 1e29F;

@@ -110,6 +110,41 @@ TEST_F(CycleModelTest, AmongEqualVarianceRatiosTheShortestPeriodWins) {
     EXPECT_EQ(FindBestPeriod(series, 5, 5, 3, scratch->ratio), 0);
 }
 
+// The phases' sums, done side by side, keep each phase's order of addition: every ratio has
+// the bits of the plain phase-by-phase sums.
+TEST_F(CycleModelTest, VarianceRatiosAreThoseOfPlainPhaseSums) {
+    const int p = 7;
+    const int q = 307;
+    for (int i = p; i <= q; ++i)
+        series[i] = std::sin(static_cast<float>(i) * 0.37F) * 3.0F + static_cast<float>(i % 5);
+    FloatSeries x = series;
+    ASSERT_GT(FindBestPeriod(series, p, q, 150, scratch->ratio), 0);
+    const int n = q - p + 1;
+    float sum = 0.0F;
+    for (int j = p; j <= q; ++j) sum += x[j];
+    const float mean = sum / static_cast<float>(n);
+    float ss = 0.0F;
+    float total = 0.0F;
+    for (int j = p; j <= q; ++j) {
+        x[j] = x[j] - mean;
+        ss += x[j] * x[j];
+        total += x[j];
+    }
+    const float d = total * total / static_cast<float>(n);
+    for (int k = 2; k <= 150; ++k) {
+        float between = 0.0F;
+        for (int l = p; l < p + k; ++l) {
+            float group = 0.0F;
+            int members = 0;
+            for (int j = l; j <= q; j += k, ++members) group += x[j];
+            between += group * group / static_cast<float>(members);
+        }
+        const float h = (ss - between) * static_cast<float>(k - 1);
+        const float w = (between - d) * static_cast<float>(n - k);
+        ASSERT_EQ(scratch->ratio[k], w / h) << k;
+    }
+}
+
 TEST_F(CycleModelTest, TheModelFindsBothPeriodsAndContinuesTheSeries) {
     const int last = 400;
     for (int i = 1; i <= last; ++i) series[i] = Synthetic(i);
