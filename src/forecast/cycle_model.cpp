@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "indicators/primitives.h"
 
@@ -308,6 +309,14 @@ void ForecastClose(const FloatSeries& close, BarRange bars, CycleWindow window, 
         if (!(static_cast<double>(f) >= 0.01)) f = 0.01F;
         if (static_cast<double>(f) > 1000000.0) f = 1000000.0F;
     }
+}
+
+CloseForecast ForecastClose(const FloatSeries& close, BarRange bars, CycleWindow window,
+                            int passes) {
+    const auto scratch = std::make_unique<CycleScratch>();
+    CloseForecast out;
+    ForecastClose(close, bars, window, passes, out, *scratch);
+    return out;
 }
 
 }  // namespace wex

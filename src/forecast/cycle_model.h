@@ -92,5 +92,8 @@ struct CloseForecast {
 };
 void ForecastClose(const FloatSeries& close, BarRange bars, CycleWindow window, int passes,
                    CloseForecast& out, CycleScratch& scratch);
+// The same with working series of its own.
+CloseForecast ForecastClose(const FloatSeries& close, BarRange bars, CycleWindow window,
+                            int passes = kDefaultCyclePasses);
 
 }  // namespace wex

@@ -169,8 +169,7 @@ TEST_F(CycleModelTest, TheModelFindsBothPeriodsAndContinuesTheSeries) {
 TEST_F(CycleModelTest, TheCloseFollowsTheSwingsOfTheSyntheticSeries) {
     const int last = 400;
     for (int i = 1; i <= last; ++i) series[i] = Synthetic(i) + 20.0F * std::sin(i / 25.0F);
-    CloseForecast out;
-    ForecastClose(series, {1, last}, {last, 250}, 3, out, *scratch);
+    const CloseForecast out = ForecastClose(series, {1, last}, {last, 250});
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.windowStart, 151);
     EXPECT_EQ(out.forecast[0], NoValue);
