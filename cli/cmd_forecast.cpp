@@ -39,8 +39,8 @@ int Cycle(Workspace& ws, const Args& args) {
     v.markCount = hasEnd ? 1 : 0;
     v.cyclePasses = kDefaultCyclePasses;
     const int length = ws.stat.cycleDataLength();
-    const CycleWindow window = CycleWindowOf({v.firstBar, v.lastBar}, v.markBars, v.markCount,
-                                             length);
+    const CycleWindow window =
+        CycleWindowOf({v.firstBar, v.lastBar}, v.markBars, v.markCount, length);
     const auto state = std::make_unique<ChartState>();
     const int status = RunCycleForecast(ws, *state, length, CycleMode::CloseOnly);
 

@@ -31,8 +31,8 @@ FloatSeries& LineOf(IndicatorLines& lines, int k) {
 }
 
 // Every open panel's lines continued after lastBar; a fixed-range indicator stays in range.
-void ProjectPanels(Workspace& ws, ChartState& state, BarRange bars, CycleWindow window,
-                   int passes, RunScratch& run) {
+void ProjectPanels(Workspace& ws, ChartState& state, BarRange bars, CycleWindow window, int passes,
+                   RunScratch& run) {
     const ViewState& v = ws.view;
     const int after = std::max(bars.lastBar + 1, static_cast<int>(BarSeries::kFirstSlot));
     for (int slot = 1; slot <= std::min(v.panelCount, PanelState::kCapacity); ++slot) {
@@ -52,8 +52,8 @@ void ProjectPanels(Workspace& ws, ChartState& state, BarRange bars, CycleWindow 
         const int count = std::clamp(static_cast<int>(panel.lines.lineCount), 0, 3);
         for (int k = 1; k <= count; ++k) {
             FloatSeries& line = LineOf(lines, k);
-            ProjectSeries(bars, panel.lines.firstValid, window.end, window.length, line,
-                          run.result, false, passes, run.model);
+            ProjectSeries(bars, panel.lines.firstValid, window.end, window.length, line, run.result,
+                          false, passes, run.model);
             for (int i = after; i <= kForecastLastBar; ++i) {
                 float value = run.result[i];
                 if (fixed) {

@@ -66,8 +66,8 @@ bool IsPivot(float flag) {
 // The flat continuation a series gets when it cannot be modelled.
 int FlatContinuation(BarRange bars, const FloatSeries& source, FloatSeries& result) {
     const int first = std::max(bars.firstBar, static_cast<int>(BarSeries::kFirstSlot));
-    const int last = std::clamp(bars.lastBar, static_cast<int>(BarSeries::kFirstSlot),
-                                kForecastLastBar);
+    const int last =
+        std::clamp(bars.lastBar, static_cast<int>(BarSeries::kFirstSlot), kForecastLastBar);
     for (int i = first; i <= last; ++i) result[i] = source[i];
     for (int i = last; i <= kForecastLastBar; ++i) result[i] = source[last];
     return 1;
@@ -139,8 +139,8 @@ bool MarkSwings(int& p, int& q, const FloatSeries& series, FloatSeries& work, fl
         const float value = SnapToLevel(levels, series[c]);
         const auto span = static_cast<float>(c - previous);
         for (int i = previous; i <= c; ++i)
-            work[i] = previousValue - (previousValue - value) * static_cast<float>(i - previous) /
-                                          span;
+            work[i] =
+                previousValue - (previousValue - value) * static_cast<float>(i - previous) / span;
         previous = c;
         previousValue = value;
     }
@@ -249,7 +249,7 @@ int ProjectSeries(BarRange bars, int first, int end, int length, const FloatSeri
                   int* fittedStart) {
     result.v.fill(0.0F);
     // Bars before firstBar hold no data; a line needs two bars.
-    first = std::max(first, bars.firstBar);
+    first = std::max({first, bars.firstBar, static_cast<int>(BarSeries::kFirstSlot)});
     if (end - first + 1 < length || length < 2 || end > bars.lastBar || end > kForecastLastBar)
         return FlatContinuation(bars, source, result);
     int start = end - length + 1;
@@ -259,8 +259,7 @@ int ProjectSeries(BarRange bars, int first, int end, int length, const FloatSeri
         const bool pivots = MarkSwings(start, stop, source, work, kSwingThreshold, kSwingMinBars,
                                        scratch.flags, true, scratch.levels);
         // Without any pivot there is no swing line to model (it would collapse to zero).
-        if (!pivots || stop - start < kMinPivotSpan)
-            return FlatContinuation(bars, source, result);
+        if (!pivots || stop - start < kMinPivotSpan) return FlatContinuation(bars, source, result);
     } else {
         for (int i = start; i <= stop; ++i) work[i] = source[i];
     }
@@ -274,7 +273,8 @@ int ProjectSeries(BarRange bars, int first, int end, int length, const FloatSeri
     for (int i = start; i <= kForecastLastBar; ++i) {
         if (!std::isfinite(result[i])) return FlatContinuation(bars, source, result);
     }
-    for (int i = bars.firstBar; i < start; ++i) result[i] = source[i];
+    for (int i = std::max(bars.firstBar, static_cast<int>(BarSeries::kFirstSlot)); i < start; ++i)
+        result[i] = source[i];
     return 0;
 }
 

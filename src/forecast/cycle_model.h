@@ -24,11 +24,11 @@ inline constexpr float kBottom = -2.0F;
 
 // Working series of the model; nothing is carried from one call to the next.
 struct CycleScratch {
-    FloatSeries flags;     // swing flags
-    FloatSeries work;      // W: the series as modelled
-    FloatSeries residual;  // demeaned in place by FindBestPeriod
-    FloatSeries profile;   // the folded cycle, repeated
-    FloatSeries ratio;     // variance ratio per trial period
+    FloatSeries flags;               // swing flags
+    FloatSeries work;                // W: the series as modelled
+    FloatSeries residual;            // demeaned in place by FindBestPeriod
+    FloatSeries profile;             // the folded cycle, repeated
+    FloatSeries ratio;               // variance ratio per trial period
     std::array<float, 15> levels{};  // 1..7 price levels, 8..14 their distances
     std::vector<int> periods;        // the periods the last cycle passes found, in order
 };

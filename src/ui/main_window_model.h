@@ -196,9 +196,10 @@ class MainWindowModel : public ChartHost {
     // The view commands of the main window.
     RedrawNeed fff(int row);  // load the side list's row
     void ticu27();            // room for a forecast right of the last bar
-    RedrawNeed CycleForecast();  // tzhouqi1: the cycle trend prediction of the chart
     RedrawNeed Wex3_key27();  // Esc
     RedrawNeed Text1text();   // run the keyboard wizard on its buffer
+    // tzhouqi1: the cycle trend prediction of the chart.
+    RedrawNeed CycleForecast();
 
     // allscreen, hfscreen, hfscreen1: nothing when that layout is in use; otherwise the chart
     // moves into it and redraws. The custom size comes through its dialog.

@@ -209,8 +209,8 @@ class MainWindowTest : public QObject {
         const auto forecastPixelsRightOfTheCursor = [&] {
             const QImage picture = Chart()->grab().toImage();
             const ViewState& v = app_->ws.view;
-            const int right = (v.layout.plotLeft + (v.lastBar - v.firstVisible + 1) * 
-                               app_->window->model().Chart().draw.slotWidth) /
+            const int slot = app_->window->model().Chart().draw.slotWidth;
+            const int right = (v.layout.plotLeft + (v.lastBar - v.firstVisible + 1) * slot) /
                               app_->ws.screen.twipsPerPixelX;
             int count = 0;
             for (int y = 0; y < picture.height(); ++y)

@@ -43,8 +43,8 @@ class CycleForecastTest : public ::testing::Test {
         BarSeries& b = ws.bars;
         for (int i = 1; i <= n; ++i) {
             const float x = static_cast<float>(i);
-            const float close = 30.0F + 0.02F * x + 6.0F * std::sin(x / 6.0F) +
-                                2.0F * std::sin(x / 2.5F);
+            const float close =
+                30.0F + 0.02F * x + 6.0F * std::sin(x / 6.0F) + 2.0F * std::sin(x / 2.5F);
             b.date[i] = AddDays(kLastDate, i - n);
             b.open[i] = b.close[i] = close;
             b.high[i] = close + 0.5F;

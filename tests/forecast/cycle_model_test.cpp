@@ -38,8 +38,8 @@ TEST_F(CycleModelTest, SnapTakesTheNearestLevelAndTheLowerOneOnATie) {
     const struct {
         float value;
         float snapped;
-    } cases[] = {{12.5F, 0.0F}, {12.6F, 25.0F}, {87.5F, 75.0F}, {44.0F, 38.0F},
-                 {44.1F, 50.0F}, {-5.0F, 0.0F}, {140.0F, 100.0F}};
+    } cases[] = {{12.5F, 0.0F},  {12.6F, 25.0F}, {87.5F, 75.0F},  {44.0F, 38.0F},
+                 {44.1F, 50.0F}, {-5.0F, 0.0F},  {140.0F, 100.0F}};
     for (const auto& c : cases) EXPECT_EQ(SnapToLevel(levels, c.value), c.snapped) << c.value;
 }
 
@@ -53,9 +53,8 @@ TEST_F(CycleModelTest, ARiseOfExactlyTheThresholdAfterTheMinimumBarsTurnsTheLeg)
         Fill({11.0F, 10.0F, 10.5F, 10.8F, c.lastClose});
         int p = 1;
         int q = 5;
-        const bool pivots =
-            MarkSwings(p, q, series, scratch->work, kSwingThreshold, kSwingMinBars,
-                       scratch->flags, false, scratch->levels);
+        const bool pivots = MarkSwings(p, q, series, scratch->work, kSwingThreshold, kSwingMinBars,
+                                       scratch->flags, false, scratch->levels);
         EXPECT_EQ(pivots, c.swing) << c.lastClose;
         if (c.swing) {
             EXPECT_EQ(scratch->flags[2], kBottom);
@@ -195,10 +194,15 @@ TEST_F(CycleModelTest, SeriesThatCannotBeModelledGetAFlatContinuation) {
         {"shorter than the window", {5, 6, 7, 8, 9, 10, 11, 12}, 10, false, 1},
         {"a window of one bar", {5, 6, 7}, 1, false, 1},
         {"one pivot", {12, 10, 10.5F, 11, 11.5F, 12, 12.5F, 13, 13.5F, 14, 13.5F, 13}, 12, true, 1},
-        {"pivots 7 bars apart", {12, 10, 10.5F, 11, 11.5F, 12, 12.5F, 13, 14, 13, 12.5F, 12, 12},
-         13, true, 1},
+        {"pivots 7 bars apart",
+         {12, 10, 10.5F, 11, 11.5F, 12, 12.5F, 13, 14, 13, 12.5F, 12, 12},
+         13,
+         true,
+         1},
         {"pivots 9 bars apart",
-         {12, 10, 10.5F, 11, 11.5F, 12, 12.5F, 13, 13.5F, 13.8F, 14, 13, 12.5F, 12, 12}, 15, true,
+         {12, 10, 10.5F, 11, 11.5F, 12, 12.5F, 13, 13.5F, 13.8F, 14, 13, 12.5F, 12, 12},
+         15,
+         true,
          0},
         {"flat prices", std::vector<float>(30, 7.5F), 20, true, 1},
     };
@@ -206,9 +210,9 @@ TEST_F(CycleModelTest, SeriesThatCannotBeModelledGetAFlatContinuation) {
         series = FloatSeries{};
         Fill(c.values);
         const int last = static_cast<int>(c.values.size());
-        EXPECT_EQ(ProjectSeries({1, last}, 1, last, c.length, series, result, c.useSwings, 3,
-                                *scratch),
-                  c.status)
+        EXPECT_EQ(
+            ProjectSeries({1, last}, 1, last, c.length, series, result, c.useSwings, 3, *scratch),
+            c.status)
             << c.name;
         if (c.status == 0) continue;
         for (int i = 1; i <= last; ++i) ASSERT_EQ(result[i], series[i]) << c.name << ' ' << i;
@@ -225,10 +229,10 @@ TEST_F(CycleModelTest, TheWindowEndsAtTheMarkedBars) {
         int end;
         int length;
     } cases[] = {
-        {{0, 0, 0, 0}, 0, 500, 250},       {{0, 300, 0, 0}, 1, 300, 250},
-        {{700, 300, 0, 0}, 1, 300, 250},   {{0, 0, 0, 0}, 1, 500, 250},
-        {{0, 400, 0, 120}, 2, 400, 281},   {{120, 0, 400, 0}, 2, 400, 281},
-        {{120, 0, 0, 0}, 2, 120, 1},       {{100, 200, 300, 0}, 3, 500, 250},
+        {{0, 0, 0, 0}, 0, 500, 250},     {{0, 300, 0, 0}, 1, 300, 250},
+        {{700, 300, 0, 0}, 1, 300, 250}, {{0, 0, 0, 0}, 1, 500, 250},
+        {{0, 400, 0, 120}, 2, 400, 281}, {{120, 0, 400, 0}, 2, 400, 281},
+        {{120, 0, 0, 0}, 2, 120, 1},     {{100, 200, 300, 0}, 3, 500, 250},
     };
     for (const auto& c : cases) {
         const CycleWindow w = CycleWindowOf(bars, c.marks, c.count, 250);
