@@ -1,6 +1,7 @@
 // The main chart on a 1920 x 1000 QImage: a full redraw with volume, three panels and moving
 // averages (averages and indicators computed again), a navigation redraw that reuses them, and
-// a cursor move, which only rebuilds the header and repaints the overlay.
+// a cursor move, which only rebuilds the header and repaints the overlay; and the cycle forecast
+// menu command, which continues the series and the three panels and draws the chart with it.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include "chart/panels.h"
 #include "chart/redraw.h"
 #include "data/date_text.h"
+#include "forecast/cycle_forecast.h"
 #include "qtcanvas/overlay_painter.h"
 #include "qtcanvas/qt_canvas.h"
 
@@ -186,5 +188,36 @@ void BM_ChartCursorMoveCumulative(benchmark::State& s) {
     wex::DrawCandleChart(rig.cx, 1);
 }
 BENCHMARK(BM_ChartCursorMoveCumulative)->Unit(benchmark::kMicrosecond);
+
+// The menu command on the 2048-bar security with three panels: the close, the panels' lines,
+// the amount and the volume modelled over a window of Arg bars (250 as shipped, 1024 the most the
+// accuracy test's dialog allows), then the chart drawn with the forecast.
+void BM_CycleForecastCommand(benchmark::State& s) {
+    ChartRig& rig = Rig();
+    rig.ws.stat.values[8] = static_cast<int32_t>(s.range(0));
+    for (auto _ : s) {
+        if (!wex::ShowCycleForecast(rig.cx)) s.SkipWithError("no forecast");
+        rig.PaintOverlay();
+        benchmark::ClobberMemory();
+    }
+    rig.state.showNewestPending = true;
+    wex::RedrawChart(rig.cx);
+}
+BENCHMARK(BM_CycleForecastCommand)->Arg(250)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The model alone, without the draw.
+void BM_CycleForecastModel(benchmark::State& s) {
+    ChartRig& rig = Rig();
+    rig.ws.view.cyclePasses = wex::kDefaultCyclePasses;
+    for (auto _ : s) {
+        const int status = wex::RunCycleForecast(rig.ws, rig.state, static_cast<int>(s.range(0)),
+                                                 wex::CycleMode::Full);
+        if (status != 0) s.SkipWithError("no forecast");
+        benchmark::ClobberMemory();
+    }
+    rig.state.showNewestPending = true;
+    wex::RedrawChart(rig.cx);
+}
+BENCHMARK(BM_CycleForecastModel)->Arg(250)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

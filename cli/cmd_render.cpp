@@ -21,6 +21,7 @@
 #include "chart/redraw.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
+#include "forecast/cycle_forecast.h"
 #include "qtcanvas/overlay_painter.h"
 #include "qtcanvas/qt_canvas.h"
 #include "session/config_colors.h"
@@ -57,6 +58,7 @@ struct RenderOptions {
     std::string from;    // YYYYMMDD, checked by the loader
     std::string to;
     bool adjusted = false;
+    bool forecast = false;  // the cycle trend prediction over the candlestick chart
 };
 
 bool Fail(const std::string& message) {
@@ -86,8 +88,8 @@ bool ParsePanels(const std::string& text, std::array<int, 3>& ids) {
 }
 
 bool ParseOptions(const Args& args, RenderOptions& o) {
-    const std::set<std::string> flags = {"--gaps", "--levels", "--cumulative", "--novolume",
-                                         "--adjusted"};
+    const std::set<std::string> flags = {"--gaps",     "--levels",   "--cumulative",
+                                         "--novolume", "--adjusted", "--forecast"};
     const std::set<std::string> valued = {
         "--market", "--out",     "--record", "--width",  "--height", "--zoom",
         "--panels", "--ma",      "--style",  "--scheme", "--cursor", "--type",
@@ -100,6 +102,7 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
             o.cumulative |= a == "--cumulative";
             o.noVolume |= a == "--novolume";
             o.adjusted |= a == "--adjusted";
+            o.forecast |= a == "--forecast";
             continue;
         }
         if (valued.count(a) != 0) {
@@ -157,6 +160,9 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
     }
     if (o.code.empty()) return Fail("missing security code");
     if (o.out.empty()) return Fail("--out: the PNG file to write is required");
+    // The forecast is drawn over the security's own bars and puts the cursor on the last one.
+    if (o.forecast && o.type != 10) return Fail("--forecast: only with the candlestick chart");
+    if (o.forecast && o.cursorGiven) return Fail("--forecast: the cursor is on the last bar");
     return true;
 }
 
@@ -375,6 +381,8 @@ int CmdRender(Workspace& ws, const Args& args) {
         view.cursorBar = o.cursor;
         DrawCandleChart(cx, 1);
     }
+    // A failed forecast leaves the chart as it was drawn, the warning on stderr.
+    const bool forecastFailed = o.forecast && !ShowCycleForecast(cx);
     PaintOverlay(painter, state.overlay, kTwipsPerPixel, kTwipsPerPixel);
     painter.setFont(ChartFont(kTwipsPerPixel));
     PaintParamFrame(painter, ws, state.alt);
@@ -391,7 +399,7 @@ int CmdRender(Workspace& ws, const Args& args) {
             return 1;
         }
     }
-    return 0;
+    return forecastFailed ? 1 : 0;
 }
 
 }  // namespace wex::cli

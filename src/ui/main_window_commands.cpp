@@ -11,6 +11,7 @@
 #include "chart/navigation.h"
 #include "chart/panels.h"
 #include "chart/param_frames.h"
+#include "forecast/cycle_forecast.h"
 #include "screening/favourites.h"
 #include "screening/shown_list.h"
 #include "screening/stock_selection_model.h"
@@ -31,7 +32,7 @@ namespace {
 // its keys here; until then the items show but stay disabled and their commands do nothing.
 const std::vector<std::string> kNotYetAvailable = {
     // Forecasting.
-    "tzhouqi1", "tjqfx", "tjyc1",
+    "tjqfx", "tjyc1",
     // Investment calculator.
     "ttzglq",
     // Lab tools: panorama, forecast database, accuracy test, flow chart, fundamentals (also
@@ -170,6 +171,7 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
          [](M& m, const std::string&, int index) {
              return index >= 0 && index <= 7 ? m.ChooseScheme(index) : RedrawNeed::Nothing;
          }},
+        {"tzhouqi1", [](M& m, const std::string&, int) { return m.CycleForecast(); }},
         {"tfile10",
          [](M& m, const std::string&, int) {
              m.Close();
@@ -311,6 +313,24 @@ RedrawNeed MainWindowModel::RunCommand(const std::string& key) {
         it == commands.end() ? RedrawNeed::Nothing : it->second(*this, name, index);
     Finish();
     return need;
+}
+
+RedrawNeed MainWindowModel::CycleForecast() {
+    ViewState& v = ws_.view;
+    // The derived bars of another chart type are no series to project: the security's own
+    // bars come back first.
+    if (v.chartType != ChartType::Candles) {
+        v.chartType = ChartType::Candles;
+        v.redrawFlag = true;
+        Reload();
+    }
+    menu_.Check("tzhouqi1", true);
+    ChartContext cx = Context();
+    if (!ShowCycleForecast(cx)) {
+        menu_.Check("tzhouqi1", false);
+        return Sync(RedrawNeed::Nothing);
+    }
+    return Sync(RedrawNeed::Full);
 }
 
 RedrawNeed MainWindowModel::Navigate(int key, int shift) {

@@ -9,6 +9,7 @@
 #include "chart/navigation.h"
 #include "chart/redraw.h"
 #include "core/numeric.h"
+#include "forecast/cycle_forecast.h"
 #include "screening/result_lists.h"
 #include "ui/main_window_items.h"
 #include "ui/window_layout.h"
@@ -77,14 +78,7 @@ RedrawNeed MainWindowModel::Text1text() {
 }
 
 void MainWindowModel::ticu27() {
-    ViewState& v = ws_.view;
-    const int visible = VisibleBarsNow(v);
-    v.lastVisible = RoundHalfEven(v.lastBar + visible * v.scrollStepPercent / 100.0);
-    v.firstVisible = std::max(v.lastVisible - visible + 1, v.firstBar);
-    v.lastVisible = std::min(v.firstVisible + visible - 1, v.lastBar + 240);
-    v.lastDisplayBar = v.lastBar + 240;
-    v.cursorBar = v.lastBar;
-    if (!IsBarChart(v.chartType)) v.chartType = ChartType::Candles;
+    PlaceForecastView(ws_.view);
 }
 
 RedrawNeed MainWindowModel::Wex3_key27() {

@@ -198,6 +198,8 @@ class MainWindowModel : public ChartHost {
     void ticu27();            // room for a forecast right of the last bar
     RedrawNeed Wex3_key27();  // Esc
     RedrawNeed Text1text();   // run the keyboard wizard on its buffer
+    // tzhouqi1: the cycle trend prediction of the chart.
+    RedrawNeed CycleForecast();
 
     // allscreen, hfscreen, hfscreen1: nothing when that layout is in use; otherwise the chart
     // moves into it and redraws. The custom size comes through its dialog.

@@ -164,6 +164,25 @@ class LookTest : public QObject {
         w.Action("graph1")->trigger();
     }
 
+    // The cycle forecast of a demo stock with three panels, in the first and the last scheme.
+    void cycleForecast() {
+        AppFixture app;
+        QVERIFY(app.StartShown());
+        MainWindow& w = *app.window;
+        w.model().SelectSecurityRow(3);
+        for (const char* panel : {"tzhb(3)", "tzhb(0)", "tzhb(2)"}) {
+            if (!w.Action(panel)->isChecked()) w.Action(panel)->trigger();
+        }
+        for (const int scheme : {0, 3}) {
+            w.Action("ps001(" + std::to_string(scheme) + ")")->trigger();
+            w.Action("tzhouqi1")->trigger();
+            QCoreApplication::processEvents();
+            QVERIFY(app.ws.view.cycleForecastShown);
+            QVERIFY(w.grab().save(Out(QStringLiteral("cycle_forecast_scheme%1.png").arg(scheme))));
+        }
+        w.Action("graph1")->trigger();
+    }
+
     // Each scheme over the picture made for it, with the crosshair and the price levels: the
     // picture must leave all of it readable.
     void schemesOverTheirPictures() {

@@ -199,6 +199,40 @@ class MainWindowTest : public QObject {
         QVERIFY(!Button(18)->isEnabled());
     }
 
+    // The cycle forecast from the menu and from its tool-bar button: the line in the forecast
+    // colour right of the last bar, and gone again with the next reload.
+    void cycleForecastDrawsItsLine() {
+        const QRgb forecast = [&] {
+            const Rgb c = app_->ws.colors[ColorScheme::forecastColor];
+            return qRgb(c.r, c.g, c.b);
+        }();
+        const auto forecastPixelsRightOfTheCursor = [&] {
+            const QImage picture = Chart()->grab().toImage();
+            const ViewState& v = app_->ws.view;
+            const int slot = app_->window->model().Chart().draw.slotWidth;
+            const int right = (v.layout.plotLeft + (v.lastBar - v.firstVisible + 1) * slot) /
+                              app_->ws.screen.twipsPerPixelX;
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = std::max(right, 0); x < picture.width(); ++x)
+                    count += picture.pixel(x, y) == forecast ? 1 : 0;
+            return count;
+        };
+        for (QAction* item : {Window().Action("tzhouqi1"), Button(2)}) {
+            QVERIFY(item->isEnabled());
+            item->trigger();
+            QCoreApplication::processEvents();
+            QVERIFY(Checked("tzhouqi1"));
+            QVERIFY(app_->ws.view.cycleForecastShown);
+            QVERIFY(app_->ws.view.lastVisible > app_->ws.view.lastBar);
+            QVERIFY(forecastPixelsRightOfTheCursor() > 100);
+            Window().Action("graph1")->trigger();
+            QCoreApplication::processEvents();
+            QVERIFY(!Checked("tzhouqi1"));
+            QCOMPARE(forecastPixelsRightOfTheCursor(), 0);
+        }
+    }
+
     void favouriteStarAddsAndRemoves() {
         QVERIFY(!Checked("tzxuan"));
         Button(21)->trigger();

@@ -48,6 +48,7 @@ render cycle --type 14 --zoom 20
 render tower-cursor --type 12 --cursor 1500
 # The newest bars: the whole file holds more days than a series keeps.
 render newest --from 20250101
+render forecast --forecast --panels 4,1,3 --from 20240101
 # Day, week and month, actual and adjusted, on a security with bonus-share drops.
 for period in day week month; do
     for adjust in actual adjusted; do
@@ -63,7 +64,8 @@ done
 
 # Refused: unknown options, values out of range, a bar that is not loaded.
 for bad in "--zoom 21" "--ma 3" "--style X" "--scheme 4" "--picture 5" "--panels 1,2,3,4" "--panels 19" \
-           "--width 10" "--bogus" "--period year" "--from 2025" "--cursor 99999" "--type 3" "--type 9" "--break 6"; do
+           "--width 10" "--bogus" "--period year" "--from 2025" "--cursor 99999" "--type 3" "--type 9" "--break 6" \
+           "--forecast --type 12" "--forecast --cursor 1500"; do
     # shellcheck disable=SC2086
     if "$wexcli" --home "$home" render 600004 --out "$out/bad.png" $bad 2>/dev/null; then
         echo "accepted: $bad" >&2

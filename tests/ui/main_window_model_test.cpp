@@ -487,6 +487,65 @@ TEST_F(MainWindowModelTest, DoubleClickTogglesAMarkingLineUnlessRightButton) {
 
 // The window brings its controls in line only when this revision moves: a cursor move must
 // leave it alone unless a menu state follows the cursor; any other step moves it.
+// The cycle forecast draws its line right of the last bar and stays until the chart is drawn
+// again for another reason; a series too short for the window gets the warning instead.
+TEST_F(MainWindowModelTest, CycleForecastShowsItsLineUntilTheNextRedraw) {
+    const Rgb forecast{1, 2, 3};
+    ws.colors.colors[ColorScheme::forecastColor] = forecast;
+    const auto forecastLines = [&] {
+        return std::count_if(canvas.calls.begin(), canvas.calls.end(), [&](const auto& c) {
+            return c.op == RecordingCanvas::Op::Line && c.color == forecast;
+        });
+    };
+    ws.stat.values[8] = 100;
+    ASSERT_TRUE(model->Menu().Enabled("tzhouqi1"));
+    canvas.calls.clear();
+    EXPECT_EQ(model->RunCommand("tzhouqi1"), RedrawNeed::Full);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ws.view.cycleForecastShown);
+    EXPECT_TRUE(model->Menu().Checked("tzhouqi1"));
+    EXPECT_EQ(ws.view.lastDisplayBar, kBars + 240);
+    EXPECT_GT(ws.view.lastVisible, kBars);
+    EXPECT_GT(ws.bars.date[kBars + 1], ws.bars.date[kBars]);
+    EXPECT_GT(forecastLines(), ws.view.lastVisible - kBars);
+
+    // Scrolling keeps the line; a reload takes it away and shows the newest bars again.
+    canvas.calls.clear();
+    model->KeyDown(kKeyLeft, kShiftCtrl);
+    EXPECT_GT(forecastLines(), 0);
+    EXPECT_TRUE(model->Menu().Checked("tzhouqi1"));
+    canvas.calls.clear();
+    model->RunCommand("graph1");
+    EXPECT_EQ(forecastLines(), 0);
+    EXPECT_FALSE(model->Menu().Checked("tzhouqi1"));
+    EXPECT_EQ(ws.view.lastVisible, kBars);
+    EXPECT_EQ(ws.view.lastDisplayBar, kBars);
+
+    ws.stat.values[8] = kBars + 1;
+    canvas.calls.clear();
+    EXPECT_EQ(model->RunCommand("tzhouqi1"), RedrawNeed::Nothing);
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].text, "M61");
+    EXPECT_EQ(ui.messages[0].title, "M2");
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Warning);
+    EXPECT_FALSE(ws.view.cycleForecastShown);
+    EXPECT_FALSE(model->Menu().Checked("tzhouqi1"));
+    EXPECT_TRUE(canvas.calls.empty());
+}
+
+// Another chart type's derived bars are no series to forecast: the security comes back first.
+TEST_F(MainWindowModelTest, CycleForecastOfAnotherChartProjectsTheSecurity) {
+    ws.stat.values[8] = 100;
+    model->RunCommand("txinjia3");
+    ASSERT_EQ(ws.view.chartType, ChartType::LineBreak);
+    ASSERT_LT(ws.view.lastBar, kBars);
+    model->RunCommand("tzhouqi1");
+    EXPECT_EQ(ws.view.chartType, ChartType::Candles);
+    EXPECT_EQ(ws.view.lastBar, kBars);
+    EXPECT_TRUE(ws.view.cycleForecastShown);
+    EXPECT_TRUE(model->Menu().Checked("graph1"));
+}
+
 TEST_F(MainWindowModelTest, ControlRevisionMovesOnlyWhenTheControlsMayChange) {
     const int y = ws.view.layout.priceTop + 10 * kPx;
     const int x = ws.view.layout.plotLeft + 40 * kPx;
