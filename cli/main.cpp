@@ -36,6 +36,9 @@ const Command kCommands[] = {
      "screen --mode verify|select [--set N] [--enable C[,C...]] [--param N=V ...]\n"
      "        [--period day|week|month] [--adjusted] [--from YYYYMMDD] [--to YYYYMMDD]"
      " [--jobs J]"},
+    {"forecast", wex::cli::CmdForecast,
+     "forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
+     " [--lower | --lowest] [--jobs J]"},
 #ifdef WEX_WITH_RENDER
     {"render", wex::cli::CmdRender,
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"
