@@ -24,7 +24,7 @@ constexpr int kAmplitudeLength = 124;
 constexpr int kAmplitudeLow = 125;
 constexpr int kAmplitudeHigh = 126;
 // A level counts into the band when more than this share of the analogues covered it.
-constexpr float kBandPercent = 60;
+constexpr double kBandPercent = 60;
 constexpr float kNoFalls = 9999;
 constexpr size_t kTargetColumn = 12;
 
@@ -159,8 +159,10 @@ AnalogueVerdict JudgeAnalogues(const VerificationStats& stats) {
     v.ratio = down == 0 ? kNoFalls : up / down;
     v.rising = v.ratio > 1;
     if (v.count <= 0) return v;
-    const auto n = static_cast<float>(v.count);
-    auto share = [&](int m) { return static_cast<float>(StatBin(h4, m)) / n; };
+    // Shares are quotients of whole counts, as a division of two whole numbers gives them: 6 of
+    // 10 is exactly 60 %, not more.
+    const auto n = static_cast<double>(v.count);
+    auto share = [&](int m) { return static_cast<double>(StatBin(h4, m)) / n; };
     int low = 0;
     int high = 0;
     for (int m = kFirstStatBin; m <= 0; ++m) {
@@ -178,10 +180,10 @@ AnalogueVerdict JudgeAnalogues(const VerificationStats& stats) {
     v.width = low + high;
     // Lines 1..3 scan down from +50, lines 4..6 up from -50; each takes the first level its
     // test passes.
-    using Test = bool (*)(float);
-    const Test tests[3] = {[](float f) { return f >= 0.3F && f <= 0.5F; },
-                           [](float f) { return f > 0.5F && f <= 0.7F; },
-                           [](float f) { return f > 0.7F; }};
+    using Test = bool (*)(double);
+    const Test tests[3] = {[](double f) { return f >= 0.3 && f <= 0.5; },
+                           [](double f) { return f > 0.5 && f <= 0.7; },
+                           [](double f) { return f > 0.7; }};
     auto scan = [&](int from, int step, Test test) {
         for (int m = from;; m += step) {
             if (test(share(m))) return PriceTarget{m, share(m)};
@@ -195,11 +197,11 @@ AnalogueVerdict JudgeAnalogues(const VerificationStats& stats) {
     return v;
 }
 
-std::string TargetLine(const std::vector<std::string>& texts, float price, float share,
+std::string TargetLine(const std::vector<std::string>& texts, float price, double share,
                        const std::string& label, const PriceFormatter& format) {
     if (share == -1) return label + Entry(texts, analogue_text::kNoLevel);
     return label + PadRight(format(price), kTargetColumn) + Entry(texts, analogue_text::kShare) +
-           PadRight(format(share * 100) + "%", kTargetColumn);
+           PadRight(format(static_cast<float>(share * 100)) + "%", kTargetColumn);
 }
 
 AnalogueTexts DescribeAnalogues(const std::vector<std::string>& texts,

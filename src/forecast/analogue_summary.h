@@ -84,7 +84,7 @@ int CorrelationEntry(float r);
 // One line of the target table: where the first level of the scan passing the test lies.
 struct PriceTarget {
     int level = 0;      // percent from the close
-    float share = -1;   // of the analogues whose range covered it; -1: no level passed
+    double share = -1;  // of the analogues whose range covered it; -1: no level passed
 };
 
 // What the histograms say (H1 the average close of the holding period, H4 the range covered).
@@ -103,7 +103,7 @@ struct AnalogueTexts {
 };
 using PriceFormatter = std::function<std::string(float)>;
 // whajw: label, price and share (each padded to 12 characters) or label + "no level".
-std::string TargetLine(const std::vector<std::string>& texts, float price, float share,
+std::string TargetLine(const std::vector<std::string>& texts, float price, double share,
                        const std::string& label, const PriceFormatter& format);
 // endjqfx without its stop warning; `close` is the last close of the analysed security.
 AnalogueTexts DescribeAnalogues(const std::vector<std::string>& texts,

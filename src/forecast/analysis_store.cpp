@@ -128,9 +128,9 @@ std::vector<AnalysisRow> ListAnalyses(std::string_view dir, StoreFile* state) {
         if (at == ranks.end()) continue;
         const int slot = static_cast<int>(at - ranks.begin()) + 1;
         if (!FileExists(AnalysisPath(dir, slot))) continue;
-        const auto bytes = ReadWholeFile(AnalysisPath(dir, slot));
+        const std::string bytes = ReadWholeFile(AnalysisPath(dir, slot)).value_or(std::string());
         // The title is the record's first text; a file too damaged to hold one still lists.
-        RecordReader in(bytes.value_or(std::string()));
+        RecordReader in(bytes);
         const std::string title = in.Text();
         rows.push_back({title + "..File:Ana" + std::to_string(slot) + ".dat", slot});
     }
