@@ -198,6 +198,8 @@ void AnalogueModel::Run(bool store) {
     stopped_ = outcome.stopped;
     v.startDate = savedStart;
     v.endDate = savedEnd;
+    running_ = false;
+    progressDone_ = progressTotal_ = 0;
 
     for (const RunResultRow& row : run_.rows) analogues_.push_back(row);
     labels_[4].clear();
@@ -218,8 +220,6 @@ void AnalogueModel::Run(bool store) {
     } else {
         Warn(analogue_text::kNoAnalogue);
     }
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
     SetStatus(ws_.texts.Message(kReadyMessage));
     Changed();
 }
