@@ -52,6 +52,17 @@ std::optional<AnalysisRanks> DecodeRanks(std::string_view bytes) {
 }
 
 int TakeAnalysisSlot(AnalysisRanks& ranks) {
+    // Ranks with gaps (an index written by hand) close up first, in their order, so none ages
+    // past the oldest.
+    std::array<int32_t, kAnalysisSlots + 1> compact{};
+    int32_t next = 0;
+    for (int32_t rank = 1; rank <= kAnalysisSlots; ++rank) {
+        if (std::find(ranks.begin(), ranks.end(), rank) != ranks.end())
+            compact[static_cast<size_t>(rank)] = ++next;
+    }
+    for (int32_t& rank : ranks) {
+        if (rank > 0 && rank <= kAnalysisSlots) rank = compact[static_cast<size_t>(rank)];
+    }
     const auto empty = std::find(ranks.begin(), ranks.end(), 0);
     auto slot = empty;
     if (empty == ranks.end()) slot = std::max_element(ranks.begin(), ranks.end());

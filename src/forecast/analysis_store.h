@@ -39,7 +39,8 @@ std::optional<AnalysisRanks> DecodeRanks(std::string_view bytes);
 
 // Saving: every stored analysis ages by one, the new one takes the first empty slot or, when
 // all 99 are taken, the oldest one's. Returns the slot (1..99). With slots filled in order (as
-// saving fills them) this is the walk over the slots that stops at the first empty one.
+// saving fills them) this is the walk over the slots that stops at the first empty one; ranks
+// with gaps are closed up first.
 int TakeAnalysisSlot(AnalysisRanks& ranks);
 
 std::string AnalysisIndexPath(std::string_view dir);        // "<dir>Ana.dat"

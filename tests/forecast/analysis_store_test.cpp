@@ -57,6 +57,28 @@ TEST(AnalysisRanks, NinetyNineDistinctRanksOrDamaged) {
     EXPECT_FALSE(DecodeRanks(EncodeRanks(negative)).has_value());
 }
 
+TEST(AnalysisRanks, SavingAgesEveryAnalysisAndNoneBeyondTheOldest) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int32_t>> before;  // slot, rank
+        int slot;
+        std::vector<std::pair<int, int32_t>> after;
+    } cases[] = {
+        {"empty", {}, 1, {{1, 1}}},
+        {"filled in order", {{1, 2}, {2, 1}}, 3, {{1, 3}, {2, 2}, {3, 1}}},
+        // Ranks with a gap (written by hand) close up: 99 is the second oldest, not the 100th.
+        {"gap", {{1, 99}, {3, 1}}, 2, {{1, 3}, {2, 1}, {3, 2}}},
+    };
+    for (const auto& c : cases) {
+        AnalysisRanks ranks{};
+        for (const auto& [slot, rank] : c.before) ranks[static_cast<size_t>(slot - 1)] = rank;
+        EXPECT_EQ(TakeAnalysisSlot(ranks), c.slot) << c.what;
+        AnalysisRanks expected{};
+        for (const auto& [slot, rank] : c.after) expected[static_cast<size_t>(slot - 1)] = rank;
+        EXPECT_EQ(ranks, expected) << c.what;
+    }
+}
+
 TEST(AnalysisStore, TheHundredthReplacesTheOldestAndTheListStaysNewestFirst) {
     test::TempDir dir;
     StoreFile state = StoreFile::Ok;
