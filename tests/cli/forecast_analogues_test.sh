@@ -11,13 +11,15 @@ cp -r "$home" "$work/copy"
 copy="$work/copy"
 trap 'echo "FAIL: line $LINENO" >&2' ERR
 cli() { timeout 120 "$wexcli" --home "$copy" forecast analogues "$@"; }
-stock=$("$wexcli" --home "$copy" list | awk -F'\t' '$2 == 1 && $3 ~ /^6/ {print substr($3, 1, 6); exit}')
+"$wexcli" --home "$copy" list > "$work/list"
+stock=$(awk -F'\t' '$2 == 1 && $3 ~ /^6/ {print substr($3, 1, 6); exit}' "$work/list")
 
 cli "$stock" --jobs 1 > "$work/one"
 cli "$stock" --jobs 3 > "$work/three"
 cmp "$work/one" "$work/three"
 # The span ends at the last bar, two years back from the first of its month; 84 % both.
-last=$("$wexcli" --home "$copy" bars "$stock" --market 1 | tail -1 | cut -d, -f1)
+"$wexcli" --home "$copy" bars "$stock" --market 1 > "$work/bars"
+last=$(tail -1 "$work/bars" | cut -d, -f1)
 from=$(( (last / 10000 - 2) * 10000 + last / 100 % 100 * 100 + 1 ))
 head -1 "$work/one" | grep -Eq "^# search from=$from to=$last trend>=84 shape>=84 amplitude=[0-9]+\.\.[0-9]+ over [0-9]+$"
 occurrences=$(grep '^# securitiesTested=' "$work/one" | sed 's/.*occurrences=\([0-9]*\).*/\1/')
