@@ -53,7 +53,8 @@ std::string LabelLines(const AnalogueModel& model) {
 int CmdForecastAnalogues(Workspace& ws, const Args& args) {
     std::string text;
     int jobs = DefaultJobs();
-    if (OptionValue(args, "--jobs", text) && (!ParseInteger(text, jobs) || jobs < 1 || jobs > 256)) {
+    if (OptionValue(args, "--jobs", text) &&
+        (!ParseInteger(text, jobs) || jobs < 1 || jobs > 256)) {
         std::cerr << "--jobs: expected 1..256\n";
         return 2;
     }

@@ -19,8 +19,8 @@ std::string RunStatisticsText(const ScreeningRun& run,
             out += ',' + std::to_string(n);
         out += '\n';
     }
-    for (const std::string& line : StatisticsSummaryLines(
-             dialogTexts, SummarizeStatistics(run.stats, StatOption::AvgClose)))
+    for (const std::string& line :
+         StatisticsSummaryLines(dialogTexts, SummarizeStatistics(run.stats, StatOption::AvgClose)))
         out += line + '\n';
     return out;
 }

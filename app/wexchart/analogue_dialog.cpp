@@ -50,8 +50,8 @@ void FillList(QListWidget& list, const Rows& rows, TextOf text) {
 
 }  // namespace
 
-AnalogueDialog::AnalogueDialog(Workspace& ws, ChartHost& chart,
-                               std::function<void()> openSelection, QWidget* parent)
+AnalogueDialog::AnalogueDialog(Workspace& ws, ChartHost& chart, std::function<void()> openSelection,
+                               QWidget* parent)
     : QDialog(parent), openSelection_(std::move(openSelection)), model_(ws, chart) {
     namespace t = analogue_text;
     setObjectName(QStringLiteral("gform8"));

@@ -87,10 +87,9 @@ void AnalogueModel::Capture() {
         patternLength_ = last - first + 1;
     }
     const int position = ws_.securities.position;
-    const std::string listText =
-        position >= 0 && position < ws_.securities.Count()
-            ? ws_.securities.entries[static_cast<size_t>(position)]
-            : std::string();
+    const std::string listText = position >= 0 && position < ws_.securities.Count()
+                                     ? ws_.securities.entries[static_cast<size_t>(position)]
+                                     : std::string();
     labels_ = {};
     labels_[2] = Text(analogue_text::kSecurity) + listText;
     correlation_ = -2;

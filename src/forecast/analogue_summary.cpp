@@ -31,8 +31,9 @@ constexpr size_t kTargetColumn = 12;
 
 const std::string& Entry(const std::vector<std::string>& texts, int entry) {
     static const std::string empty;
-    return entry > 0 && static_cast<size_t>(entry) < texts.size() ? texts[static_cast<size_t>(entry)]
-                                                                   : empty;
+    return entry > 0 && static_cast<size_t>(entry) < texts.size()
+               ? texts[static_cast<size_t>(entry)]
+               : empty;
 }
 
 std::string PadRight(std::string text, size_t characters) {

@@ -43,8 +43,8 @@ std::optional<AnalysisRanks> DecodeRanks(std::string_view bytes);
 // with gaps are closed up first.
 int TakeAnalysisSlot(AnalysisRanks& ranks);
 
-std::string AnalysisIndexPath(std::string_view dir);        // "<dir>Ana.dat"
-std::string AnalysisPath(std::string_view dir, int slot);   // "<dir>Ana<slot>.dat"
+std::string AnalysisIndexPath(std::string_view dir);       // "<dir>Ana.dat"
+std::string AnalysisPath(std::string_view dir, int slot);  // "<dir>Ana<slot>.dat"
 
 enum class StoreFile { Ok, Missing, Damaged };
 

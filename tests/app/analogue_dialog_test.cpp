@@ -70,7 +70,8 @@ class AnalogueDialogTest : public QObject {
         const std::string entry =
             ws.securities.entries[static_cast<size_t>(ws.securities.position)];
         WithDialog([&](AnalogueDialog& dialog) {
-            QCOMPARE(dialog.windowTitle(), PlainCaption(ws.programTitle + "  " + ws.texts.Caption(39)));
+            QCOMPARE(dialog.windowTitle(),
+                     PlainCaption(ws.programTitle + "  " + ws.texts.Caption(39)));
             auto* run = Button(dialog, "Command1");
             auto* stored = dialog.findChild<QListWidget*>(QStringLiteral("List1"));
             auto* analogues = dialog.findChild<QListWidget*>(QStringLiteral("List2"));

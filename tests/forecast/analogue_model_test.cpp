@@ -133,7 +133,8 @@ TEST_F(AnalogueTest, RunSummarisesStoresAndShowsTheSameForAnyNumberOfWorkers) {
                 EXPECT_EQ(model.run().rows[r].text, serial.rows[r].text);
                 EXPECT_EQ(model.run().rows[r].market, serial.rows[r].market);
             }
-            for (int n = 1; n <= 6; ++n) EXPECT_EQ(model.Label(n), serialLabels[static_cast<size_t>(n)]);
+            for (int n = 1; n <= 6; ++n)
+                EXPECT_EQ(model.Label(n), serialLabels[static_cast<size_t>(n)]);
             EXPECT_EQ(model.analyses().size(), 2U);
             // The older analysis shown again: its labels and check boxes come back.
             model.SetCheck(0, true);

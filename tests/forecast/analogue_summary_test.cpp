@@ -57,10 +57,10 @@ TEST(AnalogueConditions, ThresholdsLessThePrecisionAndTheAmplitudeBand) {
         std::optional<float> amplitude;
         int32_t threshold, low, high;  // high -1: no amplitude condition
     } cases[] = {
-        {false, true, 3.0F, 72, 2, 6},     // 84 - 12; 1.5 rounds to 2
-        {true, false, 2.5F, 80, 1, 5},     // 84 - 4; 1.25 to 1
-        {false, false, 5.0F, 84, 2, 10},   // 2.5 rounds to even
-        {false, false, 0.4F, 84, 0, 1},    // 0.2 to 0, 0.8 to 1
+        {false, true, 3.0F, 72, 2, 6},    // 84 - 12; 1.5 rounds to 2
+        {true, false, 2.5F, 80, 1, 5},    // 84 - 4; 1.25 to 1
+        {false, false, 5.0F, 84, 2, 10},  // 2.5 rounds to even
+        {false, false, 0.4F, 84, 0, 1},   // 0.2 to 0, 0.8 to 1
         {false, false, 30000.0F, 84, 15000, ParamAt(126).max},
         {false, false, std::nullopt, 84, 0, -1},  // no usable low: no amplitude
     };
@@ -104,8 +104,8 @@ TEST(AnalogueCorrelation, EntryByHowCloselyTheIndexWasFollowed) {
     const struct {
         float r;
         int entry;
-    } cases[] = {{1.0F, 17}, {0.8F, 17}, {0.79F, 18}, {0.6F, 18}, {0.4F, 19}, {0.39F, 20},
-                 {-0.39F, 20}, {-0.4F, 21}, {-1.0F, 21}, {-2.0F, 22}};
+    } cases[] = {{1.0F, 17},  {0.8F, 17},   {0.79F, 18}, {0.6F, 18},  {0.4F, 19},
+                 {0.39F, 20}, {-0.39F, 20}, {-0.4F, 21}, {-1.0F, 21}, {-2.0F, 22}};
     for (const auto& c : cases) EXPECT_EQ(CorrelationEntry(c.r), c.entry) << c.r;
 }
 
@@ -140,7 +140,8 @@ TEST(AnalogueVerdict, RatioOfWeightedRisesAndFallsAndTheBand) {
     const PriceTarget expected[6] = {{-1, -1}, {3, 0.6}, {1, 1.0}, {-1, 0.9}, {-1, -1}, {-2, 0.5}};
     for (size_t line = 0; line < 6; ++line) {
         EXPECT_EQ(v.targets[line].share, expected[line].share) << line;
-        if (expected[line].share >= 0) EXPECT_EQ(v.targets[line].level, expected[line].level) << line;
+        if (expected[line].share >= 0)
+            EXPECT_EQ(v.targets[line].level, expected[line].level) << line;
     }
 }
 
@@ -165,11 +166,14 @@ TEST(AnalogueTexts, CountVerdictAndTheTargetTable) {
     EXPECT_EQ(out.verdict, "<32><35>2%");
     // Levels -1, 0, 1 are covered by all (share 1): only the "over 70 %" lines find one.
     const std::string none = "<44>";
-    EXPECT_EQ(out.targets, "<36>10)\r<37>" + none + "\r<38>" + none +
-                               "\r<39>10.10       <43>100.00%     \r<40>9.90        <43>100.00%     "
-                               "\r<41>" + none + "\r<42>" + none);
+    EXPECT_EQ(out.targets,
+              "<36>10)\r<37>" + none + "\r<38>" + none +
+                  "\r<39>10.10       <43>100.00%     \r<40>9.90        <43>100.00%     "
+                  "\r<41>" +
+                  none + "\r<42>" + none);
     // A falling majority without a band.
-    const AnalogueTexts down = DescribeAnalogues(t, Stats({{-3, 0, -2}, {0, 3, 1}}), 10, TwoDecimals);
+    const AnalogueTexts down =
+        DescribeAnalogues(t, Stats({{-3, 0, -2}, {0, 3, 1}}), 10, TwoDecimals);
     EXPECT_EQ(down.verdict, "<33><34>");
 }
 
