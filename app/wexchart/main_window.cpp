@@ -536,7 +536,8 @@ void MainWindow::OpenRequestedDialog() {
             return;
         }
         case DialogRequest::Analogue: {
-            AnalogueDialog dialog(ws_, *model_, [this] { OpenSelectionDialog(); }, this);
+            AnalogueDialog dialog(
+                ws_, *model_, [this] { OpenSelectionDialog(); }, this);
             ShowDialog(dialog, model_->DialogCaption(request));
             dialog.exec();
             chart_->setFocus();
