@@ -1,4 +1,4 @@
-// wexcli forecast: the forecasts of one security as the chart makes them.
+// wexcli forecast: the forecasts of one security as the chart makes them, by their first word.
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -13,7 +13,9 @@ namespace wex::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n";
+    "usage: forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
+    "       forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
+    " [--lower | --lowest] [--jobs J]\n";
 
 // The cycle trend prediction of the close: bar, date, real close and forecast from the window's
 // first bar to the last slot of the arrays; the bars after the last real one have no date and
@@ -75,6 +77,8 @@ int CmdForecast(Workspace& ws, const Args& args) {
     const std::vector<std::string> positionals = Positionals(args);
     if (!positionals.empty() && args.front() == "cycle" && positionals.size() == 2)
         return Cycle(ws, Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args.front() == "analogues")
+        return CmdForecastAnalogues(ws, Args(args.begin() + 1, args.end()));
     std::cerr << kUsage;
     return 2;
 }

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/load_security.h"
+#include "cli/run_statistics.h"
 #include "core/numeric.h"
 #include "screening/condition_editor_model.h"
 #include "screening/screening_engine.h"
@@ -135,19 +136,7 @@ int CmdScreen(Workspace& ws, const Args& args) {
         out += "# securitiesTested=" + std::to_string(tested) +
                " listed=" + std::to_string(run.hits.size()) + '\n';
     } else {
-        out += "# securitiesTested=" + std::to_string(tested) +
-               " occurrences=" + std::to_string(OccurrenceCount(run.stats)) +
-               " yearly=" + std::to_string(run.yearly) + '\n';
-        const char* names[4] = {"avgCloseHist", "maxHighHist", "minLowHist", "rangeHist"};
-        for (int option = 0; option < 4; ++option) {
-            out += names[option];
-            for (const int32_t n : StatArray(run.stats, static_cast<StatOption>(option)))
-                out += ',' + std::to_string(n);
-            out += '\n';
-        }
-        for (const std::string& line : StatisticsSummaryLines(
-                 ws.texts.dialogTexts, SummarizeStatistics(run.stats, StatOption::AvgClose)))
-            out += line + '\n';
+        out += RunStatisticsText(run, ws.texts.dialogTexts);
     }
     for (const ScreenHit& hit : run.hits) out += HitLine(ws, hit);
     std::cout << out;

@@ -37,7 +37,9 @@ const Command kCommands[] = {
      "        [--period day|week|month] [--adjusted] [--from YYYYMMDD] [--to YYYYMMDD]"
      " [--jobs J]"},
     {"forecast", wex::cli::CmdForecast,
-     "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]"},
+     "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
+     "        forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
+     " [--lower | --lowest] [--jobs J]"},
 #ifdef WEX_WITH_RENDER
     {"render", wex::cli::CmdRender,
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"

@@ -132,6 +132,18 @@ def main():
     results = result_rows([('600000浦发银行..20200430..低价', 1), ('000002..20200430..x', 3)])
     write('fuzz_selection_results', 'two_rows', results)
     write('fuzz_selection_results', 'cut_row', results[:50])
+    # A stored analysis: six texts, two check boxes, 100 markets, two analogue lines; the same
+    # cut inside the lines; and an index of ranks with three analyses.
+    def text(t):
+        return struct.pack('<i', len(t)) + t.encode('gbk')
+    analysis = b''.join(text(t) for t in ['600000浦发银行..04-30-2020', '600000浦发银行',
+                                          '该图形与大盘走势基本无关。', '找到相似的历史图形:2',
+                                          '上涨可能性大于下跌。', '目标价位(最新收盘价:10)\r无'])
+    analysis += struct.pack('<2i', 0, 1) + struct.pack('<100i', *([1, 3] + [0] * 98))
+    analysis += counted(['600000浦发银行..20200301', '000001平安银行..20200415'])
+    write('fuzz_analysis_file', 'two_analogues', analysis)
+    write('fuzz_analysis_file', 'cut_lines', analysis[:-10])
+    write('fuzz_analysis_file', 'index', struct.pack('<99i', *([2, 3, 1] + [0] * 96)))
 
 
 if __name__ == '__main__':

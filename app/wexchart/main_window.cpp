@@ -20,6 +20,7 @@
 #include <QToolBar>
 
 #include "app/wexchart/about_dialog.h"
+#include "app/wexchart/analogue_dialog.h"
 #include "app/wexchart/artwork.h"
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/condition_dialog.h"
@@ -528,6 +529,15 @@ void MainWindow::OpenRequestedDialog() {
             }
             StockSelectionDialog dialog(
                 ws_, *model_, conditions_->model(), [this] { OpenSelectionDialog(); }, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
+            chart_->setFocus();
+            Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::Analogue: {
+            AnalogueDialog dialog(
+                ws_, *model_, [this] { OpenSelectionDialog(); }, this);
             ShowDialog(dialog, model_->DialogCaption(request));
             dialog.exec();
             chart_->setFocus();

@@ -15,6 +15,7 @@ enum class DialogRequest {
     TemplateSearch,    // gform5 (section 205)
     ConditionEditor,   // gform12 (section 212)
     StockSelection,    // gform6 (section 206)
+    Analogue,          // gform8 (section 208)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

@@ -11,6 +11,7 @@
 #include "chart/navigation.h"
 #include "chart/panels.h"
 #include "chart/param_frames.h"
+#include "forecast/analogue_summary.h"
 #include "forecast/cycle_forecast.h"
 #include "screening/favourites.h"
 #include "screening/shown_list.h"
@@ -32,7 +33,7 @@ namespace {
 // its keys here; until then the items show but stay disabled and their commands do nothing.
 const std::vector<std::string> kNotYetAvailable = {
     // Forecasting.
-    "tjqfx", "tjyc1",
+    "tjyc1",
     // Investment calculator.
     "ttzglq",
     // Lab tools: panorama, forecast database, accuracy test, flow chart, fundamentals (also
@@ -284,6 +285,11 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"look1",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::ConditionEditor, kConditionDialogSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"tjqfx",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::Analogue, kAnalogueSection);
              return RedrawNeed::Nothing;
          }},
         {"look4",

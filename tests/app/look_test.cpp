@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "app/wexchart/about_dialog.h"
+#include "app/wexchart/analogue_dialog.h"
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/condition_dialog.h"
 #include "app/wexchart/custom_size_dialog.h"
@@ -62,6 +63,27 @@ class LookTest : public QObject {
         dialog.findChild<QPushButton*>(QStringLiteral("run"))->click();
         QCoreApplication::processEvents();
         QVERIFY(dialog.grab().save(Out(QStringLiteral("gform6_run.png"))));
+        QVERIFY(dialog.width() <= 1366 && dialog.height() <= 740);
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        dialog.hide();
+    }
+
+    // gform8 after a search for the demo chart's pattern: the verdict, the price targets, the
+    // analogues and the stored analysis. It fits the smaller screen with whole captions.
+    void analogueDialog() {
+        AppFixture app;
+        QVERIFY(app.Start());
+        Workspace& ws = app.ws;
+        LoadTextSection(ws, kAnalogueSection);
+        AnalogueDialog dialog(ws, app.window->model(), {}, nullptr);
+        dialog.adjustSize();
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!dialog.model().Label(6).empty());
+        QVERIFY(dialog.grab().save(Out(QStringLiteral("gform8_run.png"))));
         QVERIFY(dialog.width() <= 1366 && dialog.height() <= 740);
         for (QPushButton* b : dialog.findChildren<QPushButton*>())
             QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));

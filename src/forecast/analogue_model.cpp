@@ -1,0 +1,314 @@
+#include "forecast/analogue_model.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "chart/price_format.h"
+#include "chart/reference_index.h"
+#include "chart/templates.h"
+#include "data/date_text.h"
+#include "indicators/primitives.h"
+#include "screening/chart_host.h"
+#include "screening/selection_dialog_model.h"
+#include "screening/shown_list.h"
+#include "session/securities.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
+#include "session/workspace_texts.h"
+
+namespace wex {
+
+namespace {
+
+// The pattern's marks, as the run dialogs place them: the last 40 bars short term, the 40
+// before them the trend, 8 bars at least.
+constexpr int kMarkRecent = 40;
+constexpr int kMarkEarlier = 40;
+constexpr int kMarkMinBars = 8;
+constexpr int kReadyMessage = 5;
+constexpr int kWarningTitle = 2;
+// The progress text's pieces, in the numbering of the condition dialog's texts the engine reads.
+constexpr int kProgressRunning = 49;
+constexpr int kProgressFound = 50;
+constexpr int kProgressTimes = 51;
+
+}  // namespace
+
+AnalogueModel::AnalogueModel(Workspace& ws, ChartHost& chart)
+    : ws_(ws), chart_(chart), texts_(ws.texts.dialogTexts) {
+    SaveViewBeforeDialog(ws_);
+    SelectionSet& s = ws_.selection;
+    s.periodMode = 0;
+    s.periodOption = 0;
+    s.adjustChecked = true;
+    UpdatePeriodControls(ws_);
+    ViewState& v = ws_.view;
+    v.dataPeriod = DataPeriod::Day;
+    v.chartType = ChartType::Candles;
+    v.barStyle = BarStyle::Candle;
+    v.redrawFlag = true;
+    chart_.ReloadAndRedraw(ws_);
+    Capture();
+    status_ = ws_.texts.Message(kReadyMessage);
+    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    ListStored();
+}
+
+const std::string& AnalogueModel::Text(int entry) const {
+    static const std::string empty;
+    return entry > 0 && static_cast<size_t>(entry) < texts_.size()
+               ? texts_[static_cast<size_t>(entry)]
+               : empty;
+}
+
+const std::string& AnalogueModel::Label(int n) const {
+    static const std::string empty;
+    return n >= 1 && n <= 6 ? labels_[static_cast<size_t>(n)] : empty;
+}
+
+void AnalogueModel::Capture() {
+    ViewState& v = ws_.view;
+    const bool loaded = v.lastBar >= 1 && v.lastBar >= v.firstBar;
+    close_ = loaded ? ws_.bars.close[v.lastBar] : 0;
+    if (loaded) AdjustExRights(ws_);
+    DefaultMarks(ws_, kMarkRecent, kMarkEarlier, kMarkMinBars);
+    patternUsable_ = loaded && CaptureCurrentPattern(ws_);
+    // The saved pattern leaves its three marks sorted behind the empty slot.
+    const int first = v.markBars[1];
+    const int last = v.markBars[3];
+    amplitudeKnown_ = false;
+    patternLength_ = 0;
+    if (patternUsable_) {
+        // Bars with no usable low leave the amplitude open: the search then goes without it.
+        const auto amplitude =
+            PatternAmplitude(ws_.bars.high.Bar0(), ws_.bars.low.Bar0(), first, last);
+        amplitudeKnown_ = amplitude.has_value();
+        amplitude_ = amplitude.value_or(0.0F);
+        patternLength_ = last - first + 1;
+    }
+    const int position = ws_.securities.position;
+    const std::string listText = position >= 0 && position < ws_.securities.Count()
+                                     ? ws_.securities.entries[static_cast<size_t>(position)]
+                                     : std::string();
+    labels_ = {};
+    labels_[2] = Text(analogue_text::kSecurity) + listText;
+    correlation_ = -2;
+    if (patternUsable_ && last >= 2) Correlate(FindMarketOfSelection(ws_), first, last);
+    labels_[3] = Text(CorrelationEntry(correlation_));
+    labels_[1] = patternUsable_ ? listText : Text(analogue_text::kNoPattern);
+}
+
+// How closely the pattern's close followed the market index over the same days: the
+// correlation up to the third mark, whose date must be an index date.
+void AnalogueModel::Correlate(int market, int first, int third) {
+    auto cache = std::make_unique<ReferenceIndex>();
+    const ReferenceIndex& ref = GetReferenceIndex(ws_, *cache, market, -1, 0, 0);
+    const int32_t date = ws_.bars.date[third];
+    int matched = -1;
+    for (int k = ref.refFirst; k <= ref.refLast && k >= 0; ++k) {
+        if (ref.refDates[k] == date) {
+            matched = k;
+            break;
+        }
+    }
+    const int span = third - first;
+    if (matched < 0 || matched - span < std::max(ref.refFirst, 1)) return;
+    std::vector<float> x(static_cast<size_t>(span + 1));
+    std::vector<float> y(x.size());
+    for (int i = 0; i <= span; ++i) {
+        x[static_cast<size_t>(i)] = ws_.bars.close[first + i];
+        y[static_cast<size_t>(i)] = ref.refClose[matched - span + i];
+    }
+    correlation_ = Correlation(x.data(), y.data(), 0, span);
+}
+
+void AnalogueModel::SetCheck(int i, bool on) {
+    if (running_ || (i != 0 && i != 1)) return;
+    checks_[static_cast<size_t>(i)] = on;
+    if (on) checks_[static_cast<size_t>(1 - i)] = false;
+    Changed();
+}
+
+void AnalogueModel::Warn(int entry) const {
+    if (ws_.ui != nullptr)
+        ws_.ui->ShowMessage(Text(entry), ws_.texts.Message(kWarningTitle), MessageKind::Warning);
+}
+
+void AnalogueModel::SetStatus(const std::string& text) {
+    if (text == status_) return;
+    status_ = text;
+    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+}
+
+void AnalogueModel::Changed() const {
+    if (changed_) changed_();
+}
+
+void AnalogueModel::Run(bool store) {
+    if (!runEnabled()) return;
+    stop_ = false;
+    stopped_ = false;
+    const int32_t k = PrecisionReduction(checks_[0], checks_[1]);
+    run_ = ScreeningRun{};
+    run_.runMode = RunMode::ShortTrend;
+    run_.occurrenceLimit = kShortTrendOccurrenceLimit;
+    run_.keepHits = false;
+    analogues_.clear();
+    if (ws_.securities.Count() == 0) return;
+    BalanceFile balanceState = BalanceFile::Ok;
+    const BalanceSettings balance = ReadBalance(ws_.paths.programDir, &balanceState);
+    if (balanceState == BalanceFile::Damaged) Warn(analogue_text::kBalanceDamaged);
+    ViewState& v = ws_.view;
+    const int32_t savedStart = v.startDate;
+    const int32_t savedEnd = v.endDate;
+    searchEnd_ = DateTextToNumber(ws_.endDateText, TodayDate());
+    searchStart_ = AnalogueStartDate(searchEnd_);
+    v.abortFlag = 0;
+    running_ = true;
+    progressDone_ = progressTotal_ = 0;
+    Changed();
+
+    set_ = ClearedConditionSet(DesignConditionSet(), std::string());
+    SetAnalogueConditions(set_, balance, k,
+                          amplitudeKnown_ ? std::optional<float>(amplitude_) : std::nullopt,
+                          patternLength_);
+    // The engine words its progress with the condition dialog's entries.
+    std::vector<std::string> progressTexts(stat_text::kTimes + 1);
+    progressTexts[stat_text::kRunning] = Text(kProgressRunning);
+    progressTexts[stat_text::kFound] = Text(kProgressFound);
+    progressTexts[stat_text::kTimes] = Text(kProgressTimes);
+    ScreeningRequest request;
+    request.patternChoice = PatternChoice::CurrentChart;
+    request.startDate = searchStart_;
+    request.endDate = searchEnd_;
+    request.jobs = jobs_;
+    request.conditionTexts = &progressTexts;
+    ScreeningHooks hooks;
+    hooks.progress = [this](const std::string& text, int done, int total) {
+        progressDone_ = done;
+        progressTotal_ = total;
+        SetStatus(text);
+        Changed();
+        // Stop and the close box act here.
+        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
+        if (ws_.view.abortFlag > 1) stop_ = true;
+    };
+    const ScreeningOutcome outcome = RunScreening(ws_, run_, set_, request, stop_, hooks);
+    stopped_ = outcome.stopped;
+    v.startDate = savedStart;
+    v.endDate = savedEnd;
+    running_ = false;
+    progressDone_ = progressTotal_ = 0;
+
+    for (const RunResultRow& row : run_.rows) analogues_.push_back(row);
+    labels_[4].clear();
+    labels_[5].clear();
+    labels_[6].clear();
+    if (OccurrenceCount(run_.stats) > 0) {
+        if (stopped_) Warn(analogue_text::kStopped);
+        const AnalogueTexts result = DescribeAnalogues(
+            texts_, run_.stats, close_, [this](float value) { return FormatPrice(ws_, value); });
+        labels_[4] = result.count;
+        labels_[5] = result.verdict;
+        labels_[6] = result.targets;
+        if (store) {
+            Save();
+            ListStored();
+            if (!analyses_.empty()) ShowAnalysis(0);
+        }
+    } else {
+        Warn(analogue_text::kNoAnalogue);
+    }
+    SetStatus(ws_.texts.Message(kReadyMessage));
+    Changed();
+}
+
+void AnalogueModel::Stop() {
+    if (!running_) return;
+    ws_.view.abortFlag = 2;
+    stop_ = true;
+}
+
+void AnalogueModel::Save() {
+    AnalysisRecord record;
+    const std::string& security = labels_[2];
+    const size_t colon = security.find(':');
+    record.title = (colon == std::string::npos ? security : security.substr(colon + 1)) + ".." +
+                   ws_.endDateText;
+    record.captions = {labels_[1], labels_[3], labels_[4], labels_[5], labels_[6]};
+    record.checks = {checks_[0] ? 1 : 0, checks_[1] ? 1 : 0};
+    for (size_t r = 0; r < analogues_.size(); ++r) {
+        if (r < record.markets.size()) record.markets[r] = analogues_[r].market;
+        record.lines.push_back(analogues_[r].text);
+    }
+    StoreFile state = StoreFile::Ok;
+    const std::string& dir = ws_.paths.analysisDir;
+    const int slot = SaveAnalysis(dir, record, &state);
+    if (state == StoreFile::Damaged) Warn(analogue_text::kIndexDamaged);
+    if (slot == 0) ShowFileMessage(ws_, AnalysisIndexPath(dir), 1);
+}
+
+void AnalogueModel::ListStored() {
+    StoreFile state = StoreFile::Ok;
+    analyses_ = ListAnalyses(ws_.paths.analysisDir, &state);
+    if (state == StoreFile::Damaged) Warn(analogue_text::kIndexDamaged);
+    shownRow_ = -1;
+}
+
+void AnalogueModel::ShowAnalysis(int row) {
+    if (running_ || row < 0 || static_cast<size_t>(row) >= analyses_.size()) return;
+    shownRow_ = row;
+    analogues_.clear();
+    StoreFile state = StoreFile::Ok;
+    const std::string& dir = ws_.paths.analysisDir;
+    const int slot = analyses_[static_cast<size_t>(row)].slot;
+    const auto record = ReadAnalysis(dir, slot, &state);
+    if (record) {
+        labels_[1] = record->captions[0];
+        for (size_t n = 3; n <= 6; ++n) labels_[n] = record->captions[n - 2];
+        checks_ = {record->checks[0] != 0, record->checks[1] != 0};
+        for (size_t r = 0; r < record->lines.size(); ++r) {
+            const int32_t market = r < record->markets.size() ? record->markets[r] : 0;
+            analogues_.push_back({record->lines[r], market});
+        }
+    } else {
+        for (const int n : {1, 3, 4, 5, 6}) labels_[static_cast<size_t>(n)].clear();
+        checks_ = {};
+        if (state == StoreFile::Damaged) {
+            Warn(analogue_text::kAnalysisDamaged);
+        } else {
+            ShowFileMessage(ws_, AnalysisPath(dir, slot), 2);
+        }
+    }
+    Changed();
+}
+
+bool AnalogueModel::StoreAnalogues() {
+    if (running_) return false;
+    if (!StoreRunResults(ws_, kGeneralBufferSlot, analogues_, ws_.endDateText)) return false;
+    Warn(analogue_text::kStored);
+    return true;
+}
+
+const std::string& AnalogueModel::PeriodText(int i) const {
+    return ws_.selection.periodStatusText[i == 1 ? 1 : 0];
+}
+
+void AnalogueModel::DataChosen() {
+    UpdatePeriodControls(ws_);
+    Changed();
+}
+
+bool AnalogueModel::RequestClose() {
+    if (closed_) return true;
+    ws_.view.abortFlag = 4;
+    if (running_) {
+        stop_ = true;
+        return false;
+    }
+    closed_ = true;
+    RestoreViewAfterDialog(ws_, chart_);
+    return true;
+}
+
+}  // namespace wex
