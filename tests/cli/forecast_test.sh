@@ -49,7 +49,7 @@ close=$(sed -n 100p "$work/bars" | cut -d, -f5)
 
 # Refused: a bar that is not loaded, no code, another forecast.
 for bad in "cycle $code --end 0" "cycle $code --end $((last + 1))" "cycle $code --end x" "cycle" \
-           "analogues $code" ""; do
+           "tomorrow $code" ""; do
     # shellcheck disable=SC2086
     if cli forecast $bad > /dev/null 2>&1; then
         echo "accepted: forecast $bad" >&2
