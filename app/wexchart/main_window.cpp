@@ -25,6 +25,7 @@
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/condition_dialog.h"
 #include "app/wexchart/custom_size_dialog.h"
+#include "app/wexchart/investment_calculator_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
@@ -553,6 +554,13 @@ void MainWindow::OpenRequestedDialog() {
             dialog.exec();
             chart_->setFocus();
             Apply(model_->CustomSizeClosed(dialog.model()));
+            return;
+        }
+        case DialogRequest::InvestmentCalculator: {
+            InvestmentCalculatorDialog dialog(ws_, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
+            chart_->setFocus();
             return;
         }
     }

@@ -16,6 +16,7 @@ enum class DialogRequest {
     ConditionEditor,   // gform12 (section 212)
     StockSelection,    // gform6 (section 206)
     Analogue,          // gform8 (section 208)
+    InvestmentCalculator,  // gform14 (section 214)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

@@ -19,6 +19,7 @@
 #include "session/config_colors.h"
 #include "session/view_settings.h"
 #include "ui/calculator.h"
+#include "ui/investment_calculator.h"
 #include "ui/main_menu.h"
 #include "ui/main_window_items.h"
 #include "ui/window_layout.h"
@@ -34,8 +35,6 @@ namespace {
 const std::vector<std::string> kNotYetAvailable = {
     // Forecasting.
     "tjyc1",
-    // Investment calculator.
-    "ttzglq",
     // Lab tools: panorama, forecast database, accuracy test, flow chart, fundamentals (also
     // F10), sectors.
     "look2", "TJchuanjian", "tjjianyian", "tliushui", "jbzl", "jbfenlei"};
@@ -251,6 +250,11 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"dx400",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::CustomSize, kCustomSizeSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"ttzglq",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::InvestmentCalculator, kCalculatorSection);
              return RedrawNeed::Nothing;
          }},
         {"tbig", zoom},

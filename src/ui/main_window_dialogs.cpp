@@ -62,6 +62,9 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::Analogue:
             caption = MenuCaption("tjqfx");
             break;
+        case DialogRequest::InvestmentCalculator:
+            caption = MenuCaption("ttzglq");
+            break;
         default:
             return ws_.programTitle;
     }

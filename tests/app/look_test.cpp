@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/condition_dialog.h"
 #include "app/wexchart/custom_size_dialog.h"
+#include "app/wexchart/investment_calculator_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
@@ -291,6 +293,18 @@ class LookTest : public QObject {
         LoadTextSection(ws, 209);
         CustomSizeDialog size(ws, nullptr);
         save(size, "gform9.png");
+        // The calculator after the worked example, and with nothing typed in.
+        LoadTextSection(ws, kCalculatorSection);
+        InvestmentCalculatorDialog calculator(ws, nullptr);
+        calculator.findChild<QLineEdit*>(QStringLiteral("Text7(12)"))->setText(QStringLiteral("10"));
+        calculator.findChild<QLineEdit*>(QStringLiteral("Text7(13)"))->setText(QStringLiteral("1000"));
+        QTest::mouseClick(calculator.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        QCOMPARE(calculator.findChild<QLineEdit*>(QStringLiteral("Text7(15)"))->text(), QStringLiteral("10.12"));
+        save(calculator, "gform14.png");
+        QTest::mouseClick(calculator.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(calculator.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        QVERIFY(calculator.findChild<QLabel*>(QStringLiteral("message"))->isVisibleTo(&calculator));
+        save(calculator, "gform14_empty.png");
 
         // The template dialogs with a template stored from the chart's last bars and a search
         // for it done, so the lists and the browser have something to show.
