@@ -143,6 +143,36 @@ SearchDialog::SearchDialog(Workspace& ws, ChartHost& chart, std::function<void()
     });
     model_.SetChangeListener([this] { Refresh(); });
 
+    // Frame6: floats over the tab below the check box whose parameters it edits.
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("Frame6"));
+    frame_->setFrameShape(QFrame::StyledPanel);
+    frame_->setAutoFillBackground(true);
+    auto* frameLayout = new QHBoxLayout(frame_);
+    frameLayout->setContentsMargins(8, 6, 8, 6);
+    auto* frameTitle = new QLabel(Q(model_.Text(48)), frame_);
+    frameText_ = new QLineEdit(frame_);
+    frameText_->setObjectName(QStringLiteral("Text7"));
+    frameText_->setMinimumWidth(frameText_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000000000000")));
+    auto* confirm = new QPushButton(Q(model_.Text(49)), frame_);
+    confirm->setObjectName(QStringLiteral("Command1"));
+    auto* cancel = new QPushButton(Q(model_.Text(50)), frame_);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    for (QWidget* w : std::initializer_list<QWidget*>{frameTitle, frameText_, confirm, cancel})
+        frameLayout->addWidget(w);
+    connect(confirm, &QPushButton::clicked, this, [this] {
+        model_.ConfirmClassParameters(frameText_->text().toStdString());
+        frame_->hide();
+        FillListTitles();
+        Refresh();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        model_.CancelClassParameters();
+        frame_->hide();
+        Refresh();
+    });
+    frame_->hide();
+
     FillListTitles();
     Refresh();
     EnterMovesFocus(*this);
@@ -160,10 +190,19 @@ QWidget* SearchDialog::BuildClassTab(int first, int last, bool withSpan) {
         auto* box = new QCheckBox(Q(model_.ClassCaption(k)), page);
         box->setObjectName(QStringLiteral("Check3(%1)").arg(k));
         classes_[static_cast<size_t>(k)] = box;
-        // The parameter frame comes with the classification search.
-        auto* more = new QLabel(Q(model_.Text(18)), page);
+        connect(box, &QCheckBox::toggled, this, [this, k](bool on) {
+            model_.SetClassTicked(k, on);
+            Refresh();
+        });
+        // Only classifications with parameters open the frame.
+        const bool hasParams = ws_.resultLists.lists[static_cast<size_t>(k)].editedParams[0] > 0;
+        auto* more = new QLabel(
+            hasParams ? QStringLiteral("<a href=\"#\">%1</a>").arg(Q(model_.Text(18))) : QString(), page);
         more->setObjectName(QStringLiteral("Label16(%1)").arg(k));
-        more->setEnabled(false);
+        connect(more, &QLabel::linkActivated, this, [this, k] {
+            model_.EditClassParameters(k);
+            ShowParameterFrame();
+        });
         grid->addWidget(box, row, 0);
         grid->addWidget(more, row, 1);
     }
@@ -331,13 +370,34 @@ void SearchDialog::FillListTitles() {
     RefreshPage();
 }
 
+// Frame6 "修改参数" just below check box k, its right edge at label k's.
+void SearchDialog::ShowParameterFrame() {
+    const int k = model_.editedClass();
+    if (k < 0) {
+        frame_->hide();
+        return;
+    }
+    frameText_->setText(Q(model_.parameterText()));
+    frame_->adjustSize();
+    QWidget* box = classes_[static_cast<size_t>(k)];
+    QWidget* more = findChild<QLabel*>(QStringLiteral("Label16(%1)").arg(k));
+    const QPoint below = box->mapTo(this, QPoint(0, box->height() + 5));
+    const int right = more != nullptr ? more->mapTo(this, QPoint(more->width(), 0)).x() : below.x() + frame_->width();
+    frame_->move(std::max(0, right - frame_->width()), below.y());
+    frame_->show();
+    frame_->raise();
+    frameText_->setFocus();
+    Refresh();
+}
+
 void SearchDialog::Refresh() {
     if (tabs_->currentIndex() != model_.tab()) {
         const QSignalBlocker block(tabs_);
         tabs_->setCurrentIndex(model_.tab());
     }
     const bool idle = model_.controlsEnabled();
-    tabs_->setEnabled(idle);
+    tabs_->setEnabled(model_.tabsEnabled());
+    if (model_.editedClass() < 0 && frame_->isVisible()) frame_->hide();
     search_->setEnabled(model_.searchEnabled());
     stop_->setEnabled(model_.stopEnabled());
     select_->setEnabled(idle);

@@ -1,6 +1,6 @@
 #pragma once
-// gform5: the template search (and, later, the classification search) over the chosen
-// securities, with its result browser.
+// gform5: the classification search and the template search over the chosen securities, with
+// the result browser.
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -8,6 +8,7 @@
 #include "screening/search_dialog_model.h"
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -40,6 +41,7 @@ class SearchDialog : public QDialog {
     void FillListTitles();
     void Refresh();
     void RefreshPage();
+    void ShowParameterFrame();
 
     Workspace& ws_;
     ChartHost& chart_;
@@ -64,6 +66,8 @@ class SearchDialog : public QDialog {
     std::array<QLabel*, 2> periods_{};  // Label2, Label3
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QFrame* frame_ = nullptr;          // Frame6
+    QLineEdit* frameText_ = nullptr;   // Text7
 };
 
 }  // namespace wex

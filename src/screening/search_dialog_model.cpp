@@ -9,6 +9,7 @@
 #include "session/workspace.h"
 #include "data/date_text.h"
 #include "screening/list_titles.h"
+#include "screening/classification_search.h"
 #include "screening/result_lists.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
@@ -130,6 +131,39 @@ bool SearchDialogModel::ClassTicked(int k) const {
     return k >= kFirstClassBox && k <= kLastClassBox && classTicked_[static_cast<size_t>(k)];
 }
 
+void SearchDialogModel::SetClassTicked(int k, bool ticked) {
+    if (!ClassEnabled(k)) return;
+    classTicked_[static_cast<size_t>(k)] = ticked;
+    UpdateSearchButton();
+}
+
+void SearchDialogModel::EditClassParameters(int k) {
+    if (!ClassEnabled(k)) return;
+    const auto& p = ws_.resultLists.lists[static_cast<size_t>(k)].editedParams;
+    parameterText_.clear();
+    for (int i = 1; i <= std::clamp(p[0], 0, 4); ++i)
+        parameterText_ += " " + std::to_string(p[static_cast<size_t>(i)]);
+    editedClass_ = k;
+    Changed();
+}
+
+void SearchDialogModel::ConfirmClassParameters(const std::string& text) {
+    if (editedClass_ < 0) return;
+    auto& p = ws_.resultLists.lists[static_cast<size_t>(editedClass_)].editedParams;
+    // Slot 14's first parameter: a positive number, or -1 (the cross expected at the next bar).
+    if (editedClass_ == 14) p[1] = -1;
+    std::string rest = text;
+    for (int i = 1; i <= std::clamp(p[0], 0, 4); ++i) ParseNextNumber(rest, p[static_cast<size_t>(i)]);
+    RefreshListTitles(ws_);
+    CancelClassParameters();
+}
+
+void SearchDialogModel::CancelClassParameters() {
+    editedClass_ = -1;
+    parameterText_.clear();
+    Changed();
+}
+
 void SearchDialogModel::UpdateSearchButton() {
     const bool anyTemplate =
         std::any_of(templateTicked_.begin(), templateTicked_.end(), [](bool b) { return b; });
@@ -171,8 +205,15 @@ void SearchDialogModel::Search() {
     running_ = true;
     ws_.view.abortFlag = 0;
     stop_ = false;
-    // The classification boxes cannot be ticked yet; the template search is all there is.
-    if (anyTemplate) {
+    const bool anyClass =
+        std::any_of(classTicked_.begin(), classTicked_.end(), [](bool b) { return b; });
+    if (anyClass) {
+        tab_ = 0;
+        Changed();
+        RunClassificationSearch();
+    }
+    // A stopped classification search stops the whole "&A:查找".
+    if (anyTemplate && (!anyClass || ws_.view.abortFlag == 0)) {
         tab_ = kTemplateSearchTab;
         Changed();
         RunTemplateSearch();
@@ -184,6 +225,40 @@ void SearchDialogModel::Search() {
     // The browser shows the new rows of the slot it shows.
     if (browsedSlot_ >= 0) ShowResultPage(browsedSlot_, 0);
     Changed();
+}
+
+void SearchDialogModel::RunClassificationSearch() {
+    Workspace& ws = ws_;
+    ClassificationRequest request;
+    for (int k = kFirstClassBox; k <= kLastClassBox; ++k)
+        request.ticked[static_cast<size_t>(k)] = classTicked_[static_cast<size_t>(k)];
+    const int32_t today = TodayDate();
+    request.mainStart = DateTextToNumber(ws.startDateText, today);
+    request.mainEnd = DateTextToNumber(ws.endDateText, today);
+    request.spanStart = DateTextToNumber(ws.searchFromText, today);
+    request.spanEnd = DateTextToNumber(ws.searchToText, today);
+    ClassificationHooks hooks;
+    hooks.progress = [this, &ws](int done, int total, int32_t index) {
+        Progress(done, total, index);
+        if (ws.view.abortFlag > 1) stop_ = true;
+    };
+    wex::RunClassificationSearch(ws, request, stop_, hooks);
+    if (stop_ && ws.view.abortFlag < 2) ws.view.abortFlag = 2;
+}
+
+void SearchDialogModel::Progress(int done, int total, int32_t index) {
+    progressDone_ = done;
+    progressTotal_ = total;
+    std::string text = ws_.texts.Message(6);
+    if (index >= 0 && index < ws_.securities.Count())
+        text += ws_.securities.entries[static_cast<size_t>(index)];
+    if (text != status_) {
+        status_ = text;
+        if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    }
+    Changed();
+    // Stop and the close box act here.
+    if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
 }
 
 void SearchDialogModel::RunTemplateSearch() {
@@ -205,18 +280,7 @@ void SearchDialogModel::RunTemplateSearch() {
         Changed();
     };
     hooks.progress = [this, &ws](int done, int total, int32_t index) {
-        progressDone_ = done;
-        progressTotal_ = total;
-        std::string text = ws.texts.Message(6);
-        if (index >= 0 && index < ws.securities.Count())
-            text += ws.securities.entries[static_cast<size_t>(index)];
-        if (text != status_) {
-            status_ = text;
-            if (ws.ui != nullptr) ws.ui->SetStatus(status_);
-        }
-        Changed();
-        // Stop and the close box act here.
-        if (ws.ui != nullptr) ws.ui->ProcessEvents();
+        Progress(done, total, index);
         if (ws.view.abortFlag > 1) stop_ = true;
     };
     SearchTemplates(ws, request, stop_, hooks);

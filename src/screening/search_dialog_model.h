@@ -1,6 +1,6 @@
 #pragma once
-// The search dialog gform5: the template search (tab 2) with its check boxes, the boxes of the
-// classification search (tabs 0 and 1; shown but not yet searchable), the run buttons, and the
+// The search dialog gform5: the template search (tab 2) with its check boxes, the classification
+// search (tabs 0 and 1) with its boxes and parameter frame, the run buttons, and the
 // result browser (tab 3) over list slots 3..17. The Qt dialog binds its controls to this model.
 #include <array>
 #include <atomic>
@@ -52,11 +52,21 @@ class SearchDialogModel {
     // that box dark red.
     void UpdateTemplateChecks(int k);
 
-    // Check3(k): the title of slot k with its edited parameters. The classification search is
-    // not available yet: its boxes stay disabled and unticked.
+    // Check3(k): the title of slot k with its edited parameters.
     std::string ClassCaption(int k) const;
-    bool ClassEnabled(int /*k*/) const { return false; }
+    bool ClassEnabled(int k) const { return k >= kFirstClassBox && k <= kLastClassBox && !running_; }
     bool ClassTicked(int k) const;
+    void SetClassTicked(int k, bool ticked);
+
+    // The parameter frame Frame6 of classification k ("…" Label16(k)): Text7 holds the slot's
+    // edited parameters, each after one blank. While it is open the tab control is disabled.
+    void EditClassParameters(int k);
+    int editedClass() const { return editedClass_; }  // -1 when the frame is hidden
+    const std::string& parameterText() const { return parameterText_; }
+    // "&S:确认": the text's numbers become the edited parameters (slot 14's first one -1 unless
+    // a positive number is given), the titles and captions follow. "&E:放弃" only hides it.
+    void ConfirmClassParameters(const std::string& text);
+    void CancelClassParameters();
 
     // Check4: price 70 % and volume 30 %.
     bool withVolume() const { return withVolume_; }
@@ -78,6 +88,7 @@ class SearchDialogModel {
     bool stopEnabled() const { return running_; }
     // The tab control and Command7, Command9, Command12, Command13: off while a run is active.
     bool controlsEnabled() const { return !running_; }
+    bool tabsEnabled() const { return !running_ && editedClass_ < 0; }
     bool running() const { return running_; }
 
     // "&A:查找": runs the ticked searches to the end (or to a stop), listing and saving what
@@ -126,6 +137,8 @@ class SearchDialogModel {
     static size_t Box(int n) { return static_cast<size_t>(n < 0 || n > 9 ? 0 : n); }
     void UpdateSearchButton();
     void RunTemplateSearch();
+    void RunClassificationSearch();
+    void Progress(int done, int total, int32_t index);
     void Changed() const;
 
     Workspace& ws_;
@@ -136,6 +149,8 @@ class SearchDialogModel {
     std::array<bool, kTemplateBoxCount> templateTicked_{};
     std::array<bool, kLastClassBox + 1> classTicked_{};
     int searching_ = -1;
+    int editedClass_ = -1;
+    std::string parameterText_;
     bool withVolume_ = false;
     bool searchEnabled_ = false;
     bool running_ = false;

@@ -443,7 +443,7 @@ class MainWindowTest : public QObject {
             auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("Check2(3)"));
             auto* search = dialog.findChild<QPushButton*>(QStringLiteral("Command11"));
             QVERIFY(tabs != nullptr && box != nullptr && search != nullptr);
-            QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("Check3(8)"))->isEnabled());
+            QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("Check3(8)"))->isEnabled());
             tabs->setCurrentIndex(kTemplateSearchTab);
             QVERIFY(box->isEnabled() && !search->isEnabled());
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
@@ -469,6 +469,19 @@ class MainWindowTest : public QObject {
                 QVERIFY(first->text().startsWith(QStringLiteral("9    ")));
             }
             QVERIFY(dialog.grab().save(LookPicture(QStringLiteral("gform5_results.png"))));
+
+            // A classification search: the longest rising runs of the market.
+            tabs->setCurrentIndex(0);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));  // untick
+            auto* rising = dialog.findChild<QCheckBox*>(QStringLiteral("Check3(6)"));
+            QTest::mouseClick(rising, Qt::LeftButton, {}, QPoint(6, rising->height() / 2));
+            QVERIFY(search->isEnabled());
+            QTest::mouseClick(search, Qt::LeftButton);
+            const ResultList& runs = ws.resultLists.lists[6];
+            QVERIFY(!runs.rows.empty());
+            QVERIFY(runs.key1[0] >= runs.key1[static_cast<size_t>(runs.rows.size() - 1)]);
+            QCOMPARE(tabs->currentIndex(), 0);
+            QVERIFY(dialog.grab().save(LookPicture(QStringLiteral("gform5_classified.png"))));
         });
         // Closing gave the main window back: all securities, day data, the security again.
         QCOMPARE(ws.view.selectedScore, -1);

@@ -52,7 +52,7 @@ TEST_F(TemplateDialogsTest, SearchDialogOpeningSequence) {
     EXPECT_FALSE(model.stopEnabled());
     EXPECT_EQ(model.status(), "M5");
     for (int k = kFirstClassBox; k <= kLastClassBox; ++k) {
-        EXPECT_FALSE(model.ClassEnabled(k)) << k;
+        EXPECT_TRUE(model.ClassEnabled(k)) << k;
         EXPECT_FALSE(model.ClassTicked(k)) << k;
     }
 
@@ -269,6 +269,47 @@ TEST_F(TemplateDialogsTest, ResultBrowserPagesOfEight) {
     EXPECT_EQ(model.PageRows()[1], "");
     EXPECT_FALSE(model.previousEnabled());
     EXPECT_FALSE(model.nextEnabled());
+}
+
+}  // namespace
+}  // namespace wex
+
+namespace wex {
+namespace {
+
+TEST_F(TemplateDialogsTest, ClassificationParametersInTheFrame) {
+    SearchDialogModel model(ws);
+    model.SetClassTicked(10, true);
+    EXPECT_TRUE(model.searchEnabled());
+    model.SetClassTicked(10, false);
+    EXPECT_FALSE(model.searchEnabled());
+
+    ws.resultLists.lists[12].editedParams = {4, 120, 20, 40, 60};
+    model.EditClassParameters(12);
+    EXPECT_EQ(model.editedClass(), 12);
+    EXPECT_FALSE(model.tabsEnabled());
+    EXPECT_EQ(model.parameterText(), " 120 20 40 60");
+    // A token without digits keeps its parameter.
+    model.ConfirmClassParameters("90 x 50");
+    EXPECT_EQ(ws.resultLists.lists[12].editedParams, (std::array<int32_t, 5>{4, 90, 20, 50, 60}));
+    EXPECT_EQ(model.editedClass(), -1);
+    EXPECT_TRUE(model.tabsEnabled());
+    EXPECT_EQ(model.ClassCaption(12), ws.resultLists.editedTitles[12]);
+
+    // Slot 14: 0, a negative number or nothing for the first parameter gives -1.
+    ws.resultLists.lists[14].editedParams = {3, 1, 5, 30, 0};
+    for (const char* text : {"0 5 30", "-3 5 30", ""}) {
+        model.EditClassParameters(14);
+        model.ConfirmClassParameters(text);
+        EXPECT_EQ(ws.resultLists.lists[14].editedParams[1], -1) << text;
+    }
+    model.EditClassParameters(14);
+    model.ConfirmClassParameters("2 6 25");
+    EXPECT_EQ(ws.resultLists.lists[14].editedParams, (std::array<int32_t, 5>{3, 2, 6, 25, 0}));
+    // Cancelled: nothing changes.
+    model.EditClassParameters(14);
+    model.CancelClassParameters();
+    EXPECT_EQ(ws.resultLists.lists[14].editedParams[1], 2);
 }
 
 }  // namespace
