@@ -16,6 +16,7 @@ int CmdIndicator(Workspace& ws, const Args& args);
 int CmdTemplate(Workspace& ws, const Args& args);
 int CmdConditions(Workspace& ws, const Args& args);
 int CmdScreen(Workspace& ws, const Args& args);
+int CmdClassify(Workspace& ws, const Args& args);
 int CmdForecast(Workspace& ws, const Args& args);
 int CmdForecastAnalogues(Workspace& ws, const Args& args);
 // Only in builds with the Qt programs (WEX_WITH_RENDER).

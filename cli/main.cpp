@@ -36,6 +36,9 @@ const Command kCommands[] = {
      "screen --mode verify|select [--set N] [--enable C[,C...]] [--param N=V ...]\n"
      "        [--period day|week|month] [--adjusted] [--from YYYYMMDD] [--to YYYYMMDD]"
      " [--jobs J]"},
+    {"classify", wex::cli::CmdClassify,
+     "classify --measures K[,K...] [--param K:P=V ...] [--from YYYYMMDD] [--to YYYYMMDD]"
+     " [--adjusted] [--jobs J]"},
     {"forecast", wex::cli::CmdForecast,
      "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
      "        forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
