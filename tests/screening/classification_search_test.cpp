@@ -14,6 +14,7 @@
 #include "data/day_file.h"
 #include "session/workspace.h"
 #include "support/temp_dir.h"
+#include "wave_market.h"
 
 namespace wex::test {
 namespace {
@@ -169,51 +170,14 @@ TEST(ClassificationParameters, NextNumberOfTheText) {
     }
 }
 
-// A market of 30 stocks and an index with waves of different phases.
+// 30 stocks and an index.
 class ClassificationRunTest : public ::testing::Test {
   protected:
     ClassificationRunTest() {
-        ws.paths = MakeAppPaths(dir.path());
-        EnsureWorkingDirectories(ws.paths);
-        Market& m = ws.markets[0];
-        m.enabled = 1;
-        m.codeLength = 6;
-        m.prefixStart = 1;
-        m.prefixLength = 1;
-        m.stockPrefixes = "6";
-        m.dayDir = dir.path() + "day/";
-        ws.securities.entries.push_back("000001INDEX");
-        dir.Write("day/000001.day", Days(300, 0));
-        for (int s = 0; s < kStocks; ++s) {
-            const std::string code = std::to_string(600000 + s);
-            ws.securities.entries.push_back(code + "S" + std::to_string(s));
-            dir.Write("day/" + code + ".day", Days(s % 7 == 3 ? 15 : 150 + 3 * s, s));
-        }
-        m.firstIndex = 0;
-        m.lastIndex = ws.securities.Count() - 1;
-        ws.securities.initials.assign(ws.securities.entries.size(), "");
-        ws.selection.flags.assign(ws.securities.entries.size(), '1');
-        ws.view.maxBars = 2000;
-        ws.view.dataFormat = 0;
-        ws.view.autoPeriods = true;
+        WriteWaveMarket(dir, ws, kStocks, 300, [](int s) { return s % 7 == 3 ? 15 : 150 + 3 * s; },
+                        {30, 80, 90, 150, true});
         ApplyListParamDefaults(ws.resultLists);
         for (ResultList& list : ws.resultLists.lists) list.editedParams = list.params;
-    }
-
-    static std::string Days(int n, int phase) {
-        std::string out;
-        for (int i = 0; i < n; ++i) {
-            DayRecord r;
-            r.date = AddDays(20190101, i);
-            r.close = 10000 + 150 * ((i * 7 + phase) % 13) + 10 * ((i * phase) % 5);
-            r.open = r.close - 30 * ((i + phase) % 3);
-            r.high = r.close + 80;
-            r.low = r.close - 90;
-            r.amount = 1000;
-            r.volume = 100 + (i * 5 + phase) % 17;
-            EncodeDayRecord(r, out);
-        }
-        return out;
     }
 
     std::string Lists() const {

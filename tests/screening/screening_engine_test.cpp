@@ -18,6 +18,7 @@
 #include "indicators/indicators.h"
 #include "session/workspace.h"
 #include "support/temp_dir.h"
+#include "wave_market.h"
 
 namespace wex::test {
 namespace {
@@ -357,54 +358,17 @@ TEST(ScreeningYearly, EstimateIsRoundedAndCapped) {
     EXPECT_EQ(YearlyEstimate(5, 0, 0, 1), 1200) << "nothing tested and no index count as 1";
 }
 
-// A market of 40 stocks and an index whose closes wave with different phases.
+// 40 stocks and an index.
 class ScreeningRunTest : public ::testing::Test {
   protected:
     ScreeningRunTest() {
-        ws.paths = MakeAppPaths(dir.path());
-        EnsureWorkingDirectories(ws.paths);
-        Market& m = ws.markets[0];
-        m.enabled = 1;
-        m.codeLength = 6;
-        m.prefixStart = 1;
-        m.prefixLength = 1;
-        m.stockPrefixes = "6";
-        m.dayDir = dir.path() + "day/";
-        ws.securities.entries.push_back("000001INDEX");
-        dir.Write("day/000001.day", Days(400, 0));
-        for (int s = 0; s < kStocks; ++s) {
-            const std::string code = std::to_string(600000 + s);
-            ws.securities.entries.push_back(code + "S" + std::to_string(s));
-            // Every ninth is shorter than the holding period.
-            dir.Write("day/" + code + ".day", Days(s % 9 == 4 ? 5 : 150 + 5 * s, s));
-        }
-        m.firstIndex = 0;
-        m.lastIndex = ws.securities.Count() - 1;
-        ws.securities.initials.assign(ws.securities.entries.size(), "");
-        ws.selection.flags.assign(ws.securities.entries.size(), '1');
-        ws.view.maxBars = 2000;
-        ws.view.dataFormat = 0;
-        ws.view.autoPeriods = true;
+        // Every ninth stock is shorter than the holding period.
+        WriteWaveMarket(dir, ws, kStocks, 400, [](int s) { return s % 9 == 4 ? 5 : 150 + 5 * s; },
+                        {30, 80, 90, 150});
         ws.indicatorParams = TableParams();
         ws.texts.dialogTexts[stat_text::kRunning] = "R:";
         ws.texts.dialogTexts[stat_text::kFound] = " F:";
         ws.texts.dialogTexts[stat_text::kTimes] = "x";
-    }
-
-    static std::string Days(int n, int phase) {
-        std::string out;
-        for (int i = 0; i < n; ++i) {
-            DayRecord r;
-            r.date = AddDays(20190101, i);
-            r.close = 10000 + 150 * ((i * 7 + phase) % 13) + 10 * ((i * phase) % 5);
-            r.open = r.close - 30;
-            r.high = r.close + 80;
-            r.low = r.close - 90;
-            r.amount = 1000;
-            r.volume = 100 + (i * 5 + phase) % 17;
-            EncodeDayRecord(r, out);
-        }
-        return out;
     }
 
     ScreeningRun Run(ConditionSet& set, RunMode mode, int jobs, int32_t limit,

@@ -14,6 +14,7 @@
 #include "data/day_file.h"
 #include "screening/result_lists.h"
 #include "support/temp_dir.h"
+#include "wave_market.h"
 
 namespace wex::test {
 namespace {
@@ -79,30 +80,8 @@ TEST(TemplateSimilarity, VolumesWeighOnlyBesideAPositivePriceMatch) {
 class TemplateSearchTest : public ::testing::Test {
   protected:
     TemplateSearchTest() {
-        ws.paths = MakeAppPaths(dir.path());
-        EnsureWorkingDirectories(ws.paths);
-        Market& m = ws.markets[0];
-        m.enabled = 1;
-        m.codeLength = 6;
-        m.prefixStart = 1;
-        m.prefixLength = 1;
-        m.stockPrefixes = "6";
-        m.dayDir = dir.path() + "day/";
-        ws.securities.entries.push_back("000001INDEX");
-        dir.Write("day/000001.day", Days(300, 0));
-        for (int s = 0; s < kStocks; ++s) {
-            const std::string code = std::to_string(600000 + s);
-            ws.securities.entries.push_back(code + "S" + std::to_string(s));
-            // Every seventh has too few bars for the template.
-            dir.Write("day/" + code + ".day", Days(s % 7 == 3 ? 30 : 200 + s, s));
-        }
-        m.firstIndex = 0;
-        m.lastIndex = ws.securities.Count() - 1;
-        ws.securities.initials.assign(ws.securities.entries.size(), "");
-        ws.selection.flags.assign(ws.securities.entries.size(), '1');
-        ws.view.maxBars = 2000;
-        ws.view.dataFormat = 0;
-        ws.view.autoPeriods = true;
+        // Every seventh has too few bars for the template.
+        WriteWaveMarket(dir, ws, kStocks, 300, [](int s) { return s % 7 == 3 ? 30 : 200 + s; });
 
         // Template 3: 60 bars of a wave, short part from bar 45.
         auto bars = std::make_unique<BarSeries>();
@@ -125,20 +104,6 @@ class TemplateSearchTest : public ::testing::Test {
         EXPECT_TRUE(WriteTemplateFiles(ws.paths.templetDir, 3, info, *bars, 1, 60));
         info.shortStart = 50;
         EXPECT_TRUE(WriteTemplateFiles(ws.paths.templetDir, 5, info, *bars, 1, 60));
-    }
-
-    static std::string Days(int n, int phase) {
-        std::string out;
-        for (int i = 0; i < n; ++i) {
-            DayRecord r;
-            r.date = AddDays(20190101, i);
-            r.close = 10000 + 100 * ((i * 7 + phase) % 13) + 10 * ((i * phase) % 5);
-            r.open = r.high = r.low = r.close;
-            r.amount = 1000;
-            r.volume = 100 + (i * 5 + phase) % 17;
-            EncodeDayRecord(r, out);
-        }
-        return out;
     }
 
     std::string Rows() const {
