@@ -38,6 +38,8 @@ const Command kCommands[] = {
      " [--jobs J]"},
     {"forecast", wex::cli::CmdForecast,
      "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]"},
+    {"f10", wex::cli::CmdF10, "f10 CODE [--market M]"},
+    {"sector", wex::cli::CmdSector, "sector run N [--search TEXT] [--jobs J]"},
 #ifdef WEX_WITH_RENDER
     {"render", wex::cli::CmdRender,
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"
