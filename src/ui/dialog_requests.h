@@ -15,6 +15,8 @@ enum class DialogRequest {
     TemplateSearch,    // gform5 (section 205)
     ConditionEditor,   // gform12 (section 212)
     StockSelection,    // gform6 (section 206)
+    Fundamentals,      // the text viewer gform7 (section 207)
+    Sectors,           // gform11 (section 211)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

@@ -59,6 +59,12 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::StockSelection:
             caption = ws_.texts.Caption(138);
             break;
+        case DialogRequest::Fundamentals:
+            caption = MenuCaption("jbzl");
+            break;
+        case DialogRequest::Sectors:
+            caption = MenuCaption("jbfenlei");
+            break;
         default:
             return ws_.programTitle;
     }
