@@ -97,6 +97,8 @@ SectorDialog::SectorDialog(Workspace& ws, ChartHost& chart, std::function<void()
     }
     keywords_ = new QLineEdit(criteria);
     keywords_->setObjectName(QStringLiteral("Text1"));
+    keywords_->setMinimumWidth(
+        keywords_->fontMetrics().horizontalAdvance(QString(12, QChar(0x6761))));
     choices_ = new QComboBox(criteria);
     choices_->setObjectName(QStringLiteral("Combo1"));
     for (const std::string& keyword : model_.keywordChoices()) choices_->addItem(Q(keyword));
