@@ -48,12 +48,19 @@ std::vector<std::string> ReadFundamentalsChunks(const std::string& path, int max
     uint64_t size = 0;
     const int fd = OpenRegularFileNoCase(path, &size);
     if (fd < 0) return chunks;
-    std::string buffer(kFundamentalsChunk, '\0');
+    // Sized by the file (one byte more tells a file that grew since), not by the piece: most
+    // texts are a few KiB, and a search reads thousands of them.
+    std::string buffer(
+        size < kFundamentalsChunk ? static_cast<size_t>(size) + 1 : kFundamentalsChunk, '\0');
     while (static_cast<int>(chunks.size()) < maxChunks) {
-        const size_t got = ReadFully(fd, buffer.data(), buffer.size());
+        size_t got = ReadFully(fd, buffer.data(), buffer.size());
+        if (got == buffer.size() && got < kFundamentalsChunk) {
+            buffer.resize(kFundamentalsChunk);
+            got += ReadFully(fd, buffer.data() + got, buffer.size() - got);
+        }
         if (got == 0) break;
         chunks.push_back(GbkToUtf8(std::string_view(buffer.data(), got)));
-        if (got < buffer.size()) break;
+        if (got < kFundamentalsChunk) break;
     }
     close(fd);
     return chunks;
