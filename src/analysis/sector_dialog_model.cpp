@@ -1,11 +1,9 @@
 #include "analysis/sector_dialog_model.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "analysis/sector_run.h"
 #include "core/encoding.h"
-#include "core/file_util.h"
 #include "core/numeric.h"
 #include "screening/list_titles.h"
 #include "screening/result_lists.h"
