@@ -101,7 +101,7 @@ int FindEntry(const Workspace& ws, int market, const std::string& code) {
 
 }  // namespace
 
-bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
+bool FindSecurityForCli(Workspace& ws, const Args& args, int& market) {
     const std::vector<std::string> positionals = Positionals(args);
     if (positionals.empty()) {
         std::cerr << "missing security code\n";
@@ -116,6 +116,23 @@ bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
         std::cerr << "--market: expected 1..4, got \"" << marketText << "\"\n";
         return false;
     }
+    int position = -1;
+    for (int m = 1; m <= 4 && position < 0; ++m) {
+        if (onlyMarket != 0 && m != onlyMarket) continue;
+        position = FindEntry(ws, m, code);
+        if (position >= 0) market = m;
+    }
+    if (position < 0) {
+        std::cerr << "no security " << code << " in "
+                  << (onlyMarket != 0 ? "market " + std::to_string(onlyMarket) : "any market")
+                  << '\n';
+        return false;
+    }
+    ws.securities.position = position;
+    return true;
+}
+
+bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
     ws.view.startDate = 0;
     ws.view.endDate = 99999999;
     ws.view.dataPeriod = DataPeriod::Day;
@@ -131,21 +148,8 @@ bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market) {
             std::cerr << "--adjusted: the daily price limit of the system parameters is "
                       << ws.view.limitPercent << "; prices stay as loaded\n";
     }
-
-    int position = -1;
-    for (int m = 1; m <= 4 && position < 0; ++m) {
-        if (onlyMarket != 0 && m != onlyMarket) continue;
-        position = FindEntry(ws, m, code);
-        if (position >= 0) market = m;
-    }
-    if (position < 0) {
-        std::cerr << "no security " << code << " in "
-                  << (onlyMarket != 0 ? "market " + std::to_string(onlyMarket) : "any market")
-                  << '\n';
-        return false;
-    }
-
-    ws.securities.position = position;
+    if (!FindSecurityForCli(ws, args, market)) return false;
+    const int position = ws.securities.position;
     std::string status;
     LoadBarSeries(ws, -1, market, status, ws.securities.entries[static_cast<size_t>(position)]);
     if (ws.view.loadingFlag) {

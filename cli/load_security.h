@@ -15,6 +15,8 @@ namespace wex::cli {
 // current security and loads its bars. On failure prints the reason to stderr and returns false;
 // on success market is the security's market.
 bool LoadSecurityForCli(Workspace& ws, const Args& args, int& market);
+// The lookup alone: CODE and --market M make the entry the current security.
+bool FindSecurityForCli(Workspace& ws, const Args& args, int& market);
 
 // A YYYYMMDD option into value (kept when the option is absent); false, with the reason on
 // stderr, for anything else.

@@ -43,6 +43,8 @@ const Command kCommands[] = {
      "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
      "        forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
      " [--lower | --lowest] [--jobs J]"},
+    {"f10", wex::cli::CmdF10, "f10 CODE [--market M]"},
+    {"sector", wex::cli::CmdSector, "sector run N [--search TEXT] [--jobs J]"},
 #ifdef WEX_WITH_RENDER
     {"render", wex::cli::CmdRender,
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"

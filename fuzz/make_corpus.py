@@ -144,6 +144,19 @@ def main():
     write('fuzz_analysis_file', 'two_analogues', analysis)
     write('fuzz_analysis_file', 'cut_lines', analysis[:-10])
     write('fuzz_analysis_file', 'index', struct.pack('<99i', *([2, 3, 1] + [0] * 96)))
+    # A fundamentals text with every label, a thousands separator, a heading digit and a number
+    # at the very end; and a sector definition with a two-byte name, cut inside its keywords.
+    f10 = ('经营范围：房地产开发经营；物业管理\r\n(1)总股本：12,345万股\r\n流通A股：800.5万股\r\n'
+           '每股资本公积金：1.5元\r\n每股收益：-0.10元\r\n每股净资产：3.20元\r\n净资产收益率：12.5%\r\n'
+           '股东权益比率：45%\r\n第一大股东持股比例：1.2.3 30%\r\n特别处理 99')
+    write('fuzz_fundamentals_scanner', 'all_labels', f10.encode('gbk'))
+    write('fuzz_fundamentals_scanner', 'runs', b'x--5 -. 1e5 ' + b'9' * 300 + b' 7\xb9')
+    keywords = '房地产/物业'
+    sector = '地产'.encode('gbk') + b' ' * 38 + struct.pack('<10i', 1, 1, 0, 0, 1, 0, 0, 0, 1, 0)
+    sector += struct.pack('<16i', *range(0, 1600, 100)) + struct.pack('<i', len(keywords))
+    sector += keywords.encode('gbk')
+    write('fuzz_sector_file', 'two_byte_name', sector)
+    write('fuzz_sector_file', 'cut_keywords', sector[:-3])
 
 
 if __name__ == '__main__':

@@ -16,12 +16,12 @@ check() {
     fi
 }
 below="core"
-for layer in data session indicators chart screening forecast ui; do
+for layer in data session indicators chart screening forecast analysis ui; do
     check "src/${below##*|}" "$below"
     below="$below|$layer"
 done
 check src/ui "$below"
 check src/installer "core|data|session|installer"
 check qtcanvas "core|data|session|indicators|chart|qtcanvas"
-check cli "core|data|session|indicators|chart|screening|forecast|installer|qtcanvas|cli"
+check cli "core|data|session|indicators|chart|screening|forecast|analysis|installer|qtcanvas|cli"
 exit $status

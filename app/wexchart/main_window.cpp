@@ -30,11 +30,13 @@
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
 #include "app/wexchart/search_dialog.h"
+#include "app/wexchart/sector_dialog.h"
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/stock_selection_dialog.h"
 #include "app/wexchart/system_params_dialog.h"
 #include "app/wexchart/template_manager_dialog.h"
+#include "app/wexchart/text_viewer_dialog.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
 #include "ui/main_menu.h"
@@ -536,8 +538,26 @@ void MainWindow::OpenRequestedDialog() {
             Apply(model_->TemplateDialogClosed());
             return;
         }
+        case DialogRequest::Fundamentals: {
+            const TextViewerContent content = ShowFundamentals(ws_);
+            const int py = std::max(1, ws_.screen.twipsPerPixelY);
+            TextViewerDialog dialog(content, client_->size(), ws_.view.chartTop / py, this);
+            ShowDialog(dialog, content.caption);
+            dialog.exec();
+            chart_->setFocus();
+            return;
+        }
         case DialogRequest::Analogue: {
             AnalogueDialog dialog(
+                ws_, *model_, [this] { OpenSelectionDialog(); }, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
+            chart_->setFocus();
+            Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::Sectors: {
+            SectorDialog dialog(
                 ws_, *model_, [this] { OpenSelectionDialog(); }, this);
             ShowDialog(dialog, model_->DialogCaption(request));
             dialog.exec();

@@ -17,6 +17,8 @@ enum class DialogRequest {
     StockSelection,    // gform6 (section 206)
     Analogue,          // gform8 (section 208)
     InvestmentCalculator,  // gform14 (section 214)
+    Fundamentals,      // the text viewer gform7 (section 207)
+    Sectors,           // gform11 (section 211)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

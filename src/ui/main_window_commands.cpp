@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "analysis/sector_dialog_model.h"
+#include "analysis/text_viewer.h"
 #include "chart/crosshair.h"
 #include "chart/header.h"
 #include "chart/layout.h"
@@ -35,9 +37,8 @@ namespace {
 const std::vector<std::string> kNotYetAvailable = {
     // Forecasting.
     "tjyc1",
-    // Lab tools: panorama, forecast database, accuracy test, flow chart, fundamentals (also
-    // F10), sectors.
-    "look2", "TJchuanjian", "tjjianyian", "tliushui", "jbzl", "jbfenlei"};
+    // Lab tools: panorama, forecast database, accuracy test, flow chart.
+    "look2", "TJchuanjian", "tjjianyian", "tliushui"};
 
 constexpr int kCustomSizeSection = 209;
 constexpr int kTemplateManagerSection = 204;
@@ -299,6 +300,16 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"look4",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::TemplateManager, kTemplateManagerSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"jbzl",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::Fundamentals, kTextViewerSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"jbfenlei",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::Sectors, kSectorSection);
              return RedrawNeed::Nothing;
          }},
         // tfile(1..9) are menus but for tfile(4), a command on the menu bar.

@@ -64,6 +64,11 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
             break;
         case DialogRequest::InvestmentCalculator:
             caption = MenuCaption("ttzglq");
+        case DialogRequest::Fundamentals:
+            caption = MenuCaption("jbzl");
+            break;
+        case DialogRequest::Sectors:
+            caption = MenuCaption("jbfenlei");
             break;
         default:
             return ws_.programTitle;

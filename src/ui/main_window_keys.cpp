@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "analysis/text_viewer.h"
 #include "chart/crosshair.h"
 #include "chart/header.h"
 #include "chart/layout.h"
@@ -26,8 +27,13 @@ constexpr int kRightButton = 2;
 }  // namespace
 
 RedrawNeed MainWindowModel::KeyDown(int keyCode, int shift) {
-    // F10 opens the fundamentals, which come later; the codes above 1000 are commands, not keys.
-    if (!menu_.windowEnabled || keyCode == kKeyF10 || keyCode >= 1000) return RedrawNeed::Nothing;
+    // The codes above 1000 are commands, not keys.
+    if (!menu_.windowEnabled || keyCode >= 1000) return RedrawNeed::Nothing;
+    // F10 opens the fundamentals, also while a result row disables their menu item.
+    if (keyCode == kKeyF10) {
+        RequestDialog(DialogRequest::Fundamentals, kTextViewerSection);
+        return RedrawNeed::Nothing;
+    }
     const RedrawNeed need = Navigate(keyCode, shift);
     // A cursor move or a marking line shows in the header only; Sync has seen the menus.
     if (need != RedrawNeed::Header) Finish();

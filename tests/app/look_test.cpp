@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "analysis/text_viewer.h"
 #include "app/wexchart/about_dialog.h"
 #include "app/wexchart/analogue_dialog.h"
 #include "app/wexchart/chart_widget.h"
@@ -24,12 +26,14 @@
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
 #include "app/wexchart/search_dialog.h"
+#include "app/wexchart/sector_dialog.h"
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/splash_window.h"
 #include "app/wexchart/stock_selection_dialog.h"
 #include "app/wexchart/system_params_dialog.h"
 #include "app/wexchart/template_manager_dialog.h"
+#include "app/wexchart/text_viewer_dialog.h"
 #include "app_fixture.h"
 #include "chart/templates.h"
 #include "core/text_tables.h"
@@ -90,6 +94,51 @@ class LookTest : public QObject {
         for (QPushButton* b : dialog.findChildren<QPushButton*>())
             QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
         dialog.hide();
+    }
+
+    // The fundamentals of a demo stock in gform7, over the main window's client area; gform11
+    // after a search of the first sector on a keyword. Both fit the smaller screen with their
+    // whole captions.
+    void fundamentalsAndSectors() {
+        AppFixture app;
+        QVERIFY(app.StartShown());
+        Workspace& ws = app.ws;
+        for (int i = 0; i < ws.securities.Count(); ++i)
+            if (ws.securities.entries[static_cast<size_t>(i)].rfind("600004", 0) == 0)
+                ws.securities.position = i;
+        const TextViewerContent content = ShowFundamentals(ws);
+        TextViewerDialog viewer(content, QSize(1366, 700), 24, nullptr);
+        viewer.setWindowTitle(Q(content.caption));
+        viewer.show();
+        QCoreApplication::processEvents();
+        QVERIFY(viewer.grab().save(Out(QStringLiteral("gform7.png"))));
+        viewer.hide();
+
+        LoadTextSection(ws, 211);
+        SectorDialog dialog(ws, app.window->model(), {}, nullptr);
+        dialog.adjustSize();
+        dialog.show();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().save(Out(QStringLiteral("gform11.png"))));
+        // As a user: tick, choose a keyword, type the bounds of the earnings per share.
+        dialog.findChild<QCheckBox*>(QStringLiteral("Check1(0)"))->click();
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        emit combo->activated(combo->findText(QStringLiteral("软件")));
+        dialog.findChild<QCheckBox*>(QStringLiteral("Check1(4)"))->click();
+        for (const auto& [name, text] :
+             {std::pair{"Text2(6)", "10"}, std::pair{"Text2(7)", "200"}}) {
+            auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+            box->setText(QString::fromLatin1(text));
+            emit box->editingFinished();
+        }
+        dialog.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().save(Out(QStringLiteral("gform11_run.png"))));
+        QVERIFY(dialog.findChild<QListWidget*>(QStringLiteral("List1"))->count() > 0);
+        QVERIFY(dialog.width() <= 1366 && dialog.height() <= 740);
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        dialog.close();
     }
 
     void mainWindowInEachSchemeAndSize() {

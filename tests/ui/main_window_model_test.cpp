@@ -359,9 +359,22 @@ TEST_F(MainWindowModelTest, ItemsOfLaterDialogsStayDisabled) {
         EXPECT_EQ(model->RunCommand(key), RedrawNeed::Nothing) << key;
     }
     EXPECT_EQ(ws.view.chartType, ChartType::Candles);
-    EXPECT_EQ(model->KeyDown(121, 0), RedrawNeed::Nothing);  // F10: the fundamentals
     EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::None);
     EXPECT_FALSE(model->Menu().Enabled("tzhb0(14)"));
+}
+
+TEST_F(MainWindowModelTest, FundamentalsAndSectorsOpenTheirDialogs) {
+    EXPECT_TRUE(model->Menu().Enabled("jbzl"));
+    EXPECT_TRUE(model->Menu().Enabled("jbfenlei"));
+    model->RunCommand("jbfenlei");
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::Sectors);
+    model->RunCommand("jbzl");
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::Fundamentals);
+    // F10 runs the item's command.
+    EXPECT_EQ(model->KeyDown(121, 0), RedrawNeed::Nothing);
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::Fundamentals);
+    EXPECT_NE(model->DialogCaption(DialogRequest::Fundamentals).find(ws.texts.Caption(107)),
+              std::string::npos);
 }
 
 // Each chart item from the bar chart (barStyle 2): its chart type, break count, bar style and
