@@ -64,6 +64,7 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
             break;
         case DialogRequest::InvestmentCalculator:
             caption = MenuCaption("ttzglq");
+            break;
         case DialogRequest::Fundamentals:
             caption = MenuCaption("jbzl");
             break;

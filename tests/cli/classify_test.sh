@@ -30,8 +30,8 @@ cli classify --measures 3 --param 3:1=80 > "$work/long"
 [ "$(head -1 "$work/long" | cut -d, -f5)" != "$(awk -F, '$1 == 3' "$work/one" | head -1 | cut -d, -f5)" ]
 
 # Refused: no measures, an unknown one, a parameter it does not have.
-! cli classify 2> /dev/null
-! cli classify --measures 2 2> /dev/null
-! cli classify --measures 3 --param 3:2=5 2> /dev/null
-! cli classify --measures 3 --param 17:1=5 2> /dev/null
+! cli classify 2> /dev/null || false
+! cli classify --measures 2 2> /dev/null || false
+! cli classify --measures 3 --param 3:2=5 2> /dev/null || false
+! cli classify --measures 3 --param 17:1=5 2> /dev/null || false
 echo "classify test passed"

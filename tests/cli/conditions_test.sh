@@ -36,7 +36,7 @@ cli conditions show 12 | head -1 | grep -qx '用户自定义选股条件12'
     > "$copy/builder/Build13.dat"
 cli conditions show 13 | head -1 | grep -qx '用户自定义选股条件13'
 
-! cli conditions show 41 2> /dev/null
-! cli conditions show 0 2> /dev/null
-! cli conditions 2> /dev/null
+! cli conditions show 41 2> /dev/null || false
+! cli conditions show 0 2> /dev/null || false
+! cli conditions 2> /dev/null || false
 echo ok

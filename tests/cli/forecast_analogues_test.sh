@@ -48,8 +48,8 @@ cli "$stock" --lower > "$work/lower"
 head -1 "$work/lower" | grep -q 'trend>=86 shape>=84'
 
 # Refused: both boxes, marks not loaded, one mark, no code.
-! cli "$stock" --lower --lowest 2> /dev/null
-! cli "$stock" --marks 1,99999 2> /dev/null
-! cli "$stock" --marks 5 2> /dev/null
-! cli 2> /dev/null
+! cli "$stock" --lower --lowest 2> /dev/null || false
+! cli "$stock" --marks 1,99999 2> /dev/null || false
+! cli "$stock" --marks 5 2> /dev/null || false
+! cli 2> /dev/null || false
 echo "forecast analogues test passed"

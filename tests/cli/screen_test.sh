@@ -47,9 +47,9 @@ all=$(head -1 "$work/all" | sed 's/.*listed=\([0-9]*\)$/\1/')
 [ "$all" -eq $((tested < 100 ? tested : 100)) ]
 
 # Refused: no mode, an unknown condition or parameter, a bad set number.
-! cli screen 2> /dev/null
-! cli screen --mode verify --enable 500 2> /dev/null
-! cli screen --mode verify --param 999=1 2> /dev/null
-! cli screen --mode verify --param 5 2> /dev/null
-! cli screen --mode select --set 41 2> /dev/null
+! cli screen 2> /dev/null || false
+! cli screen --mode verify --enable 500 2> /dev/null || false
+! cli screen --mode verify --param 999=1 2> /dev/null || false
+! cli screen --mode verify --param 5 2> /dev/null || false
+! cli screen --mode select --set 41 2> /dev/null || false
 echo "screen test passed"

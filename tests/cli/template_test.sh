@@ -33,8 +33,8 @@ awk -F, -v c="$code" '$3 == c && $4 > 0.9999 && $4 < 1.0001 && $5 == 40 && $6 ==
 [ "$(wc -l < "$work/one")" -le 100 ]
 
 # Refused: marks off the loaded bars, a missing slot, an unknown template.
-! cli template save "$code" --market 1 --slot 4 --marks 1,2,$((last + 5)) 2> /dev/null
-! cli template save "$code" --market 1 --marks 1,2,3 2> /dev/null
+! cli template save "$code" --market 1 --slot 4 --marks 1,2,$((last + 5)) 2> /dev/null || false
+! cli template save "$code" --market 1 --marks 1,2,3 2> /dev/null || false
 [ ! -e "$copy/templet/Temp4.inf" ]
 cli template search --templates 9 > "$work/none"
 [ ! -s "$work/none" ]

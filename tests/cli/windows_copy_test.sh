@@ -30,5 +30,5 @@ for args in "000001 --market 1" "000001 --market 2"; do
     [ "$(wc -l < "$work/a.csv")" -ge 2000 ]
 done
 # The two markets' 000001 are different securities.
-! cmp -s <("$wexcli" --home "$home" bars 000001 --market 1) <("$wexcli" --home "$home" bars 000001 --market 2)
+! cmp -s <("$wexcli" --home "$home" bars 000001 --market 1) <("$wexcli" --home "$home" bars 000001 --market 2) || false
 echo "windows copy: ok"
