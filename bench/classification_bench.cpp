@@ -5,45 +5,22 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "bench/generated_market.h"
 #include "bench/load_floor.h"
-#include "core/app_paths.h"
+#include "bench/market_workspace.h"
 #include "screening/classification_search.h"
 
 namespace {
 
-// The workspace over the generated market; the searched lists are saved at the end of every
-// run, into a directory of their own that goes with it.
-struct ClassSetUp {
-    ClassSetUp() {
-        wex::bench::Market().SetUp(ws);
-        std::string dir = (std::filesystem::temp_directory_path() / "wexclass-XXXXXX").string();
-        if (mkdtemp(dir.data()) == nullptr) std::abort();
-        root = dir + "/";
-        ws.paths = wex::MakeAppPaths(root);
-        wex::EnsureWorkingDirectories(ws.paths);
-        ws.view.maxBars = 2288;
-        ws.view.dataFormat = 0;
-        ws.view.autoPeriods = true;
-        ws.selection.flags.assign(ws.securities.entries.size(), '1');
-        wex::ApplyListParamDefaults(ws.resultLists);
-        for (wex::ResultList& list : ws.resultLists.lists) list.editedParams = list.params;
-    }
-    ~ClassSetUp() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    wex::Workspace ws;
-    std::string root;
-};
-
 wex::Workspace& Ws() {
-    static ClassSetUp setUp;
-    return setUp.ws;
+    static wex::bench::MarketWorkspace market;
+    static const bool ready = [] {
+        wex::ApplyListParamDefaults(market.ws.resultLists);
+        for (wex::ResultList& list : market.ws.resultLists.lists) list.editedParams = list.params;
+        return true;
+    }();
+    (void)ready;
+    return market.ws;
 }
 
 // range(0) workers; 0 = all cores.

@@ -17,6 +17,7 @@ int CmdTemplate(Workspace& ws, const Args& args);
 int CmdConditions(Workspace& ws, const Args& args);
 int CmdScreen(Workspace& ws, const Args& args);
 int CmdClassify(Workspace& ws, const Args& args);
+int CmdFlow(Workspace& ws, const Args& args);
 int CmdForecast(Workspace& ws, const Args& args);
 int CmdForecastAnalogues(Workspace& ws, const Args& args);
 int CmdF10(Workspace& ws, const Args& args);

@@ -39,6 +39,8 @@ const Command kCommands[] = {
     {"classify", wex::cli::CmdClassify,
      "classify --measures K[,K...] [--param K:P=V ...] [--from YYYYMMDD] [--to YYYYMMDD]"
      " [--adjusted] [--jobs J]"},
+    {"flow", wex::cli::CmdFlow,
+     "flow [--ma N] [--length D] [--from YYYYMMDD] [--to YYYYMMDD] [--jobs J]"},
     {"forecast", wex::cli::CmdForecast,
      "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
      "        forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"

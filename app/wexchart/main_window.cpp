@@ -25,6 +25,7 @@
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/condition_dialog.h"
 #include "app/wexchart/custom_size_dialog.h"
+#include "app/wexchart/flow_chart_dialog.h"
 #include "app/wexchart/investment_calculator_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
@@ -563,6 +564,15 @@ void MainWindow::OpenRequestedDialog() {
             dialog.exec();
             chart_->setFocus();
             Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::FlowChart: {
+            if (flowChart_ == nullptr)
+                flowChart_ = std::make_unique<FlowChartDialog>(
+                    ws_, [this] { OpenSelectionDialog(); }, this);
+            ShowDialog(*flowChart_, model_->DialogCaption(request));
+            flowChart_->show();
+            flowChart_->raise();
             return;
         }
         case DialogRequest::Calculator:

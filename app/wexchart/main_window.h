@@ -22,6 +22,7 @@ namespace wex {
 
 class ChartWidget;
 class ConditionDialog;
+class FlowChartDialog;
 class SelectionDialog;
 class ParamFrameWidget;
 class SidePanel;
@@ -95,6 +96,7 @@ class MainWindow : public QMainWindow {
     std::vector<std::pair<std::string, QAction*>> buttons_;  // tool bar: item key, button
     std::unique_ptr<SelectionDialog> selection_;             // created once, only hidden
     std::unique_ptr<ConditionDialog> conditions_;            // gform12, likewise
+    std::unique_ptr<FlowChartDialog> flowChart_;             // gform13, not modal
     uint64_t syncedRevision_ = UINT64_MAX;  // the model's UiRevision at the last SyncUi
     bool applying_ = false;
     bool closing_ = false;

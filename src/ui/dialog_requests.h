@@ -19,6 +19,7 @@ enum class DialogRequest {
     InvestmentCalculator,  // gform14 (section 214)
     Fundamentals,      // the text viewer gform7 (section 207)
     Sectors,           // gform11 (section 211)
+    FlowChart,         // gform13 (section 213), not modal
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "analysis/flow_chart_model.h"
 #include "analysis/sector_dialog_model.h"
 #include "analysis/text_viewer.h"
 #include "chart/crosshair.h"
@@ -16,6 +17,7 @@
 #include "forecast/analogue_summary.h"
 #include "forecast/cycle_forecast.h"
 #include "screening/favourites.h"
+#include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
 #include "screening/stock_selection_model.h"
 #include "session/config_colors.h"
@@ -37,8 +39,8 @@ namespace {
 const std::vector<std::string> kNotYetAvailable = {
     // Forecasting.
     "tjyc1",
-    // Lab tools: panorama, forecast database, accuracy test, flow chart.
-    "look2", "TJchuanjian", "tjjianyian", "tliushui"};
+    // Lab tools: panorama, forecast database, accuracy test.
+    "look2", "TJchuanjian", "tjjianyian"};
 
 constexpr int kCustomSizeSection = 209;
 constexpr int kTemplateManagerSection = 204;
@@ -310,6 +312,17 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"jbfenlei",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::Sectors, kSectorSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"tliushui",
+         [](M& m, const std::string&, int) {
+             // gform1 offers day data with the ex-rights box set; the chart opens beside the
+             // main window, which stays usable.
+             SelectionSet& s = m.ws_.selection;
+             s.periodOption = 0;
+             s.adjustChecked = true;
+             UpdatePeriodControls(m.ws_);
+             m.RequestDialog(DialogRequest::FlowChart, kFlowSection);
              return RedrawNeed::Nothing;
          }},
         // tfile(1..9) are menus but for tfile(4), a command on the menu bar.

@@ -71,6 +71,9 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::Sectors:
             caption = MenuCaption("jbfenlei");
             break;
+        case DialogRequest::FlowChart:
+            caption = MenuCaption("tliushui");
+            break;
         default:
             return ws_.programTitle;
     }

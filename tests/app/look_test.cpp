@@ -21,6 +21,7 @@
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/condition_dialog.h"
 #include "app/wexchart/custom_size_dialog.h"
+#include "app/wexchart/flow_chart_dialog.h"
 #include "app/wexchart/investment_calculator_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
@@ -99,6 +100,25 @@ class LookTest : public QObject {
     // The fundamentals of a demo stock in gform7, over the main window's client area; gform11
     // after a search of the first sector on a keyword. Both fit the smaller screen with their
     // whole captions.
+    // gform13 after a rebuild over the demo market, the shown security's newest bars over it.
+    void flowChart() {
+        AppFixture app;
+        QVERIFY(app.Start());
+        Workspace& ws = app.ws;
+        LoadTextSection(ws, kFlowSection);
+        FlowChartDialog dialog(ws, {}, nullptr);
+        dialog.show();
+        // The question before the rebuild is answered OK by the fixture's interface.
+        dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.model().hasGrid());
+        dialog.findChild<QPushButton*>(QStringLiteral("Command5"))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().save(Out(QStringLiteral("gform13.png"))));
+        QVERIFY(dialog.width() <= 1366 && dialog.height() <= 740);
+        dialog.close();
+    }
+
     void fundamentalsAndSectors() {
         AppFixture app;
         QVERIFY(app.StartShown());

@@ -270,7 +270,8 @@ TEST_F(MainWindowModelTest, LabToolsOpenTheirDialogs) {
                  {"look1", DialogRequest::ConditionEditor, "  C147"},
                  {"tfile(4)", DialogRequest::StockSelection, "  C138"},
                  {"tjqfx", DialogRequest::Analogue, "  C39"},
-                 {"ttzglq", DialogRequest::InvestmentCalculator, "  C82"}};
+                 {"ttzglq", DialogRequest::InvestmentCalculator, "  C82"},
+                 {"tliushui", DialogRequest::FlowChart, "  C106"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(model->Menu().Enabled(c.item)) << c.item;
         EXPECT_EQ(model->RunCommand(c.item), RedrawNeed::Nothing) << c.item;

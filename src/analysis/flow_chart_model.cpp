@@ -1,0 +1,135 @@
+#include "analysis/flow_chart_model.h"
+
+#include <algorithm>
+
+#include "core/file_util.h"
+#include "core/numeric.h"
+#include "data/date_text.h"
+#include "session/workspace.h"
+
+namespace wex {
+
+FlowChartModel::FlowChartModel(Workspace& ws) : ws_(ws), texts_(ws.texts.dialogTexts) {
+    status_ = Text(flow_text::kIdle);
+}
+
+const std::string& FlowChartModel::Text(int entry) const {
+    static const std::string empty;
+    return entry >= 0 && static_cast<size_t>(entry) < texts_.size() ? texts_[static_cast<size_t>(entry)]
+                                                                    : empty;
+}
+
+void FlowChartModel::Changed() const {
+    if (changed_) changed_();
+}
+
+void FlowChartModel::SetPeriod(int n) {
+    if (running_) return;
+    period_ = std::clamp(n, kFlowPeriodMin, kFlowPeriodMax);
+    Changed();
+}
+
+void FlowChartModel::SetStretch(int d) {
+    if (running_) return;
+    stretch_ = std::clamp(d, kFlowStretchMin, kFlowStretchMax);
+    Changed();
+}
+
+bool FlowChartModel::Rebuild() {
+    if (running_) return false;
+    if (ws_.ui != nullptr &&
+        !ws_.ui->AskOkCancel(Text(flow_text::kQuestion) + "\n" + Text(flow_text::kQuestionMore),
+                             Text(flow_text::kNoteTitle), true))
+        return false;
+    running_ = true;
+    stop_ = false;
+    marks_.clear();
+    Changed();
+    // The main window stays usable meanwhile: what the run sets in its view goes back after it.
+    ViewState& v = ws_.view;
+    const DataPeriod period = v.dataPeriod;
+    const bool adjust = v.adjustMode;
+    const int32_t start = v.startDate;
+    const int32_t end = v.endDate;
+    FlowBuildRequest request;
+    request.period = period_;
+    request.stretch = stretch_;
+    const int32_t today = TodayDate();
+    request.startDate = DateTextToNumber(ws_.startDateText, today);
+    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    FlowBuildHooks hooks;
+    hooks.progress = [this](int done, int total, int32_t index, const FlowGrid& grid) {
+        progressDone_ = done;
+        progressTotal_ = total;
+        if (index >= 0 && index < ws_.securities.Count())
+            status_ = Text(flow_text::kRunning) + ws_.securities.entries[static_cast<size_t>(index)];
+        grid_ = grid;
+        hasGrid_ = true;
+        Changed();
+        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
+        if (ws_.view.abortFlag > 1) stop_ = true;
+    };
+    const FlowBuildOutcome outcome = RebuildFlowChart(ws_, request, grid_, stop_, hooks);
+    hasGrid_ = true;
+    v.dataPeriod = period;
+    v.adjustMode = adjust;
+    v.startDate = start;
+    v.endDate = end;
+    running_ = false;
+    progressDone_ = progressTotal_ = 0;
+    status_ = Text(flow_text::kIdle);
+    if (!outcome.written && ws_.ui != nullptr)
+        ws_.ui->ShowMessage(Text(flow_text::kNotWritten) + " " + FlowFilePath(ws_),
+                            Text(flow_text::kNoteTitle), MessageKind::Error);
+    Changed();
+    return true;
+}
+
+void FlowChartModel::Stop() {
+    if (!running_) return;
+    ws_.view.abortFlag = 2;
+    stop_ = true;
+}
+
+bool FlowChartModel::Read() {
+    if (running_) return false;
+    std::optional<FlowGrid> stored = ReadFlowFile(FlowFilePath(ws_));
+    if (!stored) return false;
+    grid_ = std::move(*stored);
+    hasGrid_ = true;
+    marks_.clear();
+    if (grid_.period >= kFlowPeriodMin && grid_.period <= kFlowPeriodMax) period_ = grid_.period;
+    if (grid_.stretch >= kFlowStretchMin && grid_.stretch <= kFlowStretchMax)
+        stretch_ = grid_.stretch;
+    Changed();
+    return true;
+}
+
+void FlowChartModel::MarkCurrentSecurity() {
+    marks_.clear();
+    const int half = period_ / 2;
+    const int last = ws_.view.lastBar;
+    FlowScratch scratch;
+    std::vector<FlowCell> cells;
+    FlowCells(ws_.bars, ws_.view.firstBar, last, half, stretch_, scratch, cells,
+              last - kFlowMarkedBars + 1);
+    // Green from dark for the tenth newest bar to bright for the newest, whichever are drawn.
+    const int first = std::max(ws_.view.firstBar + stretch_ + half - 2, last - kFlowMarkedBars + 1);
+    int green = 103 + 16 * (first - (last - kFlowMarkedBars + 1));
+    for (const FlowCell& cell : cells) {
+        marks_.push_back({cell, green});
+        green += 16;
+    }
+    Changed();
+}
+
+bool FlowChartModel::RequestClose() {
+    ws_.view.abortFlag = 4;
+    if (running_) {
+        stop_ = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace wex
