@@ -251,3 +251,27 @@ TEST_F(ClassificationRunTest, ExpectedCrossListsOnlyWhereItsSlotIsTicked) {
 
 }  // namespace
 }  // namespace wex::test
+
+namespace wex::test {
+namespace {
+
+TEST_F(ClassificationRunTest, SpanMeasuresAloneLoadOnlyTheirSpan) {
+    // A main span that cannot load (it ends before it starts): with only 8 ticked it is never
+    // loaded, so 8 lists; with 6 ticked as well the failed main load skips 8 too.
+    ClassificationRequest request;
+    request.mainStart = 20200101;
+    request.mainEnd = 20190101;
+    request.spanStart = 20190301;
+    request.spanEnd = 20190601;
+    request.ticked[8] = true;
+    const std::atomic<bool> stop{false};
+    RunClassificationSearch(ws, request, stop);
+    EXPECT_GE(ws.resultLists.lists[8].securityIndex[0], 1);
+    request.ticked[6] = true;
+    RunClassificationSearch(ws, request, stop);
+    EXPECT_EQ(ws.resultLists.lists[8].securityIndex[0], -1);
+    EXPECT_EQ(ws.resultLists.lists[6].securityIndex[0], -1);
+}
+
+}  // namespace
+}  // namespace wex::test
