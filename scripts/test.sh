@@ -9,14 +9,17 @@ scripts/build.sh build
 (cd build && ctest --output-on-failure -j"$(nproc)")
 scripts/build.sh build-asan -DWEX_SANITIZE=ON -DWEX_BUILD_GUI=OFF -DWEX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$(nproc)" -L engine)
-# The calculators, the template search and the screening runs on several workers, in threads at
-# once: a race is reported and fails the run.
+# The calculators and the whole-market runs on several workers, in threads at once: a race is
+# reported and fails the run.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEX_TSAN=ON \
     -DWEX_BUILD_GUI=OFF -DWEX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan --target wex_indicator_tests wex_screening_tests wex_analysis_tests -j"$(nproc)"
+cmake --build build-tsan --target wex_indicator_tests wex_screening_tests wex_analysis_tests \
+    wex_forecast_tests -j"$(nproc)"
 build-tsan/tests/wex_indicator_tests
-build-tsan/tests/wex_screening_tests --gtest_filter='TemplateSearch*:ScreeningRun*:StockSelection*'
-build-tsan/tests/wex_analysis_tests --gtest_filter='SectorRun*:SectorDialog*'
+build-tsan/tests/wex_screening_tests \
+    --gtest_filter='TemplateSearch*:ScreeningRun*:StockSelection*:ClassificationRun*'
+build-tsan/tests/wex_analysis_tests --gtest_filter='SectorRun*:SectorDialog*:FlowRun*'
+build-tsan/tests/wex_forecast_tests --gtest_filter='AnalogueTest.*Workers*'
 # The fuzz targets, built with clang and libFuzzer: their regression inputs, then ten seconds each.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWEX_BUILD_GUI=OFF -DWEX_BUILD_BENCH=OFF -DWEX_FUZZ=ON >/dev/null
