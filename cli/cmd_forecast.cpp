@@ -13,7 +13,8 @@ namespace wex::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n";
+    "usage: forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
+    "       forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]\n";
 
 // The cycle trend prediction of the close: bar, date, real close and forecast from the window's
 // first bar to the last slot of the arrays; the bars after the last real one have no date and
@@ -75,6 +76,8 @@ int CmdForecast(Workspace& ws, const Args& args) {
     const std::vector<std::string> positionals = Positionals(args);
     if (!positionals.empty() && args.front() == "cycle" && positionals.size() == 2)
         return Cycle(ws, Args(args.begin() + 1, args.end()));
+    if (!positionals.empty() && args.front() == "quick" && positionals.size() == 2)
+        return ForecastQuick(ws, Args(args.begin() + 1, args.end()));
     std::cerr << kUsage;
     return 2;
 }

@@ -37,13 +37,16 @@ const Command kCommands[] = {
      "        [--period day|week|month] [--adjusted] [--from YYYYMMDD] [--to YYYYMMDD]"
      " [--jobs J]"},
     {"forecast", wex::cli::CmdForecast,
-     "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]"},
+     "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
+     "        forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]"},
+    {"forecast-db", wex::cli::CmdForecastDb,
+     "forecast-db build [--resume] [--jobs J] [--from YYYYMMDD] [--to YYYYMMDD]"},
 #ifdef WEX_WITH_RENDER
     {"render", wex::cli::CmdRender,
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"
      "        [--panels ID,ID,ID] [--ma 0|1|2] [--style K|B|P] [--gaps] [--levels] [--cumulative]\n"
      "        [--novolume] [--scheme 0..3] [--picture 0..4] [--cursor BAR]\n"
-     "        [--type 1|2|10|11|12|13|14] [--break 3|4|5] [--from YYYYMMDD] [--to YYYYMMDD]\n"
+     "        [--type 1|2|3|10|11|12|13|14] [--break 3|4|5] [--from YYYYMMDD] [--to YYYYMMDD]\n"
      "        [--period day|week|month] [--adjusted] [--forecast] [--record FILE.txt]"},
 #endif
     // WexNet's work: it shares nothing with Wexchart's configuration.

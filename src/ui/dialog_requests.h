@@ -15,6 +15,7 @@ enum class DialogRequest {
     TemplateSearch,    // gform5 (section 205)
     ConditionEditor,   // gform12 (section 212)
     StockSelection,    // gform6 (section 206)
+    ForecastDatabase,  // wexform5 (section 105)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

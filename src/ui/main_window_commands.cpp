@@ -12,6 +12,7 @@
 #include "chart/panels.h"
 #include "chart/param_frames.h"
 #include "forecast/cycle_forecast.h"
+#include "forecast/database_dialog_model.h"
 #include "screening/favourites.h"
 #include "screening/shown_list.h"
 #include "screening/stock_selection_model.h"
@@ -32,12 +33,11 @@ namespace {
 // its keys here; until then the items show but stay disabled and their commands do nothing.
 const std::vector<std::string> kNotYetAvailable = {
     // Forecasting.
-    "tjqfx", "tjyc1",
+    "tjqfx",
     // Investment calculator.
     "ttzglq",
-    // Lab tools: panorama, forecast database, accuracy test, flow chart, fundamentals (also
-    // F10), sectors.
-    "look2", "TJchuanjian", "tjjianyian", "tliushui", "jbzl", "jbfenlei"};
+    // Lab tools: panorama, accuracy test, flow chart, fundamentals (also F10), sectors.
+    "look2", "tjjianyian", "tliushui", "jbzl", "jbfenlei"};
 
 constexpr int kCustomSizeSection = 209;
 constexpr int kTemplateManagerSection = 204;
@@ -289,6 +289,16 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"look4",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::TemplateManager, kTemplateManagerSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"tjyc1",
+         [](M& m, const std::string&, int) {
+             m.ws_.view.chartType = ChartType::QuickForecast;
+             return m.Reload();
+         }},
+        {"TJchuanjian",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::ForecastDatabase, kDatabaseDialogSection);
              return RedrawNeed::Nothing;
          }},
         // tfile(1..9) are menus but for tfile(4), a command on the menu bar.

@@ -59,6 +59,9 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::StockSelection:
             caption = ws_.texts.Caption(138);
             break;
+        case DialogRequest::ForecastDatabase:
+            caption = MenuCaption("TJchuanjian");
+            break;
         default:
             return ws_.programTitle;
     }
