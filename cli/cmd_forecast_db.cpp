@@ -43,10 +43,10 @@ int CmdForecastDb(Workspace& ws, const Args& args) {
         std::cerr << "no stopped build to resume (temp.ini holds position 0)\n";
         return 1;
     }
-    if (request.mode == DatabaseBuildMode::Rebuild) ClearForecastDatabase(ws.paths.dat0Dir);
     DatabaseBuildOutcome outcome;
     {
         const InterruptScope interrupt;
+        if (request.mode == DatabaseBuildMode::Rebuild) ClearForecastDatabase(ws.paths.dat0Dir);
         outcome = BuildForecastDatabase(ws, request, interrupt.flag());
     }
     std::cout << "securities " << outcome.securities << "\ncoded bars " << outcome.codedBars

@@ -89,8 +89,12 @@ void DatabaseDialogModel::Stop() {
 
 bool DatabaseDialogModel::RequestClose(ChartHost& chart) {
     if (closed_) return true;
-    if (running_) return false;
     ws_.view.abortFlag = 4;
+    if (running_) {
+        // The build stops; the dialog stays until it has.
+        stop_ = true;
+        return false;
+    }
     closed_ = true;
     RestoreViewAfterDialog(ws_, chart);
     return true;

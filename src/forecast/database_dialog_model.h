@@ -64,8 +64,8 @@ class DatabaseDialogModel {
     // Workers of a build (all cores when not set).
     void SetJobs(int jobs) { jobs_ = jobs; }
 
-    // Closing: refused while a build runs; otherwise the view is restored. True when the dialog
-    // may close.
+    // Closing: refused while a build runs (the build stops); otherwise the view is restored.
+    // True when the dialog may close.
     bool RequestClose(ChartHost& chart);
     bool closed() const { return closed_; }
 

@@ -185,14 +185,17 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
     const OrderedRunOutcome ran = RunInOrder(count, jobs, run, stop);
     outcome.stopped = ran.stopped;
 
-    for (const auto& [name, image] : images) {
-        if (!WriteFileAtomic(ResolveForWrite(dat0 + name), image.bytes())) {
-            outcome.writeFailed = true;
-            continue;
-        }
-        ++outcome.filesWritten;
+    // Each file touched written once, then the marker: a build killed before the marker is
+    // written resumes where the previous marker says.
+    std::vector<std::pair<std::string, std::string>> files;
+    files.reserve(images.size());
+    for (auto& [name, image] : images) {
         outcome.records += image.records();
+        files.emplace_back(dat0 + name, image.TakeBytes());
     }
+    images.clear();
+    outcome.filesWritten = WriteFilesAtomic(files);
+    outcome.writeFailed = outcome.filesWritten != static_cast<int>(files.size());
     WriteFileAtomic(ResolveForWrite(programDir + "ERROR.TXT"), errors);
     const int next = start + ran.merged;
     outcome.nextPosition = next >= total ? 0 : next;

@@ -51,6 +51,7 @@ class DatabaseFileImage {
     // record-by-record merge leaves in the file.
     void Merge(PatternRecord record, MergeCounters& counters);
     const std::string& bytes() const { return bytes_; }
+    std::string TakeBytes() { return std::move(bytes_); }
     int records() const { return RecordCount(bytes_.size()); }
 
   private:

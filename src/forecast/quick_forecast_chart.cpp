@@ -73,7 +73,7 @@ QuickTableGeometry DrawChangeTable(ChartContext& cx, const QuickPlot& plot,
     for (int d = 1; d <= rows; ++d)
         firstWidth = std::max(firstWidth, canvas.TextWidth(ws.texts.Message(45) + std::to_string(d) +
                                                            ws.texts.Message(46)));
-    firstWidth += 6 * tx;
+    firstWidth += canvas.TextWidth("00");
 
     QuickTableGeometry g;
     g.rows = rows;
@@ -149,14 +149,26 @@ QuickForecast DrawQuickForecast(ChartContext& cx, QuickTableGeometry* table) {
     plot.left = L.plotLeft;
     plot.right = L.plotRight;
     plot.priceTop = L.priceTop;
-    plot.priceBottom = L.priceBottom;
+    // No indicator panels here: the price pane takes their room.
+    plot.priceBottom = v.panelCount > 0 ? std::max(L.priceBottom, L.panelsBottom) : L.priceBottom;
     plot.volumeTop = L.volumeTop;
     plot.volumeBottom = L.volumeBottom;
     const bool volumePane = v.volumePane && L.volumeBottom > L.volumeTop;
 
     const int last = v.lastBar;
     const int first = std::max({last - params.longWindow + 1, v.firstBar, 1});
+    // The titles, values, crosshair labels and marking lines belong to the bar charts.
     Overlay& overlay = cx.state.overlay;
+    for (OverlayLabel& label : overlay.label6) {
+        label.text.clear();
+        label.visible = false;
+    }
+    for (OverlayLine& line : overlay.line5) line.visible = false;
+    for (std::string& value : overlay.label8) value.clear();
+    for (OverlayLabel& label : overlay.label2) label.visible = false;
+    overlay.label4.visible = false;
+    overlay.label4.text.clear();
+    for (OverlayLine& line : overlay.line4) line.visible = false;
     for (size_t r = 0; r < overlay.paneRecords.size(); ++r) overlay.paneRecords[r].bottom = -1;
     if (last < 1 || first > last) {
         if (table != nullptr) *table = {};

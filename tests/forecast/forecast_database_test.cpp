@@ -269,7 +269,9 @@ TEST_F(ForecastDatabaseTest, ResumeMarkerPastTheListBuildsNothing) {
     EXPECT_EQ(ReadBuildMarker(ws.paths.programDir).next, 0);
     auto now = Snapshot();
     for (const auto& [name, bytes] : whole) {
-        if (name != "temp.ini" && name != "ERROR.TXT") EXPECT_TRUE(now[name] == bytes) << name;
+        if (name != "temp.ini" && name != "ERROR.TXT") {
+            EXPECT_TRUE(now[name] == bytes) << name;
+        }
     }
     // A garbled marker reads as no interrupted build.
     dir.Write("temp.ini", std::string("\xff\xfe garbage", 10));
