@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,11 +298,14 @@ bool WriteFileAtomic(std::string_view path, std::string_view contents) {
 
 int WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files) {
     // Batches of files stay open and locked until they are renamed; one file-system sync per
-    // batch instead of one per file.
-    constexpr size_t kBatch = 256;
+    // batch instead of one per file. A batch takes at most half the descriptors allowed.
+    struct rlimit limit {};
+    size_t batchSize = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        batchSize = std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 2), 16, 1024);
     int written = 0;
-    for (size_t from = 0; from < files.size(); from += kBatch) {
-        const size_t to = std::min(files.size(), from + kBatch);
+    for (size_t from = 0; from < files.size(); from += batchSize) {
+        const size_t to = std::min(files.size(), from + batchSize);
         struct Pending {
             std::string target, temp;
             int fd = -1;
@@ -311,7 +315,7 @@ int WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& fil
         batch.reserve(to - from);
         for (size_t k = from; k < to; ++k) {
             Pending p;
-            p.target = ResolveForWrite(files[k].first);
+            p.target = files[k].first;
             p.fd = CreateLockedTemp(p.target, p.temp);
             if (p.fd >= 0) {
                 const std::string& contents = files[k].second;

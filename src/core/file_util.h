@@ -54,7 +54,8 @@ std::optional<uint64_t> FileLength(std::string_view path);
 bool WriteFileAtomic(std::string_view path, std::string_view contents);
 // WriteFileAtomic for many files (path, contents) at once, each file written to its temporary
 // file and renamed, the data made durable by one file-system sync per batch of files rather
-// than one per file. Returns how many were written; a file that could not be written keeps its
+// than one per file. The paths are used as given (no case-insensitive look-up: the caller
+// resolves them). Returns how many were written; a file that could not be written keeps its
 // old contents.
 int WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files);
 // As WriteFileAtomic, but leaves the file alone (not even rewritten) when it already holds

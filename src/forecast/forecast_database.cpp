@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cctype>
+#include <unordered_map>
 #include <memory>
 
 #include "core/app_paths.h"
@@ -29,6 +30,7 @@ void CodeSecurityBars(BarSeries& bars, int firstBar, int lastBar, int32_t limitP
     ComputePatternAverages(bars, firstBar, lastBar, params, scratch.averages);
     const int step = std::max(1, params.step);
     const int lowest = firstBar + params.longWindow + params.longerAverage;
+    out.reserve(static_cast<size_t>(std::max(0, (lastBar - kQuickHorizon - lowest) / step + 1)));
     const CodedBar* previous = nullptr;
     for (int q = lastBar - kQuickHorizon; q >= lowest; q -= step) {
         CodedBar coded;
@@ -49,6 +51,7 @@ void CodeSecurityBars(BarSeries& bars, int firstBar, int lastBar, int32_t limitP
 void ClearForecastDatabase(const std::string& dat0Dir) {
     EnsureDirectory(dat0Dir);
     const std::string dir = ResolvePath(dat0Dir).value_or(dat0Dir);
+    RemoveStaleTempFiles(dir);
     for (const std::string& name : ListDirectory(dir, "*.dat"))
         std::remove((dir + "/" + name).c_str());
 }
@@ -92,6 +95,8 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
     const std::string& programDir = ws.paths.programDir;
     EnsureDirectory(ws.paths.dat0Dir);
     const std::string dat0 = ResolvePath(ws.paths.dat0Dir).value_or(ws.paths.dat0Dir) + "/";
+    // What a killed build left half written.
+    RemoveStaleTempFiles(dat0);
 
     const BuildMarker marker = ReadBuildMarker(programDir);
     int start = 0;
@@ -136,8 +141,21 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
     for (BuildWorker& w : workers) w.cache.listings.SetSnapshots(true);
     const int minimum = MinimumCodedBars(params);
 
+    // The files there now, by their names in capitals, listed once: a file is then read or
+    // written under the name it has, without looking the directory up again.
+    std::unordered_map<std::string, std::string> existing;
+    for (const std::string& name : ListDirectory(dat0, "*.dat")) {
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        existing.emplace(std::move(key), name);
+    }
+    auto onDisk = [&](const std::string& name) {
+        const auto it = existing.find(name);
+        return it == existing.end() ? name : it->second;
+    };
+
     // The files touched, by name, as the record-by-record merge would leave them.
-    std::map<std::string, DatabaseFileImage> images;
+    std::unordered_map<std::string, DatabaseFileImage> images;
     std::string errors;
     int32_t lastMerged = -1;
 
@@ -170,7 +188,9 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
         for (CodedBar& coded : item.bars) {
             auto it = images.find(coded.file);
             if (it == images.end()) {
-                std::string bytes = ReadWholeFile(dat0 + coded.file).value_or(std::string());
+                std::string bytes;
+                if (existing.count(coded.file) != 0)
+                    bytes = ReadWholeFile(dat0 + onDisk(coded.file)).value_or(std::string());
                 it = images.emplace(coded.file, DatabaseFileImage(std::move(bytes))).first;
             }
             it->second.Merge(coded.record, outcome.counters);
@@ -191,12 +211,14 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
     files.reserve(images.size());
     for (auto& [name, image] : images) {
         outcome.records += image.records();
-        files.emplace_back(dat0 + name, image.TakeBytes());
+        files.emplace_back(dat0 + onDisk(name), image.TakeBytes());
     }
+    // In name order, so the files are written the same way every time.
+    std::sort(files.begin(), files.end());
     images.clear();
     outcome.filesWritten = WriteFilesAtomic(files);
     outcome.writeFailed = outcome.filesWritten != static_cast<int>(files.size());
-    WriteFileAtomic(ResolveForWrite(programDir + "ERROR.TXT"), errors);
+    WriteFileAtomic(programDir + "ERROR.TXT", errors);
     const int next = start + ran.merged;
     outcome.nextPosition = next >= total ? 0 : next;
     if (!outcome.writeFailed) {

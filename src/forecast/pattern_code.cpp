@@ -48,7 +48,9 @@ std::string PatternCode(const PatternAverages& averages, int q, int n) {
     const float* p = averages.price.Bar0();
     const float* v = averages.volume.Bar0();
     const int from = q - n + 1;
-    if (n < 1) return {};
+    // A window reaching before the first bar (a short window longer than the long one) has
+    // no code.
+    if (n < 1 || from < 1 || q > BarSeries::kLastSlot) return {};
     const float loP = *std::min_element(p + from, p + q + 1);
     const float hiP = *std::max_element(p + from, p + q + 1);
     const float loV = *std::min_element(v + from, v + q + 1);

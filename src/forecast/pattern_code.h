@@ -59,8 +59,8 @@ void ComputePatternAverages(const BarSeries& bars, int firstBar, int lastBar,
 
 // The code of bar q over the window q - n + 1 .. q: two digits (price level, volume level) for
 // bar q, then for each older bar whose state class differs from the one before it (and is
-// one), up to eight digits. Empty when a level is undefined. The window must lie within the
-// bars whose averages are defined.
+// one), up to eight digits. Empty when a level is undefined or the window starts before bar 1.
+// The window should lie within the bars whose averages are defined.
 std::string PatternCode(const PatternAverages& averages, int q, int n);
 
 // Digits 5..8 (or 5..6) folded to 1, 3, 4 or 6; empty for a code shorter than four digits.

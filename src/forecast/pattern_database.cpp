@@ -30,10 +30,11 @@ PatternRecord RecordAt(std::string_view bytes, int r) {
 void PutRecord(std::string& bytes, int r, const PatternRecord& record) {
     const size_t start = static_cast<size_t>(r - 1) * kRecordBytes;
     if (bytes.size() < start + kRecordBytes) bytes.resize(start + kRecordBytes, '\0');
-    std::string encoded;
-    encoded.reserve(kRecordBytes);
-    for (const float v : record.value) AppendFloat(encoded, v);
-    std::memcpy(bytes.data() + start, encoded.data(), kRecordBytes);
+    char* out = bytes.data() + start;
+    for (const float v : record.value) {
+        const auto u = std::bit_cast<uint32_t>(v);
+        for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<char>((u >> shift) & 0xFF);
+    }
 }
 
 std::vector<PatternRecord> DecodeDatabaseFile(std::string_view bytes) {
