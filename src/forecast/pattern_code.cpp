@@ -26,7 +26,16 @@ int QuantizeLevel(float value, float lo, float hi, int levels) {
     const float range = hi - lo;
     if (static_cast<double>(range) < 0.0001) return 0;
     const float scaled = (value - lo) * static_cast<float>(levels) / range;
-    const int level = RoundHalfEven(scaled) + 1;
+    int nearest = 0;
+    if (scaled >= 0.0F && scaled < 8388608.0F) {
+        // Half to even without a library call: the fraction of a float this small is exact.
+        nearest = static_cast<int>(scaled);
+        const float fraction = scaled - static_cast<float>(nearest);
+        if (fraction > 0.5F || (fraction == 0.5F && (nearest & 1) != 0)) ++nearest;
+    } else {
+        nearest = RoundHalfEven(scaled);
+    }
+    const int level = nearest + 1;
     return level == levels + 1 ? levels : level;
 }
 
@@ -51,10 +60,12 @@ std::string PatternCode(const PatternAverages& averages, int q, int n) {
     // A window reaching before the first bar (a short window longer than the long one) has
     // no code.
     if (n < 1 || from < 1 || q > BarSeries::kLastSlot) return {};
-    const float loP = *std::min_element(p + from, p + q + 1);
-    const float hiP = *std::max_element(p + from, p + q + 1);
-    const float loV = *std::min_element(v + from, v + q + 1);
-    const float hiV = *std::max_element(v + from, v + q + 1);
+    const auto [loPIt, hiPIt] = std::minmax_element(p + from, p + q + 1);
+    const auto [loVIt, hiVIt] = std::minmax_element(v + from, v + q + 1);
+    const float loP = *loPIt;
+    const float hiP = *hiPIt;
+    const float loV = *loVIt;
+    const float hiV = *hiVIt;
 
     std::string code;
     int current = 0;

@@ -110,7 +110,14 @@ void DatabaseFileImage::Merge(PatternRecord record, MergeCounters& counters) {
     const auto it = first_.find(key);
     const int position = it != first_.end() ? it->second : records() + 1;
     if (position > kMaxRecords) return;
-    if (!CombineRecord(RecordAt(bytes_, position), record, counters)) return;
+    // Only a record that takes the occurrence is read whole.
+    PatternRecord stored;
+    const uint64_t start = static_cast<uint64_t>(position - 1) * kRecordBytes;
+    if (start + 4 <= bytes_.size())
+        stored.Field(1) = std::bit_cast<float>(ReadLe32(bytes_.data() + start));
+    if (stored.Field(1) >= 1.0F && stored.Field(1) < static_cast<float>(kMaxOccurrences))
+        stored = RecordAt(bytes_, position);
+    if (!CombineRecord(stored, record, counters)) return;
     PutRecord(bytes_, position, record);
     if (it == first_.end()) first_.emplace(key, position);
 }

@@ -66,6 +66,19 @@ first=$(sed -n 2p "$work/quick" | cut -d, -f5)
 awk -v a="$last" -v b="$first" 'BEGIN { d = (b - a) / a; exit !(d > -0.2 && d < 0.2) }'
 cli forecast quick 600004 --market 1 | cmp - "$work/quick"
 
+# The chart of type 3: the table's bucket labels and day rows are drawn; without a database
+# only the real bars.
+if "$wexcli" 2>&1 | grep -q "render CODE"; then
+    cli render 600004 --market 1 --type 3 --out "$work/quick.png" --record "$work/quick.rec"
+    [ -s "$work/quick.png" ]
+    grep -q '^text .* "-4%"$' "$work/quick.rec"
+    [ "$(grep -c '^text .* "5%"$' "$work/quick.rec")" -eq 1 ]
+    mv "$work/home/dat0" "$work/dat0.kept"
+    cli render 600004 --market 1 --type 3 --out "$work/bare.png" --record "$work/bare.rec"
+    if grep -q '"-4%"' "$work/bare.rec"; then exit 1; fi
+    mv "$work/dat0.kept" "$work/home/dat0"
+fi
+
 # Refused: no code, a short series.
 if cli forecast quick > /dev/null 2>&1; then exit 1; fi
 to=$(sed -n 30p "$work/bars" | cut -d, -f1)
