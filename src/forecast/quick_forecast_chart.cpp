@@ -88,6 +88,9 @@ QuickTableGeometry DrawChangeTable(ChartContext& cx, const QuickPlot& plot,
     const Rgb highlight = colors[ColorScheme::labelColor];
     const int x0 = g.left + 3 * tx;
     int y = g.top + lineHeight / 8;
+    // The header row is highlighted as the crosshair labels are.
+    canvas.FillRectangle(g.left + tx, g.top + ws.screen.twipsPerPixelY, g.right - tx,
+                         g.top + lineHeight, colors[ColorScheme::labelBackColor]);
     canvas.Text(x0, y, count, highlight);
     for (int b = 0; b < kChangeBuckets; ++b)
         canvas.Text(g.left + firstWidth + b * cellWidth, y, BucketLabel(b), highlight);
@@ -244,7 +247,7 @@ QuickForecast DrawQuickForecast(ChartContext& cx, QuickTableGeometry* table) {
 
     // The last real bar.
     const int xLast = plot.SlotRight(last - first);
-    canvas.DottedLine(xLast, plot.priceTop, xLast, L.paneBottom, colors[ColorScheme::labelColor]);
+    canvas.DottedLine(xLast, plot.priceTop, xLast, L.paneBottom, colors[ColorScheme::markLineColor]);
 
     // Caption line: the security, the forecast and its range.
     canvas.Text(plot.left, v.chartTop + ws.screen.twipsPerPixelY, overlay.caption,
