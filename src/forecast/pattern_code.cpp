@@ -51,6 +51,21 @@ void ComputePatternAverages(const BarSeries& bars, int firstBar, int lastBar,
                             const PatternParams& params, PatternAverages& out) {
     MovingAverage(bars.close, firstBar, lastBar, params.priceAverage, out.price);
     MovingAverage(bars.volume, firstBar, lastBar, params.volumeAverage, out.volume);
+    out.definedFrom = firstBar + std::max({params.priceAverage, params.volumeAverage, 1}) - 1;
+    out.definedTo = lastBar;
+    const int windows[2] = {params.longWindow, params.shortWindow};
+    for (size_t k = 0; k < 2; ++k) {
+        PatternAverages::Extremes& e = out.extremes[k];
+        e.window = 0;
+        const int n = windows[k];
+        // Over the defined averages only, where a rolling extreme is the window's extreme.
+        if (n < 1 || out.definedFrom + n - 1 > lastBar) continue;
+        RollingMin(out.definedFrom, lastBar, n, out.price, e.loP);
+        RollingMax(out.definedFrom, lastBar, n, out.price, e.hiP);
+        RollingMin(out.definedFrom, lastBar, n, out.volume, e.loV);
+        RollingMax(out.definedFrom, lastBar, n, out.volume, e.hiV);
+        e.window = n;
+    }
 }
 
 std::string PatternCode(const PatternAverages& averages, int q, int n) {
@@ -60,12 +75,26 @@ std::string PatternCode(const PatternAverages& averages, int q, int n) {
     // A window reaching before the first bar (a short window longer than the long one) has
     // no code.
     if (n < 1 || from < 1 || q > BarSeries::kLastSlot) return {};
-    const auto [loPIt, hiPIt] = std::minmax_element(p + from, p + q + 1);
-    const auto [loVIt, hiVIt] = std::minmax_element(v + from, v + q + 1);
-    const float loP = *loPIt;
-    const float hiP = *hiPIt;
-    const float loV = *loVIt;
-    const float hiV = *hiVIt;
+    float loP = 0.0F;
+    float hiP = 0.0F;
+    float loV = 0.0F;
+    float hiV = 0.0F;
+    const PatternAverages::Extremes* kept = nullptr;
+    for (const auto& e : averages.extremes)
+        if (e.window == n) kept = &e;
+    if (kept != nullptr && from >= averages.definedFrom && q <= averages.definedTo) {
+        loP = kept->loP[q];
+        hiP = kept->hiP[q];
+        loV = kept->loV[q];
+        hiV = kept->hiV[q];
+    } else {
+        const auto [loPIt, hiPIt] = std::minmax_element(p + from, p + q + 1);
+        const auto [loVIt, hiVIt] = std::minmax_element(v + from, v + q + 1);
+        loP = *loPIt;
+        hiP = *hiPIt;
+        loV = *loVIt;
+        hiV = *hiVIt;
+    }
 
     std::string code;
     int current = 0;

@@ -49,10 +49,19 @@ int QuantizeLevel(float value, float lo, float hi, int levels);
 // 1..4 for the four corners of the price/volume levels, 99 for none.
 int StateClass(int priceLevel, int volumeLevel);
 
-// The averages the codes are taken from: price (close) and volume, over firstBar..lastBar.
+// The averages the codes are taken from: price (close) and volume, over firstBar..lastBar;
+// with them the extremes of both over the long and the short window ending at each bar, so a
+// code need not scan its window.
 struct PatternAverages {
     FloatSeries price;
     FloatSeries volume;
+    struct Extremes {
+        int window = 0;  // 0: not computed
+        FloatSeries loP, hiP, loV, hiV;
+    };
+    std::array<Extremes, 2> extremes;
+    int definedFrom = 1;  // the first bar where both averages are defined
+    int definedTo = 0;
 };
 void ComputePatternAverages(const BarSeries& bars, int firstBar, int lastBar,
                             const PatternParams& params, PatternAverages& out);

@@ -162,3 +162,42 @@ TEST(PatternCodeTest, OutcomeFieldsAreRelativeToTheCodedClose) {
 
 }  // namespace
 }  // namespace wex
+
+namespace wex {
+namespace {
+
+// The kept window extremes give the codes a scan of each window gives, for every bar.
+TEST(PatternCodeTest, KeptExtremesGiveTheScannedCodes) {
+    auto bars = std::make_unique<BarSeries>();
+    uint32_t seed = 12345;
+    float close = 20.0F;
+    for (int i = 1; i <= 700; ++i) {
+        seed = seed * 1664525U + 1013904223U;
+        close *= 1.0F + (static_cast<float>(seed >> 8) / 16777216.0F - 0.5F) * 0.06F;
+        bars->close[i] = close;
+        bars->volume[i] = 1000.0F + static_cast<float>(seed % 5000);
+        if (i > 300 && i < 340) bars->close[i] = bars->volume[i] = 50.0F;  // flat: no codes
+    }
+    PatternParams params;
+    params.priceAverage = 3;
+    params.volumeAverage = 7;
+    params.longerAverage = 7;
+    params.longWindow = 60;
+    params.shortWindow = 10;
+    auto kept = std::make_unique<PatternAverages>();
+    ComputePatternAverages(*bars, 1, 700, params, *kept);
+    auto scanned = std::make_unique<PatternAverages>(*kept);
+    for (auto& e : scanned->extremes) e.window = 0;
+    int codes = 0;
+    for (int q = 7 + 60; q <= 700; ++q) {
+        for (const int n : {params.longWindow, params.shortWindow}) {
+            const std::string code = PatternCode(*kept, q, n);
+            ASSERT_EQ(code, PatternCode(*scanned, q, n)) << "bar " << q << " window " << n;
+            codes += !code.empty();
+        }
+    }
+    EXPECT_GT(codes, 1000);
+}
+
+}  // namespace
+}  // namespace wex
