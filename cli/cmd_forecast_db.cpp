@@ -28,7 +28,8 @@ int CmdForecastDb(Workspace& ws, const Args& args) {
         return 2;
     }
     DatabaseBuildRequest request;
-    request.mode = HasFlag(args, "--resume") ? DatabaseBuildMode::Resume : DatabaseBuildMode::Rebuild;
+    request.mode =
+        HasFlag(args, "--resume") ? DatabaseBuildMode::Resume : DatabaseBuildMode::Rebuild;
     std::string text;
     if (OptionValue(args, "--jobs", text) &&
         (!ParseInteger(text, request.jobs) || request.jobs < 1 || request.jobs > 256)) {
@@ -51,9 +52,9 @@ int CmdForecastDb(Workspace& ws, const Args& args) {
     }
     std::cout << "securities " << outcome.securities << "\ncoded bars " << outcome.codedBars
               << "\nfiles " << outcome.filesWritten << "\nrecords " << outcome.records
-              << "\ncreated " << outcome.counters.created << "\nmerged "
-              << outcome.counters.merged << "\nfailed loads " << outcome.failedLoads
-              << "\nnext position " << outcome.nextPosition << '\n';
+              << "\ncreated " << outcome.counters.created << "\nmerged " << outcome.counters.merged
+              << "\nfailed loads " << outcome.failedLoads << "\nnext position "
+              << outcome.nextPosition << '\n';
     if (outcome.stopped)
         std::cerr << "stopped: forecast-db build --resume goes on at list position "
                   << outcome.nextPosition << '\n';
@@ -79,9 +80,8 @@ int ForecastQuick(Workspace& ws, const Args& args) {
     const ProjectedBars& p = forecast.projected;
     for (int i = 1; i <= p.count; ++i) {
         const auto k = static_cast<size_t>(i);
-        out += std::to_string(i) + ',' + ShortestFloat(p.open[k]) + ',' +
-               ShortestFloat(p.high[k]) + ',' + ShortestFloat(p.low[k]) + ',' +
-               ShortestFloat(p.close[k]) + '\n';
+        out += std::to_string(i) + ',' + ShortestFloat(p.open[k]) + ',' + ShortestFloat(p.high[k]) +
+               ',' + ShortestFloat(p.low[k]) + ',' + ShortestFloat(p.close[k]) + '\n';
     }
     if (forecast.match.found) {
         out += "\nday";

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         if (k % 3 == 2) occurrence.Field(3) = static_cast<float>(k);
-        for (int f = 11; f <= 140; ++f) occurrence.Field(f) = static_cast<float>((k * f) % 7) / 8.0F;
+        for (int f = 11; f <= 140; ++f)
+            occurrence.Field(f) = static_cast<float>((k * f) % 7) / 8.0F;
         wex::PatternRecord r = occurrence;
         if (const auto at = wex::MergeRecord(reference, r, a)) wex::PutRecord(reference, *at, r);
         image.Merge(occurrence, b);

@@ -67,8 +67,7 @@ void DatabaseDialogModel::Run(DatabaseBuildMode mode) {
         progressDone_ = done;
         progressTotal_ = total;
         if (position >= 0 && position < ws_.securities.Count())
-            SetStatus(ws_.texts.Message(6) +
-                      ws_.securities.entries[static_cast<size_t>(position)]);
+            SetStatus(ws_.texts.Message(6) + ws_.securities.entries[static_cast<size_t>(position)]);
         Changed();
         // Stop and the close box act here.
         if (ws_.ui != nullptr) ws_.ui->ProcessEvents();

@@ -19,14 +19,14 @@ inline constexpr int kDatabaseDialogSection = 105;
 
 // Entries of the dialog's texts (section 105).
 namespace database_text {
-inline constexpr int kLabel = 1;          // Label1
+inline constexpr int kLabel = 1;  // Label1
 inline constexpr int kRecreateQuestion = 2;
 inline constexpr int kDeleting = 3;
-inline constexpr int kInterrupted = 4;    // status when a stopped build can go on
-inline constexpr int kRecreate = 8;       // Command2
-inline constexpr int kContinue = 9;       // Command3
-inline constexpr int kStop = 10;          // Command1
-inline constexpr int kBack = 11;          // Command5
+inline constexpr int kInterrupted = 4;  // status when a stopped build can go on
+inline constexpr int kRecreate = 8;     // Command2
+inline constexpr int kContinue = 9;     // Command3
+inline constexpr int kStop = 10;        // Command1
+inline constexpr int kBack = 11;        // Command5
 }  // namespace database_text
 
 class DatabaseDialogModel {

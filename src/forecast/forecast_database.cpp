@@ -1,10 +1,10 @@
 #include "forecast/forecast_database.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
-#include <unordered_map>
+#include <cstdio>
 #include <memory>
+#include <unordered_map>
 
 #include "core/app_paths.h"
 #include "core/encoding.h"

@@ -116,8 +116,10 @@ std::string NormalizeCode(const std::string& code) {
     std::string out = code;
     if (out.size() == 8 || out.size() == 6) {
         for (size_t k = 4; k < out.size(); ++k) {
-            if (out[k] >= '5') out[k] = '6';
-            else if (out[k] <= '2') out[k] = '1';
+            if (out[k] >= '5')
+                out[k] = '6';
+            else if (out[k] <= '2')
+                out[k] = '1';
         }
     }
     return out;

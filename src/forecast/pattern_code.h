@@ -14,14 +14,14 @@ namespace wex {
 
 struct StatParams;
 
-inline constexpr int kQuickHorizon = 20;       // bars recorded after a coded bar
-inline constexpr int kRecordFields = 140;      // 32-bit floats per record
+inline constexpr int kQuickHorizon = 20;   // bars recorded after a coded bar
+inline constexpr int kRecordFields = 140;  // 32-bit floats per record
 inline constexpr int kRecordBytes = kRecordFields * 4;
-inline constexpr int kQuickLevels = 6;         // levels of the quantisation
-inline constexpr int kMaxRecords = 1024;       // records per file
-inline constexpr int kMaxOccurrences = 64;     // occurrences averaged into a record
-inline constexpr int kChangeDays = 5;          // days of the daily-change table
-inline constexpr int kChangeBuckets = 10;      // buckets per day: -4 % .. +5 %
+inline constexpr int kQuickLevels = 6;      // levels of the quantisation
+inline constexpr int kMaxRecords = 1024;    // records per file
+inline constexpr int kMaxOccurrences = 64;  // occurrences averaged into a record
+inline constexpr int kChangeDays = 5;       // days of the daily-change table
+inline constexpr int kChangeBuckets = 10;   // buckets per day: -4 % .. +5 %
 
 // Record fields are numbered 1..140 as the file stores them: field n is value[n - 1].
 struct PatternRecord {
@@ -33,13 +33,13 @@ struct PatternRecord {
 
 // The parameters a code uses, from StatParams (indexes 0..4, 13, 14).
 struct PatternParams {
-    int longWindow = 60;    // [0] W: the file code
-    int priceAverage = 10;  // [1]
-    int volumeAverage = 10; // [2]
-    int longerAverage = 10; // [3] the larger of [1] and [2]
-    int shortWindow = 10;   // [4] w: the record key
-    int startPosition = 0;  // [13] where a new build starts
-    int step = 1;           // [14] between coded bars during a build
+    int longWindow = 60;     // [0] W: the file code
+    int priceAverage = 10;   // [1]
+    int volumeAverage = 10;  // [2]
+    int longerAverage = 10;  // [3] the larger of [1] and [2]
+    int shortWindow = 10;    // [4] w: the record key
+    int startPosition = 0;   // [13] where a new build starts
+    int step = 1;            // [14] between coded bars during a build
 };
 PatternParams PatternParamsOf(const StatParams& stat);
 

@@ -20,8 +20,7 @@ PatternRecord RecordAt(std::string_view bytes, int r) {
     const uint64_t start = static_cast<uint64_t>(r - 1) * kRecordBytes;
     if (r < 1 || start >= bytes.size()) return record;
     char raw[kRecordBytes] = {};
-    std::memcpy(raw, bytes.data() + start,
-                std::min<uint64_t>(kRecordBytes, bytes.size() - start));
+    std::memcpy(raw, bytes.data() + start, std::min<uint64_t>(kRecordBytes, bytes.size() - start));
     for (int f = 0; f < kRecordFields; ++f)
         record.value[static_cast<size_t>(f)] = std::bit_cast<float>(ReadLe32(raw + 4 * f));
     return record;
@@ -50,8 +49,10 @@ bool CombineRecord(const PatternRecord& stored, PatternRecord& record, MergeCoun
     if (n >= static_cast<float>(kMaxOccurrences)) return false;
     if (n >= 1.0F) {
         const float next = n + 1.0F;
-        for (int f = 11; f <= 90; ++f) record.Field(f) = (stored.Field(f) * n + record.Field(f)) / next;
-        for (int f = 91; f <= kRecordFields; ++f) record.Field(f) = stored.Field(f) + record.Field(f);
+        for (int f = 11; f <= 90; ++f)
+            record.Field(f) = (stored.Field(f) * n + record.Field(f)) / next;
+        for (int f = 91; f <= kRecordFields; ++f)
+            record.Field(f) = stored.Field(f) + record.Field(f);
         record.Field(1) = next;
         ++counters.merged;
     } else {
@@ -144,9 +145,8 @@ BuildMarker DecodeBuildMarker(std::string_view text) {
             ++pos;
         if (pos >= text.size() || text[pos] == '\r' || text[pos] == '\n') break;
         const size_t end = text.find_first_of(" ,\t\r\n", pos);
-        const std::string_view token = text.substr(pos, end == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : end - pos);
+        const std::string_view token =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         *fields[k++] = ValInt(token);
         pos = end == std::string_view::npos ? text.size() : end;
     }

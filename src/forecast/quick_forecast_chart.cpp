@@ -30,8 +30,8 @@ struct QuickPlot {
     }
     int VolumeY(float volume) const {
         if (volumeMax <= 0.0F) return volumeBottom;
-        return volumeBottom - RoundHalfEven(static_cast<double>(volume / volumeMax) *
-                                            (volumeBottom - volumeTop));
+        return volumeBottom -
+               RoundHalfEven(static_cast<double>(volume / volumeMax) * (volumeBottom - volumeTop));
     }
 };
 
@@ -71,8 +71,9 @@ QuickTableGeometry DrawChangeTable(ChartContext& cx, const QuickPlot& plot,
                                   : std::string("0");
     int firstWidth = canvas.TextWidth(count);
     for (int d = 1; d <= rows; ++d)
-        firstWidth = std::max(firstWidth, canvas.TextWidth(ws.texts.Message(45) + std::to_string(d) +
-                                                           ws.texts.Message(46)));
+        firstWidth = std::max(
+            firstWidth,
+            canvas.TextWidth(ws.texts.Message(45) + std::to_string(d) + ws.texts.Message(46)));
     firstWidth += canvas.TextWidth("00");
 
     QuickTableGeometry g;
@@ -113,9 +114,10 @@ QuickTableGeometry DrawChangeTable(ChartContext& cx, const QuickPlot& plot,
         } else if (leaning > 0) {
             canvas.FillCircle(cx0, cy0, radius, up);
         } else {
-            canvas.Circle(cx0, cy0, radius,
-                          Rgb{static_cast<uint8_t>(up.r | down.r), static_cast<uint8_t>(up.g | down.g),
-                              static_cast<uint8_t>(up.b | down.b)});
+            canvas.Circle(
+                cx0, cy0, radius,
+                Rgb{static_cast<uint8_t>(up.r | down.r), static_cast<uint8_t>(up.g | down.g),
+                    static_cast<uint8_t>(up.b | down.b)});
         }
     }
     return g;
@@ -239,15 +241,15 @@ QuickForecast DrawQuickForecast(ChartContext& cx, QuickTableGeometry* table) {
             const int k = i - first;
             canvas.FillRectangle(plot.SlotLeft(k) + tx, plot.VolumeY(bars.volume[i]),
                                  std::max(plot.SlotLeft(k) + tx, plot.SlotRight(k) - 2 * tx),
-                                 plot.volumeBottom,
-                                 bars.close[i] >= bars.open[i] ? up : down);
+                                 plot.volumeBottom, bars.close[i] >= bars.open[i] ? up : down);
         }
         canvas.Text(v.chartLeft + tx, plot.volumeTop, FormatVolume(ws, plot.volumeMax), text);
     }
 
     // The last real bar.
     const int xLast = plot.SlotRight(last - first);
-    canvas.DottedLine(xLast, plot.priceTop, xLast, L.paneBottom, colors[ColorScheme::markLineColor]);
+    canvas.DottedLine(xLast, plot.priceTop, xLast, L.paneBottom,
+                      colors[ColorScheme::markLineColor]);
 
     // Caption line: the security, the forecast and its range.
     canvas.Text(plot.left, v.chartTop + ws.screen.twipsPerPixelY, overlay.caption,

@@ -167,7 +167,8 @@ class ForecastDatabaseTest : public ::testing::Test {
             std::string lastFile;
             PatternRecord lastRecord;
             for (int q = loaded.lastBar - 20;
-                 q >= loaded.firstBar + params.longWindow + params.longerAverage; q -= params.step) {
+                 q >= loaded.firstBar + params.longWindow + params.longerAverage;
+                 q -= params.step) {
                 const std::string file = PatternFileName(*averages, q, params);
                 PatternRecord record;
                 if (file.empty() || !PatternKey(*averages, q, params, record)) continue;
@@ -188,9 +189,8 @@ class ForecastDatabaseTest : public ::testing::Test {
                 lastFile = file;
                 lastRecord = record;
             }
-            WriteBuildMarker(ws.paths.programDir,
-                             {i + 1, static_cast<int32_t>(counters.created),
-                              static_cast<int32_t>(counters.merged)});
+            WriteBuildMarker(ws.paths.programDir, {i + 1, static_cast<int32_t>(counters.created),
+                                                   static_cast<int32_t>(counters.merged)});
         }
         WriteBuildMarker(ws.paths.programDir, {0, static_cast<int32_t>(counters.created),
                                                static_cast<int32_t>(counters.merged)});

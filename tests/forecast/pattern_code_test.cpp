@@ -31,7 +31,7 @@ TEST(PatternCodeTest, StateClassCorners) {
     struct Case {
         int lp, lv, expected;
     };
-    const Case cases[] = {{1, 1, 1}, {2, 2, 1}, {5, 1, 2}, {6, 2, 2}, {1, 5, 3},  {2, 6, 3},
+    const Case cases[] = {{1, 1, 1}, {2, 2, 1}, {5, 1, 2},  {6, 2, 2},  {1, 5, 3},  {2, 6, 3},
                           {5, 5, 4}, {6, 6, 4}, {3, 1, 99}, {1, 3, 99}, {4, 6, 99}, {3, 4, 99}};
     for (const Case& c : cases) EXPECT_EQ(StateClass(c.lp, c.lv), c.expected) << c.lp << c.lv;
 }
@@ -124,12 +124,12 @@ TEST(PatternCodeTest, ChangeBuckets) {
         int expected;
     };
     const Case cases[] = {
-        {10.0F, 10.7F, 9},   // +7 %: beyond the top bucket
-        {10.0F, 9.4F, 0},    // -6 %: beyond the bottom bucket
-        {10.0F, 10.0F, 4},   // unchanged: bucket 4 stands for 0 %
-        {10.0F, 10.1F, 5},   // +1 %
-        {8.0F, 8.24F, 7},    // +3 % (a hair under in floats)
-        {10.0F, 9.7F, 1},    // -3 %
+        {10.0F, 10.7F, 9},  // +7 %: beyond the top bucket
+        {10.0F, 9.4F, 0},   // -6 %: beyond the bottom bucket
+        {10.0F, 10.0F, 4},  // unchanged: bucket 4 stands for 0 %
+        {10.0F, 10.1F, 5},  // +1 %
+        {8.0F, 8.24F, 7},   // +3 % (a hair under in floats)
+        {10.0F, 9.7F, 1},   // -3 %
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChangeBucket(c.before, c.after), c.expected) << c.before << " -> " << c.after;

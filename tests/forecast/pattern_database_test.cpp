@@ -27,8 +27,8 @@ TEST(PatternDatabaseTest, RecordCountRoundsHalfToEven) {
         uint64_t length;
         int expected;
     };
-    const Case cases[] = {{0, 0}, {279, 0}, {280, 0}, {281, 1}, {560, 1}, {839, 1}, {840, 2},
-                          {1400, 2}, {1960, 4}, {560 * 1024, 1024}};
+    const Case cases[] = {{0, 0},   {279, 0}, {280, 0},  {281, 1},  {560, 1},
+                          {839, 1}, {840, 2}, {1400, 2}, {1960, 4}, {560 * 1024, 1024}};
     for (const Case& c : cases) EXPECT_EQ(RecordCount(c.length), c.expected) << c.length;
 }
 
@@ -79,7 +79,8 @@ TEST(PatternDatabaseTest, The65thOccurrenceAndThe1025thRecordAreNotCounted) {
 
     DatabaseFileImage full;
     MergeCounters fullCounters;
-    for (int k = 0; k < 1025; ++k) full.Merge(Occurrence(static_cast<float>(k), 0.5F), fullCounters);
+    for (int k = 0; k < 1025; ++k)
+        full.Merge(Occurrence(static_cast<float>(k), 0.5F), fullCounters);
     EXPECT_EQ(full.records(), 1024);
     EXPECT_EQ(fullCounters.created, 1024);
     PatternRecord late = Occurrence(5000.0F, 0.5F);
@@ -106,7 +107,7 @@ TEST(PatternDatabaseTest, ImageEqualsRecordByRecordMergeOnDamagedFiles) {
             if (r == 3 && trial % 4 == 0) s.Field(2) = -0.0F;
             PutRecord(start, r, s);
         }
-        if (trial % 5 == 1) start.resize(start.size() + 200, '\x7f');  // not counted
+        if (trial % 5 == 1) start.resize(start.size() + 200, '\x7f');            // not counted
         if (trial % 5 == 2 && !start.empty()) start.resize(start.size() - 200);  // cut off
         if (trial % 5 == 3) start.resize(start.size() + 300, '\x3f');  // counted, half there
 
@@ -247,13 +248,12 @@ TEST_F(FindRecordTest, ExactKeyOfAnEarlierBarBeatsACloseOne) {
     ASSERT_TRUE(m.found);
     PatternRecord key;
     ASSERT_TRUE(PatternKey(averages, 196, params, key));
-    const bool lastIsExact = PatternFileName(averages, 200, params) ==
-                                 PatternFileName(averages, 196, params) &&
-                             [&] {
-                                 PatternRecord k200;
-                                 PatternKey(averages, 200, params, k200);
-                                 return k200 == key;
-                             }();
+    const bool lastIsExact =
+        PatternFileName(averages, 200, params) == PatternFileName(averages, 196, params) && [&] {
+            PatternRecord k200;
+            PatternKey(averages, 200, params, k200);
+            return k200 == key;
+        }();
     ASSERT_FALSE(lastIsExact) << "the fixture needs bar 196 to differ from bar 200";
     EXPECT_EQ(m.offset, 4);
     for (int f = 3; f <= 10; ++f) EXPECT_EQ(m.record.Field(f), key.Field(f)) << f;
