@@ -22,6 +22,7 @@
 #include "cli/commands.h"
 #include "cli/load_security.h"
 #include "forecast/cycle_forecast.h"
+#include "forecast/quick_forecast_chart.h"
 #include "qtcanvas/overlay_painter.h"
 #include "qtcanvas/qt_canvas.h"
 #include "session/config_colors.h"
@@ -143,8 +144,8 @@ bool ParseOptions(const Args& args, RenderOptions& o) {
                 ok = IntegerIn(a, value, 0, 4, o.picture);
             } else if (a == "--type") {
                 ok = (ParseInteger(value, o.type) &&
-                      (o.type == 1 || o.type == 2 || (o.type >= 10 && o.type <= 14))) ||
-                     Fail("--type: expected 1, 2, 10, 11, 12, 13 or 14, got \"" + value + "\"");
+                      ((o.type >= 1 && o.type <= 3) || (o.type >= 10 && o.type <= 14))) ||
+                     Fail("--type: expected 1, 2, 3, 10, 11, 12, 13 or 14, got \"" + value + "\"");
             } else if (a == "--break") {
                 ok = IntegerIn(a, value, 3, 5, o.breakCount);
             } else if (a == "--cursor") {
@@ -342,6 +343,7 @@ int CmdRender(Workspace& ws, const Args& args) {
     ws.menu.cumulative = o.cumulative;
 
     ChartState state;
+    state.quickForecastRenderer = RenderQuickForecastChart;
     ApplyColours(state.overlay, ws.colors);
     ChartContext cx{ws, state, canvas};
     BuildPanelTables(cx);

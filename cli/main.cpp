@@ -44,7 +44,10 @@ const Command kCommands[] = {
     {"forecast", wex::cli::CmdForecast,
      "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
      "        forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
-     " [--lower | --lowest] [--jobs J]"},
+     " [--lower | --lowest] [--jobs J]\n"
+     "        forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]"},
+    {"forecast-db", wex::cli::CmdForecastDb,
+     "forecast-db build [--resume] [--jobs J] [--from YYYYMMDD] [--to YYYYMMDD]"},
     {"f10", wex::cli::CmdF10, "f10 CODE [--market M]"},
     {"sector", wex::cli::CmdSector, "sector run N [--search TEXT] [--jobs J]"},
 #ifdef WEX_WITH_RENDER
@@ -52,7 +55,7 @@ const Command kCommands[] = {
      "render CODE [--market M] --out FILE.png [--width PX] [--height PX] [--zoom 1..20]\n"
      "        [--panels ID,ID,ID] [--ma 0|1|2] [--style K|B|P] [--gaps] [--levels] [--cumulative]\n"
      "        [--novolume] [--scheme 0..3] [--picture 0..4] [--cursor BAR]\n"
-     "        [--type 1|2|10|11|12|13|14] [--break 3|4|5] [--from YYYYMMDD] [--to YYYYMMDD]\n"
+     "        [--type 1|2|3|10|11|12|13|14] [--break 3|4|5] [--from YYYYMMDD] [--to YYYYMMDD]\n"
      "        [--period day|week|month] [--adjusted] [--forecast] [--record FILE.txt]"},
 #endif
     // WexNet's work: it shares nothing with Wexchart's configuration.

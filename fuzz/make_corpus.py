@@ -157,6 +157,14 @@ def main():
     sector += keywords.encode('gbk')
     write('fuzz_sector_file', 'two_byte_name', sector)
     write('fuzz_sector_file', 'cut_keywords', sector[:-3])
+    # Pattern database files: two records (one saturated), and the second cut short.
+    def record(count, keys, path):
+        fields = [count, 0] + keys + [0] + [path] * 80 + [0] * 50
+        fields[94] = count
+        return struct.pack('<140f', *fields)
+    db = record(3, [12, 23, 34, 49, 99, 99, 99], 0.01) + record(64, [61, 16, 66, 61, 11, 19, 99], -0.02)
+    write('fuzz_pattern_database', 'two_records', db)
+    write('fuzz_pattern_database', 'cut_record', db[:900])
 
 
 if __name__ == '__main__':

@@ -34,6 +34,7 @@
 #include "app/wexchart/sector_dialog.h"
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
+#include "app/wexchart/database_dialog.h"
 #include "app/wexchart/stock_selection_dialog.h"
 #include "app/wexchart/system_params_dialog.h"
 #include "app/wexchart/template_manager_dialog.h"
@@ -533,6 +534,14 @@ void MainWindow::OpenRequestedDialog() {
             }
             StockSelectionDialog dialog(
                 ws_, *model_, conditions_->model(), [this] { OpenSelectionDialog(); }, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
+            chart_->setFocus();
+            Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::ForecastDatabase: {
+            DatabaseDialog dialog(ws_, *model_, this);
             ShowDialog(dialog, model_->DialogCaption(request));
             dialog.exec();
             chart_->setFocus();

@@ -6,6 +6,7 @@
 #include "core/binary_record.h"
 #include "core/file_util.h"
 #include "data/bar_loader.h"
+#include "forecast/pattern_code.h"
 #include "indicators/primitives.h"
 #include "screening/selection_dialog_model.h"
 #include "session/securities.h"
@@ -22,14 +23,6 @@ constexpr size_t kCountBytes = kCells * 4;
 constexpr size_t kFileBytes = kHeaderBytes + 2 * kCountBytes;
 
 }  // namespace
-
-int QuantizeLevel(float value, float lo, float hi, int levels) {
-    const float range = hi - lo;
-    if (!(static_cast<double>(range) >= 0.0001)) return 0;
-    const float scaled = (value - lo) * static_cast<float>(levels) / range;
-    const int level = static_cast<int>(scaled) + 1;
-    return std::clamp(level, 1, levels);
-}
 
 void FlowCells(const BarSeries& bars, int firstBar, int lastBar, int period, int stretch,
                FlowScratch& s, std::vector<FlowCell>& cells, int from) {

@@ -24,9 +24,6 @@ inline constexpr int kFlowPeriodMin = 1, kFlowPeriodMax = 250, kFlowPeriodStart 
 inline constexpr int kFlowStretchMin = 10, kFlowStretchMax = 250, kFlowStretchStart = 60;
 inline constexpr int kFlowMarkedBars = 10;  // the current security's newest bars drawn over it
 
-// 0 when hi - lo is below 0.0001, else int((value - lo) * levels / (hi - lo)) + 1, at most levels.
-int QuantizeLevel(float value, float lo, float hi, int levels);
-
 // The counts of cells (x, y), x the price level and y the volume level, 1..400 each.
 struct FlowGrid {
     int32_t period = kFlowPeriodStart;    // n of the averages it was built with

@@ -12,6 +12,8 @@
 namespace wex {
 
 // Per-draw values of the candlestick renderer, recomputed at every draw.
+struct ChartContext;
+
 struct DrawState {
     int lastDrawn = 0;  // min(lastVisible, lastBar)
     float priceHigh = 0.0F;
@@ -97,6 +99,8 @@ struct ChartState {
     AltChartState alt;
     bool showNewestPending = true;  // a freshly loaded security opens at its last bar
     LoadResult load;                // what the last load of the chart's security saw
+    // Draws chart type 3; set by the layer that owns the forecasts (none: nothing is drawn).
+    void (*quickForecastRenderer)(ChartContext& cx) = nullptr;
 };
 
 // Everything a chart operation works on.

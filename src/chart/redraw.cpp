@@ -79,8 +79,10 @@ void RedrawChart(ChartContext& cx) {
             BuildWeekdayCycleBars(cx);
             DrawCandleChart(cx, 0);
             break;
+        case ChartType::QuickForecast:
+            if (cx.state.quickForecastRenderer != nullptr) cx.state.quickForecastRenderer(cx);
+            break;
         default:
-            // The quick 20-day forecast draws itself once the forecasts are there.
             break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,6 +294,61 @@ bool WriteFileAtomic(std::string_view path, std::string_view contents) {
     if (!ok) ::unlink(temp.c_str());
     ok = (::close(fd) == 0) && ok;
     return ok;
+}
+
+int WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files) {
+    // Batches of files stay open and locked until they are renamed; one file-system sync per
+    // batch instead of one per file. A batch takes at most half the descriptors allowed.
+    struct rlimit limit {};
+    size_t batchSize = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        batchSize = std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 2), 16, 1024);
+    int written = 0;
+    for (size_t from = 0; from < files.size(); from += batchSize) {
+        const size_t to = std::min(files.size(), from + batchSize);
+        struct Pending {
+            std::string target, temp;
+            int fd = -1;
+            bool ok = false;
+        };
+        std::vector<Pending> batch;
+        batch.reserve(to - from);
+        for (size_t k = from; k < to; ++k) {
+            Pending p;
+            p.target = files[k].first;
+            p.fd = CreateLockedTemp(p.target, p.temp);
+            if (p.fd >= 0) {
+                const std::string& contents = files[k].second;
+                size_t done = 0;
+                p.ok = true;
+                while (done < contents.size()) {
+                    const ssize_t n = ::write(p.fd, contents.data() + done, contents.size() - done);
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n <= 0) {
+                        p.ok = false;
+                        break;
+                    }
+                    done += static_cast<size_t>(n);
+                }
+            }
+            batch.push_back(std::move(p));
+        }
+        bool synced = false;
+        for (const Pending& p : batch) {
+            if (p.fd >= 0 && p.ok) {
+                synced = ::syncfs(p.fd) == 0;
+                break;
+            }
+        }
+        for (Pending& p : batch) {
+            if (p.fd < 0) continue;
+            bool ok = p.ok && synced && std::rename(p.temp.c_str(), p.target.c_str()) == 0;
+            if (!ok) ::unlink(p.temp.c_str());
+            ok = (::close(p.fd) == 0) && ok;
+            written += ok ? 1 : 0;
+        }
+    }
+    return written;
 }
 
 bool WriteFileIfChanged(std::string_view path, std::string_view contents) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wex {
@@ -51,6 +52,12 @@ std::optional<uint64_t> FileLength(std::string_view path);
 // it over the target. The temporary file is locked (flock) until it is renamed or removed, so
 // RemoveStaleTempFiles can tell a live write from one a killed run left.
 bool WriteFileAtomic(std::string_view path, std::string_view contents);
+// WriteFileAtomic for many files (path, contents) at once, each file written to its temporary
+// file and renamed, the data made durable by one file-system sync per batch of files rather
+// than one per file. The paths are used as given (no case-insensitive look-up: the caller
+// resolves them). Returns how many were written; a file that could not be written keeps its
+// old contents.
+int WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files);
 // As WriteFileAtomic, but leaves the file alone (not even rewritten) when it already holds
 // exactly `contents`.
 bool WriteFileIfChanged(std::string_view path, std::string_view contents);

@@ -20,6 +20,7 @@ enum class DialogRequest {
     Fundamentals,      // the text viewer gform7 (section 207)
     Sectors,           // gform11 (section 211)
     FlowChart,         // gform13 (section 213), not modal
+    ForecastDatabase,  // wexform5 (section 105)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

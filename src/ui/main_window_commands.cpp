@@ -16,6 +16,7 @@
 #include "chart/param_frames.h"
 #include "forecast/analogue_summary.h"
 #include "forecast/cycle_forecast.h"
+#include "forecast/database_dialog_model.h"
 #include "screening/favourites.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
@@ -37,10 +38,8 @@ namespace {
 // Items whose dialog or chart comes with a later piece of the program. Each of those removes
 // its keys here; until then the items show but stay disabled and their commands do nothing.
 const std::vector<std::string> kNotYetAvailable = {
-    // Forecasting.
-    "tjyc1",
-    // Lab tools: panorama, forecast database, accuracy test.
-    "look2", "TJchuanjian", "tjjianyian"};
+    // Lab tools: panorama, accuracy test.
+    "look2", "tjjianyian"};
 
 constexpr int kCustomSizeSection = 209;
 constexpr int kTemplateManagerSection = 204;
@@ -323,6 +322,16 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
              s.adjustChecked = true;
              UpdatePeriodControls(m.ws_);
              m.RequestDialog(DialogRequest::FlowChart, kFlowSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"tjyc1",
+         [](M& m, const std::string&, int) {
+             m.ws_.view.chartType = ChartType::QuickForecast;
+             return m.Reload();
+         }},
+        {"TJchuanjian",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::ForecastDatabase, kDatabaseDialogSection);
              return RedrawNeed::Nothing;
          }},
         // tfile(1..9) are menus but for tfile(4), a command on the menu bar.

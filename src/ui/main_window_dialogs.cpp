@@ -74,6 +74,9 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::FlowChart:
             caption = MenuCaption("tliushui");
             break;
+        case DialogRequest::ForecastDatabase:
+            caption = MenuCaption("TJchuanjian");
+            break;
         default:
             return ws_.programTitle;
     }

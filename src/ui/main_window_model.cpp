@@ -11,6 +11,7 @@
 #include "chart/redraw.h"
 #include "chart/reference_index.h"
 #include "data/date_text.h"
+#include "forecast/quick_forecast_chart.h"
 #include "screening/favourites.h"
 #include "screening/result_lists.h"
 #include "screening/shown_list.h"
@@ -48,6 +49,7 @@ class NullCanvas : public Canvas {
 MainWindowModel::MainWindowModel(Workspace& ws)
     : ws_(ws), nullCanvas_(std::make_unique<NullCanvas>()) {
     side_.width = 200 * ws_.screen.twipsPerPixelX;
+    state_.quickForecastRenderer = RenderQuickForecastChart;
 }
 
 MainWindowModel::~MainWindowModel() = default;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/flow_chart_model.h"
+#include "forecast/pattern_code.h"
 #include "core/file_util.h"
 #include "screening/wave_market.h"
 
@@ -20,6 +21,9 @@ TEST(FlowChart, LevelsColoursAndPositions) {
     EXPECT_EQ(QuantizeLevel(1, 1, 10, 400), 1);
     EXPECT_EQ(QuantizeLevel(10, 1, 10, 400), 400) << "401 becomes 400";
     EXPECT_EQ(QuantizeLevel(5.5F, 1, 10, 400), 201);  // 4.5 x 400 / 9 = 200
+    // int() rounds, halves to even: 0.5 + 1 and 1.5 + 1.
+    EXPECT_EQ(QuantizeLevel(0.5F, 0, 400, 400), 1);
+    EXPECT_EQ(QuantizeLevel(1.5F, 0, 400, 400), 3);
     const struct {
         int32_t count;
         Rgb colour;

@@ -23,6 +23,7 @@
 #include "app/wexchart/custom_size_dialog.h"
 #include "app/wexchart/flow_chart_dialog.h"
 #include "app/wexchart/investment_calculator_dialog.h"
+#include "app/wexchart/database_dialog.h"
 #include "app/wexchart/dialog_frame.h"
 #include "app/wexchart/ma_dialog.h"
 #include "app/wexchart/param_frame.h"
@@ -38,6 +39,7 @@
 #include "app_fixture.h"
 #include "chart/templates.h"
 #include "core/text_tables.h"
+#include "forecast/forecast_database.h"
 #include "screening/result_lists.h"
 #include "session/workspace_texts.h"
 
@@ -274,6 +276,37 @@ class LookTest : public QObject {
             QVERIFY(w.grab().save(Out(QStringLiteral("cycle_forecast_scheme%1.png").arg(scheme))));
         }
         w.Action("graph1")->trigger();
+    }
+
+    // The quick 20-day forecast of a demo stock from a database built over the demo market, in
+    // the first and the last scheme; and wexform5 as it opens on that database.
+    void quickForecast() {
+        AppFixture app;
+        QVERIFY(app.StartShown());
+        Workspace& ws = app.ws;
+        const std::atomic<bool> stop{false};
+        DatabaseBuildRequest request;
+        QVERIFY(BuildForecastDatabase(ws, request, stop).codedBars > 0);
+        MainWindow& w = *app.window;
+        w.model().SelectSecurityRow(3);
+        for (const int scheme : {0, 3}) {
+            w.Action("ps001(" + std::to_string(scheme) + ")")->trigger();
+            w.Action("tjyc1")->trigger();
+            QCoreApplication::processEvents();
+            QCOMPARE(ws.view.chartType, ChartType::QuickForecast);
+            QVERIFY(w.grab().save(Out(QStringLiteral("quick_forecast_scheme%1.png").arg(scheme))));
+        }
+        w.Action("graph1")->trigger();
+
+        LoadTextSection(ws, kDatabaseDialogSection);
+        DatabaseDialog dialog(ws, w.model(), nullptr);
+        dialog.adjustSize();
+        dialog.show();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().save(Out(QStringLiteral("wexform5.png"))));
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        dialog.close();
     }
 
     // Each scheme over the picture made for it, with the crosshair and the price levels: the

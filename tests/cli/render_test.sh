@@ -64,7 +64,7 @@ done
 
 # Refused: unknown options, values out of range, a bar that is not loaded.
 for bad in "--zoom 21" "--ma 3" "--style X" "--scheme 4" "--picture 5" "--panels 1,2,3,4" "--panels 19" \
-           "--width 10" "--bogus" "--period year" "--from 2025" "--cursor 99999" "--type 3" "--type 9" "--break 6" \
+           "--width 10" "--bogus" "--period year" "--from 2025" "--cursor 99999" "--type 4" "--type 9" "--break 6" \
            "--forecast --type 12" "--forecast --cursor 1500"; do
     # shellcheck disable=SC2086
     if "$wexcli" --home "$home" render 600004 --out "$out/bad.png" $bad 2>/dev/null; then

@@ -86,6 +86,24 @@ TEST(FileUtilTest, AtomicWriteReplacesAndLeavesNoTemporary) {
     EXPECT_FALSE(WriteFileAtomic(dir.path() + "no/such/dir/file", "x"));
 }
 
+TEST(FileUtilTest, ManyFilesWrittenAtomicallyInBatches) {
+    test::TempDir dir;
+    dir.Write("f7", "old");
+    // More than one batch, one file that cannot be written among them.
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 300; ++i)
+        files.emplace_back(dir.path() + "f" + std::to_string(i), std::string(i, 'a' + i % 26));
+    files[150].first = dir.path() + "missing/dir/f150";
+    EXPECT_EQ(WriteFilesAtomic(files), 299);
+    for (int i = 0; i < 300; ++i) {
+        if (i == 150) continue;
+        EXPECT_EQ(ReadWholeFile(files[static_cast<size_t>(i)].first), files[static_cast<size_t>(i)].second) << i;
+    }
+    EXPECT_FALSE(FileExists(files[150].first));
+    EXPECT_EQ(RemoveStaleTempFiles(dir.path()), 0);  // no temporary file left behind
+    EXPECT_EQ(ListDirectory(dir.path(), "*.tmp*").size(), 0U);
+}
+
 TEST(FileUtilTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
     test::TempDir dir;
     for (const test::BadFile kind : test::kBadFiles) {

@@ -1,0 +1,82 @@
+// The quick forecast's database build over the generated market (4000 securities x 2048 bars),
+// with the default windows, on one worker and on all cores, against the floor of loading the
+// same securities alone (as one worker loads them). Each run builds from scratch and writes
+// every file of the database.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+
+#include "bench/generated_market.h"
+#include "bench/load_floor.h"
+#include "forecast/forecast_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wex::bench::Market;
+
+class BuildSetUp {
+  public:
+    BuildSetUp() {
+        Market().SetUp(ws);
+        std::string dir = (fs::temp_directory_path() / "wexdb-XXXXXX").string();
+        if (mkdtemp(dir.data()) == nullptr) std::abort();
+        home_ = dir + "/";
+        ws.paths = wex::MakeAppPaths(home_);
+        ws.view.maxBars = 2048;
+        ws.view.limitPercent = 10;
+    }
+    ~BuildSetUp() {
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+    wex::Workspace ws;
+
+  private:
+    std::string home_;
+};
+
+BuildSetUp& SetUp() {
+    static BuildSetUp setUp;
+    return setUp;
+}
+
+// range(0) workers; 0 = all cores.
+void BM_ForecastDatabaseBuild(benchmark::State& state) {
+    wex::Workspace& ws = SetUp().ws;
+    wex::DatabaseBuildRequest request;
+    request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
+    const std::atomic<bool> stop{false};
+    double buildSeconds = 0;
+    double floorSeconds = 0;
+    wex::DatabaseBuildOutcome outcome;
+    for (auto _ : state) {
+        floorSeconds += wex::bench::LoadFloorSeconds(ws);
+        wex::ClearForecastDatabase(ws.paths.dat0Dir);
+        const auto t0 = std::chrono::steady_clock::now();
+        outcome = wex::BuildForecastDatabase(ws, request, stop);
+        const double build =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        buildSeconds += build;
+        state.SetIterationTime(build);
+    }
+    if (outcome.codedBars == 0 || outcome.writeFailed) state.SkipWithError("nothing was built");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["jobs"] = request.jobs;
+    state.counters["build_ms"] = buildSeconds / n * 1e3;
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = buildSeconds / floorSeconds;
+    state.counters["coded_bars"] = static_cast<double>(outcome.codedBars);
+    state.counters["files"] = outcome.filesWritten;
+    state.counters["records"] = static_cast<double>(outcome.records);
+}
+BENCHMARK(BM_ForecastDatabaseBuild)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// The database dialog wexform5 ("创建(未来20日Ｋ线图快速预测)数据库"): builds the quick
+// forecast's pattern database over every stock, from scratch or from where a stopped build
+// ended, with a stop button and progress. The Qt dialog binds its controls to this model.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forecast/forecast_database.h"
+
+namespace wex {
+
+class ChartHost;
+struct Workspace;
+
+inline constexpr int kDatabaseDialogSection = 105;
+
+// Entries of the dialog's texts (section 105).
+namespace database_text {
+inline constexpr int kLabel = 1;  // Label1
+inline constexpr int kRecreateQuestion = 2;
+inline constexpr int kDeleting = 3;
+inline constexpr int kInterrupted = 4;  // status when a stopped build can go on
+inline constexpr int kRecreate = 8;     // Command2
+inline constexpr int kContinue = 9;     // Command3
+inline constexpr int kStop = 10;        // Command1
+inline constexpr int kBack = 11;        // Command5
+}  // namespace database_text
+
+class DatabaseDialogModel {
+  public:
+    // OpenDatabaseDialog: keeps a copy of the dialog texts now loaded (section 105), remembers
+    // the main window's view and sets the buttons from "temp.ini".
+    explicit DatabaseDialogModel(Workspace& ws);
+
+    const std::string& Text(int entry) const;
+    // The menu item's caption after the program title.
+    std::string Caption() const;
+
+    // "重新创建": after the OK/Cancel question, deletes the database and builds it anew.
+    void Recreate();
+    // "接上次": goes on from the position "temp.ini" keeps.
+    void Continue();
+    // "停止": the build ends after the security being merged; what it merged is written.
+    void Stop();
+
+    bool recreateEnabled() const { return !running_; }
+    bool continueEnabled() const { return !running_ && resumable_; }
+    bool stopEnabled() const { return running_; }
+    bool backEnabled() const { return !running_; }
+    bool running() const { return running_; }
+
+    const std::string& status() const { return status_; }
+    int progressDone() const { return progressDone_; }
+    int progressTotal() const { return progressTotal_; }
+    // What the last build did.
+    const DatabaseBuildOutcome& lastOutcome() const { return outcome_; }
+
+    // Pending events run after every security through ws.ui; `changed` (if set) is told
+    // whenever what the dialog shows changed.
+    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    // Workers of a build (all cores when not set).
+    void SetJobs(int jobs) { jobs_ = jobs; }
+
+    // Closing: refused while a build runs (the build stops); otherwise the view is restored.
+    // True when the dialog may close.
+    bool RequestClose(ChartHost& chart);
+    bool closed() const { return closed_; }
+
+  private:
+    void ReadState();  // BuildForecastDatabase(0)
+    void Run(DatabaseBuildMode mode);
+    void SetStatus(const std::string& text);
+    void Changed() const;
+
+    Workspace& ws_;
+    std::vector<std::string> texts_;
+    bool resumable_ = false;
+    bool running_ = false;
+    bool closed_ = false;
+    std::atomic<bool> stop_{false};
+    int jobs_ = DefaultJobs();
+    int progressDone_ = 0;
+    int progressTotal_ = 0;
+    std::string status_;
+    DatabaseBuildOutcome outcome_;
+    std::function<void()> changed_;
+};
+
+}  // namespace wex

@@ -1,0 +1,232 @@
+#include "forecast/forecast_database.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+#include "core/app_paths.h"
+#include "core/encoding.h"
+#include "core/file_util.h"
+#include "data/bar_loader.h"
+#include "data/loader_cache.h"
+#include "data/periods.h"
+#include "session/securities.h"
+#include "session/workspace.h"
+#include "session/workspace_bars.h"
+
+namespace wex {
+
+int MinimumCodedBars(const PatternParams& params) {
+    return params.longerAverage + params.longWindow + kQuickHorizon;
+}
+
+void CodeSecurityBars(BarSeries& bars, int firstBar, int lastBar, int32_t limitPercent,
+                      const PatternParams& params, CodingScratch& scratch,
+                      std::vector<CodedBar>& out) {
+    out.clear();
+    AdjustExRights(bars, firstBar, lastBar, limitPercent);
+    ComputePatternAverages(bars, firstBar, lastBar, params, scratch.averages);
+    const int step = std::max(1, params.step);
+    const int lowest = firstBar + params.longWindow + params.longerAverage;
+    out.reserve(static_cast<size_t>(std::max(0, (lastBar - kQuickHorizon - lowest) / step + 1)));
+    const CodedBar* previous = nullptr;
+    for (int q = lastBar - kQuickHorizon; q >= lowest; q -= step) {
+        CodedBar coded;
+        coded.file = PatternFileName(scratch.averages, q, params);
+        if (coded.file.empty() || !PatternKey(scratch.averages, q, params, coded.record)) continue;
+        if (previous != nullptr && previous->file == coded.file) {
+            bool same = true;
+            for (int f = 2; f <= 10 && same; ++f)
+                same = previous->record.Field(f) == coded.record.Field(f);
+            if (same) continue;
+        }
+        SetOutcomeFields(bars, q, coded.record);
+        out.push_back(std::move(coded));
+        previous = &out.back();
+    }
+}
+
+void ClearForecastDatabase(const std::string& dat0Dir) {
+    EnsureDirectory(dat0Dir);
+    const std::string dir = ResolvePath(dat0Dir).value_or(dat0Dir);
+    RemoveStaleTempFiles(dir);
+    for (const std::string& name : ListDirectory(dir, "*.dat"))
+        std::remove((dir + "/" + name).c_str());
+}
+
+namespace {
+
+// One list position: how to load it, and what coding it gave.
+struct BuildItem {
+    int32_t position = 0;
+    bool stock = false;
+    LoadRequest request;
+    bool failed = false;  // the load failed: a line of "ERROR.TXT"
+    int32_t statusMessage = 0;
+    bool coded = false;
+    std::vector<CodedBar> bars;
+};
+
+struct BuildWorker {
+    LoaderCache cache;
+    std::unique_ptr<BarSeries> bars = std::make_unique<BarSeries>();
+    CodingScratch scratch;
+};
+
+std::string ErrorLine(const Workspace& ws, const BuildItem& item) {
+    std::string line = ws.securities.entries[static_cast<size_t>(item.position)] + " " +
+                       ws.texts.Message(item.statusMessage);
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < ' ') c = ' ';
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return line;
+}
+
+}  // namespace
+
+DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildRequest& request,
+                                           const std::atomic<bool>& stop,
+                                           const DatabaseBuildHooks& hooks) {
+    DatabaseBuildOutcome outcome;
+    const PatternParams params = PatternParamsOf(ws.stat);
+    const std::string& programDir = ws.paths.programDir;
+    EnsureDirectory(ws.paths.dat0Dir);
+    const std::string dat0 = ResolvePath(ws.paths.dat0Dir).value_or(ws.paths.dat0Dir) + "/";
+    // What a killed build left half written.
+    RemoveStaleTempFiles(dat0);
+
+    const BuildMarker marker = ReadBuildMarker(programDir);
+    int start = 0;
+    if (request.mode == DatabaseBuildMode::Rebuild) {
+        start = std::max(0, params.startPosition);
+    } else {
+        start = std::max(0, marker.next);
+        outcome.counters = {marker.created, marker.merged};
+    }
+    const int total = ws.securities.Count();
+    start = std::min(start, total);
+    outcome.firstPosition = start;
+
+    // The loads are prepared here, from the workspace; the workers read only these. Day data,
+    // adjusted, over the requested range; the view is left as it was.
+    ViewState& v = ws.view;
+    const ViewState saved = v;
+    v.dataPeriod = DataPeriod::Day;
+    v.adjustMode = true;
+    v.startDate = request.startDate;
+    v.endDate = request.endDate;
+    const int count = total - start;
+    std::vector<BuildItem> items(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        BuildItem& item = items[static_cast<size_t>(k)];
+        item.position = start + k;
+        const int market = FindMarketOfIndex(ws, item.position);
+        item.stock = IsStockEntry(ws, item.position, market) != 0;
+        if (item.stock) {
+            item.request = MakeLoadRequest(
+                ws, -1, market, ws.securities.entries[static_cast<size_t>(item.position)]);
+        }
+    }
+    const int32_t limitPercent = v.limitPercent;
+    v.dataPeriod = saved.dataPeriod;
+    v.adjustMode = saved.adjustMode;
+    v.startDate = saved.startDate;
+    v.endDate = saved.endDate;
+
+    const int jobs = std::max(1, std::min(request.jobs, std::max(count, 1)));
+    std::vector<BuildWorker> workers(static_cast<size_t>(jobs));
+    for (BuildWorker& w : workers) w.cache.listings.SetSnapshots(true);
+    const int minimum = MinimumCodedBars(params);
+
+    // The files there now, by their names in capitals, listed once: a file is then read or
+    // written under the name it has, without looking the directory up again.
+    std::unordered_map<std::string, std::string> existing;
+    for (const std::string& name : ListDirectory(dat0, "*.dat")) {
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        existing.emplace(std::move(key), name);
+    }
+    auto onDisk = [&](const std::string& name) {
+        const auto it = existing.find(name);
+        return it == existing.end() ? name : it->second;
+    };
+
+    // The files touched, by name, as the record-by-record merge would leave them.
+    std::unordered_map<std::string, DatabaseFileImage> images;
+    std::string errors;
+    int32_t lastMerged = -1;
+
+    OrderedRunHooks run;
+    run.visit = [&](int w, int k) {
+        BuildItem& item = items[static_cast<size_t>(k)];
+        if (!item.stock) return;
+        BuildWorker& worker = workers[static_cast<size_t>(w)];
+        BarSeries& bars = *worker.bars;
+        const LoadOutcome loaded = LoadSeries(item.request, worker.cache, bars);
+        if (!loaded.loaded) {
+            item.failed = true;
+            item.statusMessage = loaded.statusMessage;
+            return;
+        }
+        if (loaded.lastBar - loaded.firstBar + 1 < minimum) return;
+        item.coded = true;
+        CodeSecurityBars(bars, loaded.firstBar, loaded.lastBar, limitPercent, params,
+                         worker.scratch, item.bars);
+    };
+    run.merge = [&](int k) {
+        BuildItem& item = items[static_cast<size_t>(k)];
+        lastMerged = item.position;
+        if (item.failed) {
+            errors += Utf8ToGbk(ErrorLine(ws, item));
+            errors += "\r\n";
+            ++outcome.failedLoads;
+        }
+        if (item.coded) ++outcome.securities;
+        for (CodedBar& coded : item.bars) {
+            auto it = images.find(coded.file);
+            if (it == images.end()) {
+                std::string bytes;
+                if (existing.count(coded.file) != 0)
+                    bytes = ReadWholeFile(dat0 + onDisk(coded.file)).value_or(std::string());
+                it = images.emplace(coded.file, DatabaseFileImage(std::move(bytes))).first;
+            }
+            it->second.Merge(coded.record, outcome.counters);
+            ++outcome.codedBars;
+        }
+        std::vector<CodedBar>().swap(item.bars);
+        return true;
+    };
+    run.idle = [&](int merged) {
+        if (hooks.progress) hooks.progress(start + merged, total, lastMerged);
+    };
+    const OrderedRunOutcome ran = RunInOrder(count, jobs, run, stop);
+    outcome.stopped = ran.stopped;
+
+    // Each file touched written once, then the marker: a build killed before the marker is
+    // written resumes where the previous marker says.
+    std::vector<std::pair<std::string, std::string>> files;
+    files.reserve(images.size());
+    for (auto& [name, image] : images) {
+        outcome.records += image.records();
+        files.emplace_back(dat0 + onDisk(name), image.TakeBytes());
+    }
+    // In name order, so the files are written the same way every time.
+    std::sort(files.begin(), files.end());
+    images.clear();
+    outcome.filesWritten = WriteFilesAtomic(files);
+    outcome.writeFailed = outcome.filesWritten != static_cast<int>(files.size());
+    WriteFileAtomic(programDir + "ERROR.TXT", errors);
+    const int next = start + ran.merged;
+    outcome.nextPosition = next >= total ? 0 : next;
+    if (!outcome.writeFailed) {
+        WriteBuildMarker(programDir,
+                         {outcome.nextPosition, static_cast<int32_t>(outcome.counters.created),
+                          static_cast<int32_t>(outcome.counters.merged)});
+    }
+    return outcome;
+}
+
+}  // namespace wex
