@@ -16,7 +16,9 @@ constexpr const char* kUsage =
     "usage: forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
     "       forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
     " [--lower | --lowest] [--jobs J]\n"
-    "       forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]\n";
+    "       forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]\n"
+    "       forecast accuracy --method cycle|quick --bars N [--jobs J] [--length L]"
+    " [--from YYYYMMDD] [--to YYYYMMDD]\n";
 
 // The cycle trend prediction of the close: bar, date, real close and forecast from the window's
 // first bar to the last slot of the arrays; the bars after the last real one have no date and
@@ -82,6 +84,8 @@ int CmdForecast(Workspace& ws, const Args& args) {
         return CmdForecastAnalogues(ws, Args(args.begin() + 1, args.end()));
     if (!positionals.empty() && args.front() == "quick" && positionals.size() == 2)
         return ForecastQuick(ws, Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args.front() == "accuracy")
+        return ForecastAccuracy(ws, Args(args.begin() + 1, args.end()));
     std::cerr << kUsage;
     return 2;
 }

@@ -25,6 +25,8 @@ int CmdSector(Workspace& ws, const Args& args);
 int CmdForecastDb(Workspace& ws, const Args& args);
 // forecast quick CODE ...
 int ForecastQuick(Workspace& ws, const Args& args);
+// forecast accuracy ...
+int ForecastAccuracy(Workspace& ws, const Args& args);
 // Only in builds with the Qt programs (WEX_WITH_RENDER).
 int CmdRender(Workspace& ws, const Args& args);
 // Needs only the program directory (ws.paths), not the initialised engine.

@@ -45,7 +45,8 @@ const Command kCommands[] = {
      "forecast cycle CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--end BAR]\n"
      "        forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
      " [--lower | --lowest] [--jobs J]\n"
-     "        forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]"},
+     "        forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]\n"
+     "        forecast accuracy --method cycle|quick --bars N [--jobs J] [--length L]"},
     {"forecast-db", wex::cli::CmdForecastDb,
      "forecast-db build [--resume] [--jobs J] [--from YYYYMMDD] [--to YYYYMMDD]"},
     {"f10", wex::cli::CmdF10, "f10 CODE [--market M]"},
