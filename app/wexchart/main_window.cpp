@@ -34,6 +34,7 @@
 #include "app/wexchart/sector_dialog.h"
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
+#include "app/wexchart/accuracy_dialog.h"
 #include "app/wexchart/database_dialog.h"
 #include "app/wexchart/stock_selection_dialog.h"
 #include "app/wexchart/system_params_dialog.h"
@@ -534,6 +535,14 @@ void MainWindow::OpenRequestedDialog() {
             }
             StockSelectionDialog dialog(
                 ws_, *model_, conditions_->model(), [this] { OpenSelectionDialog(); }, this);
+            ShowDialog(dialog, model_->DialogCaption(request));
+            dialog.exec();
+            chart_->setFocus();
+            Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::AccuracyTest: {
+            AccuracyDialog dialog(ws_, *model_, [this] { OpenSelectionDialog(); }, this);
             ShowDialog(dialog, model_->DialogCaption(request));
             dialog.exec();
             chart_->setFocus();

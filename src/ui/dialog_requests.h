@@ -21,6 +21,7 @@ enum class DialogRequest {
     Sectors,           // gform11 (section 211)
     FlowChart,         // gform13 (section 213), not modal
     ForecastDatabase,  // wexform5 (section 105)
+    AccuracyTest,      // wexform6 (section 106)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

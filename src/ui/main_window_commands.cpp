@@ -14,6 +14,7 @@
 #include "chart/navigation.h"
 #include "chart/panels.h"
 #include "chart/param_frames.h"
+#include "forecast/accuracy_dialog_model.h"
 #include "forecast/analogue_summary.h"
 #include "forecast/cycle_forecast.h"
 #include "forecast/database_dialog_model.h"
@@ -38,8 +39,8 @@ namespace {
 // Items whose dialog or chart comes with a later piece of the program. Each of those removes
 // its keys here; until then the items show but stay disabled and their commands do nothing.
 const std::vector<std::string> kNotYetAvailable = {
-    // Lab tools: panorama, accuracy test.
-    "look2", "tjjianyian"};
+    // Lab tools: panorama.
+    "look2"};
 
 constexpr int kCustomSizeSection = 209;
 constexpr int kTemplateManagerSection = 204;
@@ -332,6 +333,11 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"TJchuanjian",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::ForecastDatabase, kDatabaseDialogSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"tjjianyian",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::AccuracyTest, kAccuracyDialogSection);
              return RedrawNeed::Nothing;
          }},
         // tfile(1..9) are menus but for tfile(4), a command on the menu bar.

@@ -77,6 +77,9 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::ForecastDatabase:
             caption = MenuCaption("TJchuanjian");
             break;
+        case DialogRequest::AccuracyTest:
+            caption = MenuCaption("tjjianyian");
+            break;
         default:
             return ws_.programTitle;
     }

@@ -1,0 +1,170 @@
+#include "forecast/accuracy_dialog_model.h"
+
+#include <algorithm>
+
+#include "core/numeric.h"
+#include "data/date_text.h"
+#include "screening/chart_host.h"
+#include "screening/shown_list.h"
+#include "session/config_stat.h"
+#include "session/workspace.h"
+
+namespace wex {
+
+namespace {
+constexpr int kMenuCaption = 105;  // the caption of tjjianyian
+constexpr size_t kLengthIndex = 8;
+}  // namespace
+
+AccuracyDialogModel::AccuracyDialogModel(Workspace& ws) : ws_(ws), texts_(ws.texts.dialogTexts) {
+    SaveViewBeforeDialog(ws_);
+    // Every test runs on day data with the approximate ex-rights adjustment.
+    ws_.selection.periodOption = 0;
+    ws_.selection.adjustChecked = true;
+    savedLength_ = ws_.stat.values[kLengthIndex];
+    SetCycleLength(savedLength_);
+    SetMethod(AccuracyMethod::Quick);
+    SetStatus(ws_.texts.Message(5));
+}
+
+const std::string& AccuracyDialogModel::Text(int entry) const {
+    static const std::string empty;
+    return entry > 0 && static_cast<size_t>(entry) < texts_.size()
+               ? texts_[static_cast<size_t>(entry)]
+               : empty;
+}
+
+std::string AccuracyDialogModel::Caption() const {
+    return ws_.programTitle + "  " + ws_.texts.Caption(kMenuCaption);
+}
+
+void AccuracyDialogModel::SetMethod(AccuracyMethod method) {
+    if (running_) return;
+    method_ = method;
+    horizon_ = method == AccuracyMethod::Quick ? 5 : 10;
+    Changed();
+}
+
+int AccuracyDialogModel::horizonMax() const {
+    return method_ == AccuracyMethod::Quick ? kQuickTestMaxHorizon : kCycleTestMaxHorizon;
+}
+
+int AccuracyDialogModel::largeStep() const {
+    return method_ == AccuracyMethod::Quick ? 5 : 10;
+}
+
+void AccuracyDialogModel::SetHorizon(int n) {
+    if (running_) return;
+    horizon_ = std::clamp(n, 1, horizonMax());
+    Changed();
+}
+
+int AccuracyDialogModel::cycleLength() const {
+    return ws_.stat.values[kLengthIndex];
+}
+
+void AccuracyDialogModel::SetCycleLength(int length) {
+    // The text box gives up its focus as the dialog closes: too late to change anything.
+    if (closed_) return;
+    ws_.stat.values[kLengthIndex] = std::clamp(length, kCycleLengthMin, kCycleLengthMax);
+    Changed();
+}
+
+void AccuracyDialogModel::CommitCycleLengthText(const std::string& text) {
+    std::string digits;
+    for (const char c : text)
+        if (c != ' ') digits += c;
+    digits = digits.substr(0, 5);
+    SetCycleLength(RoundHalfEven(std::clamp(Val(digits), -1e9, 1e9)));
+}
+
+bool AccuracyDialogModel::SaveCycleLength() {
+    if (ws_.ui != nullptr &&
+        !ws_.ui->AskOkCancel(Text(accuracy_text::kSaveQuestion), ws_.texts.Message(2), true))
+        return false;
+    savedLength_ = ws_.stat.values[kLengthIndex];
+    return WriteStatParams(ws_);
+}
+
+void AccuracyDialogModel::Run() {
+    if (running_) return;
+    running_ = true;
+    stop_ = false;
+    ws_.view.abortFlag = 0;
+    stats_ = {};
+    Changed();
+    AccuracyRequest request;
+    request.method = method_;
+    request.horizon = horizon_;
+    request.cycleLength = cycleLength();
+    request.jobs = jobs_;
+    const int32_t today = TodayDate();
+    request.startDate = DateTextToNumber(ws_.startDateText, today);
+    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    AccuracyHooks hooks;
+    hooks.progress = [this](int done, int total, int32_t position, const AccuracyStats& stats) {
+        progressDone_ = done;
+        progressTotal_ = total;
+        stats_ = stats;
+        UpdateResults();
+        if (position >= 0 && position < ws_.securities.Count())
+            SetStatus(ws_.texts.Message(6) + ws_.securities.entries[static_cast<size_t>(position)]);
+        Changed();
+        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
+        if (ws_.view.abortFlag > 1) stop_ = true;
+    };
+    const AccuracyOutcome outcome = RunAccuracyTest(ws_, request, stop_, hooks);
+    stats_ = outcome.stats;
+    // The quick forecast's horizon may have shrunk: the chart has that many lines.
+    chartHorizon_ = outcome.horizon;
+    UpdateResults();
+    running_ = false;
+    progressDone_ = progressTotal_ = 0;
+    SetStatus(ws_.texts.Message(5));
+    Changed();
+}
+
+void AccuracyDialogModel::UpdateResults() {
+    if (stats_.pairs < 1.0F) return;
+    directionText_ = Text(accuracy_text::kDirection) +
+                     (stats_.pairs >= 10.0F ? std::to_string(DirectionPercent(stats_)) + "%"
+                                            : Text(accuracy_text::kTooFew));
+    errorText_ = Text(accuracy_text::kError) + MeanErrorText(stats_) + "%";
+}
+
+void AccuracyDialogModel::Stop() {
+    stop_ = true;
+    ws_.view.abortFlag = 2;
+}
+
+AccuracyChart AccuracyDialogModel::Chart(int width, int height) const {
+    return LayoutAccuracyChart(stats_, std::max(chartHorizon_, 1), width, height);
+}
+
+std::string AccuracyDialogModel::BestText(const AccuracyChart& chart) {
+    return std::to_string(chart.best) + "(" + std::to_string(chart.bestPercent) + "%)";
+}
+
+bool AccuracyDialogModel::RequestClose(ChartHost& chart) {
+    if (closed_) return true;
+    ws_.view.abortFlag = 4;
+    if (running_) {
+        stop_ = true;
+        return false;
+    }
+    closed_ = true;
+    ws_.stat.values[kLengthIndex] = savedLength_;
+    RestoreViewAfterDialog(ws_, chart);
+    return true;
+}
+
+void AccuracyDialogModel::SetStatus(const std::string& text) {
+    status_ = text;
+    if (ws_.ui != nullptr) ws_.ui->SetStatus(text);
+}
+
+void AccuracyDialogModel::Changed() const {
+    if (changed_) changed_();
+}
+
+}  // namespace wex
