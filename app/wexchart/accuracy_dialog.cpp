@@ -53,7 +53,9 @@ void AccuracyPicture::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.drawLine(0, d / 2, w, d / 2);
     const QFontMetrics fm = painter.fontMetrics();
-    painter.drawText(2, d / 2 - fm.descent() - 1, QStringLiteral("50%"));
+    // At the right end, clear of the best horizon's label, which is often an early one.
+    const QString half = QStringLiteral("50%");
+    painter.drawText(w - fm.horizontalAdvance(half) - 2, d / 2 - fm.descent() - 1, half);
     if (!model_.hasChart()) return;
     const AccuracyChart chart = model_.Chart(w, d);
     painter.setPen(QColor(128, 0, 0));

@@ -17,6 +17,7 @@
 
 #include "analysis/text_viewer.h"
 #include "app/wexchart/about_dialog.h"
+#include "app/wexchart/accuracy_dialog.h"
 #include "app/wexchart/analogue_dialog.h"
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/condition_dialog.h"
@@ -307,6 +308,20 @@ class LookTest : public QObject {
         for (QPushButton* b : dialog.findChildren<QPushButton*>())
             QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
         dialog.close();
+
+        // wexform6 after a quick-forecast test on the same database: the results and the chart.
+        LoadTextSection(ws, kAccuracyDialogSection);
+        AccuracyDialog accuracy(ws, w.model(), {}, nullptr);
+        accuracy.model().SetHorizon(20);
+        accuracy.model().Run();
+        QVERIFY(accuracy.model().hasChart());
+        accuracy.adjustSize();
+        accuracy.show();
+        QCoreApplication::processEvents();
+        QVERIFY(accuracy.grab().save(Out(QStringLiteral("wexform6.png"))));
+        for (QPushButton* b : accuracy.findChildren<QPushButton*>())
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        accuracy.close();
     }
 
     // Each scheme over the picture made for it, with the crosshair and the price levels: the
