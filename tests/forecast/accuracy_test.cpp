@@ -12,6 +12,7 @@
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "forecast/accuracy_dialog_model.h"
 #include "session/workspace_bars.h"
 #include "forecast/forecast_database.h"
 #include "screening/wave_market.h"
@@ -299,6 +300,49 @@ TEST(AccuracyHorizonTest, ShrunkHorizonHoldsForLaterSecurities) {
         EXPECT_EQ(out.stats.securities, static_cast<float>(1 + later)) << jobs;
         EXPECT_EQ(out.stats.pairs, static_cast<float>(17 * (1 + later))) << jobs;
     }
+}
+
+TEST_F(AccuracyRunTest, DialogResultTextsAndLengthBox) {
+    ws.texts.dialogTexts.assign(26, "");
+    ws.texts.dialogTexts[accuracy_text::kDirection] = "D:";
+    ws.texts.dialogTexts[accuracy_text::kError] = "E:";
+    ws.texts.dialogTexts[accuracy_text::kTooFew] = "few";
+    ws.stat.values[8] = 60;
+    ws.startDateText = "01-01-2019";
+    ws.endDateText = "12-31-2030";
+    AccuracyDialogModel model(ws);
+    model.SetJobs(2);
+    model.SetMethod(AccuracyMethod::Cycle);
+    EXPECT_EQ(model.horizon(), 10);
+    EXPECT_EQ(model.horizonMax(), 200);
+    // One stock, five horizons: fewer than 10 pairs show the text, the error shows anyway.
+    ws.selection.flags.assign(ws.selection.flags.size(), '0');
+    ws.selection.flags[1] = '1';
+    model.SetHorizon(5);
+    model.Run();
+    ASSERT_EQ(model.stats().pairs, 5.0F);
+    EXPECT_EQ(model.directionText(), "D:few");
+    EXPECT_EQ(model.errorText(), "E:" + MeanErrorText(model.stats()) + "%");
+    ws.selection.flags[2] = '1';
+    model.Run();
+    ASSERT_EQ(model.stats().pairs, 10.0F);
+    EXPECT_EQ(model.directionText(), "D:" + std::to_string(DirectionPercent(model.stats())) + "%");
+    // Text1: blanks removed, five characters, rounded halves to even, kept in 10..1024.
+    const struct {
+        const char* text;
+        int length;
+    } boxes[] = {{" 1 2 0", 120}, {"12.5", 12}, {"13.5", 14}, {"999999", 1024},
+                 {"abc", 10},     {"-40", 10}};
+    for (const auto& b : boxes) {
+        model.CommitCycleLengthText(b.text);
+        EXPECT_EQ(model.cycleLength(), b.length) << b.text;
+        EXPECT_EQ(ws.stat.values[8], b.length) << b.text;
+    }
+    // The quick method's range.
+    model.SetMethod(AccuracyMethod::Quick);
+    EXPECT_EQ(model.horizon(), 5);
+    model.SetHorizon(40);
+    EXPECT_EQ(model.horizon(), 20);
 }
 
 TEST_F(AccuracyRunTest, StopEndsTheRunWithWhatWasAdded) {
