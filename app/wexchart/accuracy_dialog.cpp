@@ -186,7 +186,8 @@ void AccuracyDialog::Refresh() {
     slider_->setValue(model_.horizon());
     horizon_->setText(Q(model_.horizonText()));
     length_->setValue(model_.cycleLength());
-    for (QWidget* w : std::initializer_list<QWidget*>{quick_, cycle_, slider_, test_, back_, choose_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{quick_, cycle_, slider_, test_, back_, choose_})
         w->setEnabled(!running);
     stop_->setEnabled(running);
     direction_->setText(Q(model_.directionText()));

@@ -73,8 +73,8 @@ SecurityAccuracy TestQuickForecast(const BarSeries& bars, int firstBar, int last
     const int t = lastBar - n;
     const ForecastMatch match = FindForecastRecord(scratch.averages, t, params, dat0Dir);
     if (!match.found) return result;
-    const ProjectedBars projected = BuildProjectedBars(bars.close.Bar0(), t, match.offset,
-                                                       match.record);
+    const ProjectedBars projected =
+        BuildProjectedBars(bars.close.Bar0(), t, match.offset, match.record);
     result.tested = true;
     result.horizon = std::min(n, projected.count);
     const float r0 = bars.close[t];
@@ -106,10 +106,10 @@ AccuracyChart LayoutAccuracyChart(const AccuracyStats& stats, int horizon, int w
     const int x0 = 5 + (w - 10 - step * (n - 1) - n) / 2;
     const float tested = stats.securities < 1.0F ? 1.0F : stats.securities;
     const auto topOf = [&](int h) {
-        return RoundHalfEven(static_cast<double>(d) *
-                                 (1.0 - static_cast<double>(stats.hits[static_cast<size_t>(h)] /
-                                                            tested)) -
-                             1.0);
+        return RoundHalfEven(
+            static_cast<double>(d) *
+                (1.0 - static_cast<double>(stats.hits[static_cast<size_t>(h)] / tested)) -
+            1.0);
     };
     float best = std::floor(stats.hits[1]);
     for (int h = 1; h <= n; ++h) {
@@ -196,9 +196,9 @@ AccuracyOutcome RunAccuracyTest(Workspace& ws, const AccuracyRequest& request,
             item.result = TestQuickForecast(*worker.bars, loaded.firstBar, loaded.lastBar, n,
                                             limitPercent, params, dat0, worker.quick);
         } else {
-            item.result = TestCycleForecast(*worker.bars, loaded.firstBar, loaded.lastBar, n,
-                                            request.cycleLength, *worker.cycle,
-                                            *worker.cycleScratch);
+            item.result =
+                TestCycleForecast(*worker.bars, loaded.firstBar, loaded.lastBar, n,
+                                  request.cycleLength, *worker.cycle, *worker.cycleScratch);
         }
     };
 

@@ -116,7 +116,8 @@ class AccuracyDialogTest : public QObject {
             const AccuracyStats& s = dialog.model().stats();
             QVERIFY(s.securities >= 1.0F);
             QCOMPARE(s.pairs, 8.0F * s.securities);
-            QVERIFY(direction->text().startsWith(Q(dialog.model().Text(accuracy_text::kDirection))));
+            QVERIFY(
+                direction->text().startsWith(Q(dialog.model().Text(accuracy_text::kDirection))));
 
             // Run to the end.
             QTest::mouseClick(test, Qt::LeftButton);

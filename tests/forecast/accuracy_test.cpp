@@ -13,9 +13,9 @@
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "forecast/accuracy_dialog_model.h"
-#include "session/workspace_bars.h"
 #include "forecast/forecast_database.h"
 #include "screening/wave_market.h"
+#include "session/workspace_bars.h"
 #include "support/temp_dir.h"
 
 namespace wex {
@@ -151,7 +151,8 @@ TEST_F(QuickAccuracyTest, MatchThreeBarsBeforeTheEndShortensTheHorizonToSeventee
     for (const int h : {1, 17}) {
         const float p = g + (1.0F + 0.01F * static_cast<float>(3 + h)) * base;
         EXPECT_FLOAT_EQ(r.error[h], std::fabs(bars->close[t + h] - p) / bars->close[t + h]) << h;
-        EXPECT_EQ(r.right[h], DirectionRight(bars->close[t], bars->close[t + h], bars->close[t], p));
+        EXPECT_EQ(r.right[h],
+                  DirectionRight(bars->close[t], bars->close[t + h], bars->close[t], p));
     }
     // A smaller horizon stays; too few bars or no record: not tested.
     EXPECT_EQ(TestQuickForecast(*bars, 1, kBars - 15, 5, 0, params, paths.dat0Dir, scratch).horizon,
@@ -251,7 +252,8 @@ TEST(AccuracyHorizonTest, ShrunkHorizonHoldsForLaterSecurities) {
         const float x = static_cast<float>(i);
         DayRecord r;
         r.date = AddDays(20190101, i);
-        r.close = static_cast<int32_t>(20000 + 3000 * std::sin(x / 7.0F) + 1000 * std::sin(x / 2.0F));
+        r.close =
+            static_cast<int32_t>(20000 + 3000 * std::sin(x / 7.0F) + 1000 * std::sin(x / 2.0F));
         r.open = r.close - 100;
         r.high = r.close + 300;
         r.low = r.close - 300;
@@ -331,8 +333,8 @@ TEST_F(AccuracyRunTest, DialogResultTextsAndLengthBox) {
     const struct {
         const char* text;
         int length;
-    } boxes[] = {{" 1 2 0", 120}, {"12.5", 12}, {"13.5", 14}, {"999999", 1024},
-                 {"abc", 10},     {"-40", 10}};
+    } boxes[] = {{" 1 2 0", 120},  {"12.5", 12}, {"13.5", 14},
+                 {"999999", 1024}, {"abc", 10},  {"-40", 10}};
     for (const auto& b : boxes) {
         model.CommitCycleLengthText(b.text);
         EXPECT_EQ(model.cycleLength(), b.length) << b.text;
