@@ -125,9 +125,7 @@ AccuracyDialog::AccuracyDialog(Workspace& ws, ChartHost& chart, std::function<vo
     buttons->addStretch(1);
     buttons->addWidget(back_);
 
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("ProgressBar1"));
-    progress_->setFormat(QStringLiteral("%v / %m"));
+    progress_ = MakeRunProgress(this);
     auto* statusBar = new QFrame(this);
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
     statusBar->setFrameShape(QFrame::StyledPanel);
@@ -193,10 +191,7 @@ void AccuracyDialog::Refresh() {
     direction_->setText(Q(model_.directionText()));
     error_->setText(Q(model_.errorText()));
     status_->setText(Q(model_.status()));
-    const bool counting = model_.progressTotal() > 0;
-    progress_->setRange(0, counting ? model_.progressTotal() : 1);
-    progress_->setValue(counting ? model_.progressDone() : 0);
-    progress_->setTextVisible(counting);
+    ShowRunProgress(*progress_, model_.progressDone(), model_.progressTotal());
     picture_->update();
     refreshing_ = false;
 }

@@ -135,26 +135,11 @@ AnalogueDialog::AnalogueDialog(Workspace& ws, ChartHost& chart, std::function<vo
     top->addLayout(right, 3);
     top->addLayout(buttons);
 
-    auto* footer = new QFrame(this);
-    footer->setFrameShape(QFrame::StyledPanel);
-    auto* foot = new QGridLayout(footer);
-    foot->setContentsMargins(10, 6, 10, 6);
-    foot->setHorizontalSpacing(16);
-    for (int i = 0; i < 2; ++i) {
-        auto* label = new QLabel(footer);
-        label->setObjectName(QStringLiteral("period%1").arg(i));
-        periods_[static_cast<size_t>(i)] = label;
-        foot->addWidget(label, i, 0);
-    }
-    status_ = new QLabel(footer);
-    status_->setObjectName(QStringLiteral("StatusBar1"));
-    status_->setMinimumWidth(260);
-    progress_ = new QProgressBar(footer);
-    progress_->setObjectName(QStringLiteral("ProgressBar1"));
-    progress_->setFormat(QStringLiteral("%v / %m"));
-    foot->addWidget(status_, 0, 1);
-    foot->addWidget(progress_, 1, 1);
-    foot->setColumnStretch(1, 1);
+    const RunFooter run = MakeRunFooter(this, {QStringLiteral("period0"), QStringLiteral("period1")}, QStringLiteral("StatusBar1"));
+    QFrame* footer = run.frame;
+    periods_ = run.periods;
+    status_ = run.status;
+    progress_ = run.progress;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
@@ -218,10 +203,7 @@ void AnalogueDialog::Refresh() {
     stop_->setEnabled(model_.stopEnabled());
     for (int i = 0; i < 2; ++i) periods_[static_cast<size_t>(i)]->setText(Q(model_.PeriodText(i)));
     status_->setText(Q(model_.status()));
-    const bool counting = model_.progressTotal() > 0;
-    progress_->setRange(0, counting ? model_.progressTotal() : 1);
-    progress_->setValue(counting ? model_.progressDone() : 0);
-    progress_->setTextVisible(counting);
+    ShowRunProgress(*progress_, model_.progressDone(), model_.progressTotal());
     refreshing_ = false;
 }
 

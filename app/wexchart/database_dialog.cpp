@@ -42,9 +42,7 @@ DatabaseDialog::DatabaseDialog(Workspace& ws, ChartHost& chart, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(back_);
 
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("ProgressBar1"));
-    progress_->setFormat(QStringLiteral("%v / %m"));
+    progress_ = MakeRunProgress(this);
     auto* statusBar = new QFrame(this);
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
     statusBar->setFrameShape(QFrame::StyledPanel);
@@ -77,10 +75,7 @@ void DatabaseDialog::Refresh() {
     stop_->setEnabled(model_.stopEnabled());
     back_->setEnabled(model_.backEnabled());
     status_->setText(Q(model_.status()));
-    const bool counting = model_.progressTotal() > 0;
-    progress_->setRange(0, counting ? model_.progressTotal() : 1);
-    progress_->setValue(counting ? model_.progressDone() : 0);
-    progress_->setTextVisible(counting);
+    ShowRunProgress(*progress_, model_.progressDone(), model_.progressTotal());
 }
 
 void DatabaseDialog::done(int result) {

@@ -1,6 +1,10 @@
 #include "app/wexchart/dialog_frame.h"
 
 #include <QAbstractButton>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -32,6 +36,43 @@ class EnterFilter : public QObject {
 };
 
 }  // namespace
+
+QProgressBar* MakeRunProgress(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("ProgressBar1"));
+    bar->setFormat(QStringLiteral("%v / %m"));
+    return bar;
+}
+
+void ShowRunProgress(QProgressBar& bar, int done, int total) {
+    const bool counting = total > 0;
+    bar.setRange(0, counting ? total : 1);
+    bar.setValue(counting ? done : 0);
+    bar.setTextVisible(counting);
+}
+
+RunFooter MakeRunFooter(QWidget* parent, const std::array<QString, 2>& periodNames,
+                        const QString& statusName) {
+    RunFooter f;
+    f.frame = new QFrame(parent);
+    f.frame->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(f.frame);
+    grid->setContentsMargins(10, 6, 10, 6);
+    grid->setHorizontalSpacing(16);
+    for (size_t i = 0; i < 2; ++i) {
+        f.periods[i] = new QLabel(f.frame);
+        f.periods[i]->setObjectName(periodNames[i]);
+        grid->addWidget(f.periods[i], static_cast<int>(i), 0);
+    }
+    f.status = new QLabel(f.frame);
+    f.status->setObjectName(statusName);
+    f.status->setMinimumWidth(260);
+    f.progress = MakeRunProgress(f.frame);
+    grid->addWidget(f.status, 0, 1);
+    grid->addWidget(f.progress, 1, 1);
+    grid->setColumnStretch(1, 1);
+    return f;
+}
 
 void PrepareDialog(QDialog& dialog, const std::string& caption) {
     dialog.setWindowTitle(PlainCaption(caption));

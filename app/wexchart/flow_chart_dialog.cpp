@@ -94,8 +94,7 @@ FlowChartDialog::FlowChartDialog(Workspace& ws, std::function<void()> openSelect
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusBar1"));
-    progress_ = new QProgressBar(this);
-    progress_->setFormat(QStringLiteral("%v / %m"));
+    progress_ = MakeRunProgress(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(status_);
@@ -151,10 +150,8 @@ void FlowChartDialog::Refresh() {
         stretch_->setValue(model_.stretch());
     }
     status_->setText(Q(model_.status()));
-    const bool counting = model_.progressTotal() > 0;
-    progress_->setRange(0, counting ? model_.progressTotal() : 1);
-    progress_->setValue(counting ? model_.progressDone() : 0);
-    progress_->setVisible(counting);
+    ShowRunProgress(*progress_, model_.progressDone(), model_.progressTotal());
+    progress_->setVisible(model_.progressTotal() > 0);
 }
 
 void FlowChartDialog::closeEvent(QCloseEvent* event) {

@@ -462,6 +462,12 @@ void MainWindow::ShowDialog(QDialog& dialog, const std::string& caption) {
     dialog.move(client_->mapToGlobal(QPoint(at.left / kTwips, at.top / kTwips)));
 }
 
+void MainWindow::ExecDialog(QDialog& dialog, const std::string& caption) {
+    ShowDialog(dialog, caption);
+    dialog.exec();
+    chart_->setFocus();
+}
+
 void MainWindow::OpenRequestedDialog() {
     const DialogRequest request = model_->TakeDialogRequest();
     switch (request) {
@@ -469,25 +475,19 @@ void MainWindow::OpenRequestedDialog() {
             return;
         case DialogRequest::About: {
             AboutDialog dialog(ws_, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             return;
         }
         case DialogRequest::MovingAverages: {
             MaDialog dialog(ws_, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->MovingAveragesClosed(dialog.model()));
             return;
         }
         case DialogRequest::SystemParameters: {
             SystemParamsDialog dialog(
                 ws_, [this] { model_->RebuildIndicatorTables(); }, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->SystemParametersClosed());
             return;
         }
@@ -497,18 +497,14 @@ void MainWindow::OpenRequestedDialog() {
             return;
         case DialogRequest::TemplateManager: {
             TemplateManagerDialog dialog(ws_, *model_, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->TemplateDialogClosed());
             return;
         }
         case DialogRequest::TemplateSearch: {
             SearchDialog dialog(
                 ws_, *model_, [this] { OpenSelectionDialog(); }, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->TemplateDialogClosed());
             return;
         }
@@ -535,25 +531,19 @@ void MainWindow::OpenRequestedDialog() {
             }
             StockSelectionDialog dialog(
                 ws_, *model_, conditions_->model(), [this] { OpenSelectionDialog(); }, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->TemplateDialogClosed());
             return;
         }
         case DialogRequest::AccuracyTest: {
             AccuracyDialog dialog(ws_, *model_, [this] { OpenSelectionDialog(); }, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->TemplateDialogClosed());
             return;
         }
         case DialogRequest::ForecastDatabase: {
             DatabaseDialog dialog(ws_, *model_, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->TemplateDialogClosed());
             return;
         }
@@ -561,26 +551,20 @@ void MainWindow::OpenRequestedDialog() {
             const TextViewerContent content = ShowFundamentals(ws_);
             const int py = std::max(1, ws_.screen.twipsPerPixelY);
             TextViewerDialog dialog(content, client_->size(), ws_.view.chartTop / py, this);
-            ShowDialog(dialog, content.caption);
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, content.caption);
             return;
         }
         case DialogRequest::Analogue: {
             AnalogueDialog dialog(
                 ws_, *model_, [this] { OpenSelectionDialog(); }, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->TemplateDialogClosed());
             return;
         }
         case DialogRequest::Sectors: {
             SectorDialog dialog(
                 ws_, *model_, [this] { OpenSelectionDialog(); }, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->TemplateDialogClosed());
             return;
         }
@@ -598,17 +582,13 @@ void MainWindow::OpenRequestedDialog() {
             return;
         case DialogRequest::CustomSize: {
             CustomSizeDialog dialog(ws_, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->CustomSizeClosed(dialog.model()));
             return;
         }
         case DialogRequest::InvestmentCalculator: {
             InvestmentCalculatorDialog dialog(ws_, this);
-            ShowDialog(dialog, model_->DialogCaption(request));
-            dialog.exec();
-            chart_->setFocus();
+            ExecDialog(dialog, model_->DialogCaption(request));
             return;
         }
     }

@@ -73,6 +73,8 @@ class MainWindow : public QMainWindow {
     void SyncHeader();
     void OpenRequestedDialog();
     void ShowDialog(QDialog& dialog, const std::string& caption);
+    // A modal dialog of the main window: placed, shown until it closes, the chart's focus back.
+    void ExecDialog(QDialog& dialog, const std::string& caption);
     void StartCalculator();
     // gform1, from a run dialog's "选择商品/资料" button.
     void OpenSelectionDialog();

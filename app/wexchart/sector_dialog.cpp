@@ -187,9 +187,7 @@ SectorDialog::SectorDialog(Workspace& ws, ChartHost& chart, std::function<void()
     foot->setContentsMargins(8, 4, 8, 4);
     status_ = new QLabel(footer);
     status_->setObjectName(QStringLiteral("status"));
-    progress_ = new QProgressBar(footer);
-    progress_->setObjectName(QStringLiteral("ProgressBar1"));
-    progress_->setFormat(QStringLiteral("%v / %m"));
+    progress_ = MakeRunProgress(footer);
     progress_->setMaximumWidth(220);
     foot->addWidget(status_, 1);
     foot->addWidget(progress_);
@@ -293,10 +291,7 @@ void SectorDialog::Refresh() {
     start_->setEnabled(model_.startEnabled());
     stop_->setEnabled(model_.stopEnabled());
     status_->setText(Q(model_.status()));
-    const bool counting = model_.progressTotal() > 0;
-    progress_->setRange(0, counting ? model_.progressTotal() : 1);
-    progress_->setValue(counting ? model_.progressDone() : 0);
-    progress_->setTextVisible(counting);
+    ShowRunProgress(*progress_, model_.progressDone(), model_.progressTotal());
     refreshing_ = false;
 }
 
