@@ -21,18 +21,6 @@
 
 namespace wex::test {
 
-// Pending events run for real (the stop button acts during a run); questions are answered
-// with `answer` and recorded.
-class EventsUi : public QtUserInterface {
-  public:
-    std::vector<std::string> questions;
-    bool answer = true;
-    bool AskOkCancel(const std::string& text, const std::string& /*title*/,
-                     bool /*defaultCancel*/) override {
-        questions.push_back(text);
-        return answer;
-    }
-};
 
 class AccuracyDialogTest : public QObject {
     Q_OBJECT
@@ -42,18 +30,7 @@ class AccuracyDialogTest : public QObject {
     EventsUi ui_;
 
     void WithDialog(std::function<void(AccuracyDialog&)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<AccuracyDialog*>(QApplication::activeModalWidget());
-            if (dialog != nullptr && dialog->objectName() == QLatin1String("wexform6")) {
-                seen = true;
-                work(*dialog);
-            }
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        QVERIFY(app_->window->Action("tjjianyian")->isEnabled());
-        app_->window->Action("tjjianyian")->trigger();
-        QVERIFY(seen);
+        QVERIFY(WithMenuDialog<AccuracyDialog>(this, *app_->window, "tjjianyian", "wexform6", work));
     }
     template <typename T>
     static T* Child(QWidget& dialog, const char* name) {

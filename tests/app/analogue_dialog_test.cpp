@@ -18,15 +18,6 @@
 
 namespace wex::test {
 
-// Pending events run for real (the stop button acts during a run); messages are recorded.
-class EventsUi : public QtUserInterface {
-  public:
-    std::vector<std::string> texts;
-    void ShowMessage(const std::string& text, const std::string& /*title*/,
-                     MessageKind /*kind*/) override {
-        texts.push_back(text);
-    }
-};
 
 class AnalogueDialogTest : public QObject {
     Q_OBJECT
@@ -37,17 +28,7 @@ class AnalogueDialogTest : public QObject {
 
     // Runs `work` on gform8 opened from the menu, then closes it.
     void WithDialog(std::function<void(AnalogueDialog&)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<AnalogueDialog*>(QApplication::activeModalWidget());
-            if (dialog != nullptr && dialog->objectName() == QLatin1String("gform8")) {
-                seen = true;
-                work(*dialog);
-            }
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        app_->window->Action("tjqfx")->trigger();
-        QVERIFY(seen);
+        QVERIFY(WithMenuDialog<AnalogueDialog>(this, *app_->window, "tjqfx", "gform8", work));
     }
     static QPushButton* Button(QWidget& dialog, const char* name) {
         return dialog.findChild<QPushButton*>(QString::fromLatin1(name));

@@ -7,12 +7,16 @@
 #include <QLineEdit>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/wexchart/chart_widget.h"
 #include "app/wexchart/main_window.h"
+#include "app/wexchart/qt_user_interface.h"
 #include "session/startup.h"
 #include "session/workspace.h"
 #include "support/temp_dir.h"
@@ -93,5 +97,41 @@ struct AppFixture {
         return true;
     }
 };
+
+// Pending events run for real (a stop button acts during a run); messages and questions are
+// recorded, and questions answered with `answer`.
+class EventsUi : public QtUserInterface {
+  public:
+    std::vector<std::string> texts;
+    std::vector<std::string> questions;
+    bool answer = true;
+    void ShowMessage(const std::string& text, const std::string& /*title*/,
+                     MessageKind /*kind*/) override {
+        texts.push_back(text);
+    }
+    bool AskOkCancel(const std::string& text, const std::string& /*title*/,
+                     bool /*defaultCancel*/) override {
+        questions.push_back(text);
+        return answer;
+    }
+};
+
+// Triggers menu item `item`; when it opens a modal T named `name`, runs `work` on it, then closes
+// whatever is modal. False when no such dialog opened.
+template <typename T>
+bool WithMenuDialog(QObject* context, MainWindow& window, const char* item, const char* name,
+                    const std::function<void(T&)>& work) {
+    bool seen = false;
+    QTimer::singleShot(0, context, [&] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->objectName() == QLatin1String(name)) {
+            seen = true;
+            work(*dialog);
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    window.Action(item)->trigger();
+    return seen;
+}
 
 }  // namespace wex::test

@@ -19,22 +19,6 @@
 
 namespace wex::test {
 
-// Pending events run for real (the stop button acts during a build); questions are answered
-// with OK and recorded with the messages.
-class EventsUi : public QtUserInterface {
-  public:
-    std::vector<std::string> texts;
-    std::vector<std::string> questions;
-    void ShowMessage(const std::string& text, const std::string& /*title*/,
-                     MessageKind /*kind*/) override {
-        texts.push_back(text);
-    }
-    bool AskOkCancel(const std::string& text, const std::string& /*title*/,
-                     bool /*defaultCancel*/) override {
-        questions.push_back(text);
-        return true;
-    }
-};
 
 class DatabaseDialogTest : public QObject {
     Q_OBJECT
@@ -45,17 +29,7 @@ class DatabaseDialogTest : public QObject {
 
     // Runs `work` on wexform5 opened from the menu, then closes it.
     void WithDialog(std::function<void(DatabaseDialog&)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<DatabaseDialog*>(QApplication::activeModalWidget());
-            if (dialog != nullptr && dialog->objectName() == QLatin1String("wexform5")) {
-                seen = true;
-                work(*dialog);
-            }
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        app_->window->Action("TJchuanjian")->trigger();
-        QVERIFY(seen);
+        QVERIFY(WithMenuDialog<DatabaseDialog>(this, *app_->window, "TJchuanjian", "wexform5", work));
     }
     static QPushButton* Button(QWidget& dialog, const char* name) {
         return dialog.findChild<QPushButton*>(QString::fromLatin1(name));

@@ -20,14 +20,6 @@
 
 namespace wex::test {
 
-class EventsUi : public QtUserInterface {
-  public:
-    std::vector<std::string> texts;
-    void ShowMessage(const std::string& text, const std::string&, MessageKind) override {
-        texts.push_back(text);
-    }
-};
-
 class FundamentalsDialogsTest : public QObject {
     Q_OBJECT
 

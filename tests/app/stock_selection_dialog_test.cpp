@@ -17,15 +17,6 @@
 
 namespace wex::test {
 
-// Pending events run for real (the stop button acts during a run); messages are recorded.
-class EventsUi : public QtUserInterface {
-  public:
-    std::vector<std::string> texts;
-    void ShowMessage(const std::string& text, const std::string& /*title*/,
-                     MessageKind /*kind*/) override {
-        texts.push_back(text);
-    }
-};
 
 class StockSelectionDialogTest : public QObject {
     Q_OBJECT
@@ -36,17 +27,7 @@ class StockSelectionDialogTest : public QObject {
 
     // Runs `work` on gform6 opened from the menu bar, then closes it.
     void WithDialog(std::function<void(StockSelectionDialog&)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<StockSelectionDialog*>(QApplication::activeModalWidget());
-            if (dialog != nullptr && dialog->objectName() == QLatin1String("gform6")) {
-                seen = true;
-                work(*dialog);
-            }
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        app_->window->Action("tfile(4)")->trigger();
-        QVERIFY(seen);
+        QVERIFY(WithMenuDialog<StockSelectionDialog>(this, *app_->window, "tfile(4)", "gform6", work));
     }
     static void ClickRow(QListWidget* list, int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
