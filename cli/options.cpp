@@ -9,7 +9,8 @@ namespace wex::cli {
 namespace {
 
 // Options that stand alone; every other option takes the argument after it as its value.
-constexpr std::array<std::string_view, 2> kFlags = {"--adjusted", "--volume"};
+constexpr std::array<std::string_view, 5> kFlags = {"--adjusted", "--volume", "--resume", "--lower",
+                                                    "--lowest"};
 
 bool IsFlag(const std::string& arg) {
     return std::find(kFlags.begin(), kFlags.end(), arg) != kFlags.end();

@@ -39,7 +39,7 @@ rows=$(( occurrences < 100 ? occurrences : 100 ))
 [ ! -e "$copy/analysis/Ana1.dat" ]
 
 # The lowest precision: 72 %, at least as many analogues.
-cli "$stock" --lowest > "$work/lowest"
+cli "$stock" --lowest --jobs 2 > "$work/lowest"
 head -1 "$work/lowest" | grep -q 'trend>=72 shape>=72'
 [ "$(grep '^# securitiesTested=' "$work/lowest" | sed 's/.*occurrences=\([0-9]*\).*/\1/')" -ge "$occurrences" ]
 # balance.ini's thresholds.

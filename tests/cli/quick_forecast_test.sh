@@ -37,7 +37,7 @@ timeout -s INT 0.3 "$wexcli" --home "$work/home" forecast-db build --jobs 1 > "$
     2> "$work/stopped.err" || true
 if grep -q "^next position [1-9]" "$work/stopped"; then
     grep -q "resume" "$work/stopped.err"
-    cli forecast-db build --resume > /dev/null
+    cli forecast-db build --resume --jobs 2 > /dev/null
 else
     # Interrupted before the build began (or after it ended): build it whole.
     cli forecast-db build > /dev/null
