@@ -64,9 +64,30 @@ const Command kCommands[] = {
 };
 
 int Usage() {
-    std::cerr << "usage: wexcli [--home DIR] COMMAND ...\n";
+    std::cerr << "usage: wexcli [--home DIR] COMMAND ...\n       wexcli [--home DIR] --version\n";
     for (const auto& c : kCommands) std::cerr << "  wexcli [--home DIR] " << c.usage << '\n';
     return 2;
+}
+
+const char* OriginText(wex::ProgramDirOrigin origin) {
+    switch (origin) {
+        case wex::ProgramDirOrigin::Environment: return "$WEXCHART_HOME";
+        case wex::ProgramDirOrigin::Executable: return "the executable's directory";
+        case wex::ProgramDirOrigin::PerUser: return "per-user directory";
+    }
+    return "";
+}
+
+int Version(const std::string& home, const char* argv0) {
+    std::cout << "wexcli " << WEX_VERSION << '\n';
+    if (!home.empty()) {
+        std::cout << "program directory: " << home << " (--home)\n";
+        return 0;
+    }
+    const wex::ProgramDirChoice choice = wex::LocateProgramDir(argv0);
+    std::cout << "program directory: " << choice.dir << " (" << OriginText(choice.origin) << ")\n";
+    if (!choice.error.empty()) std::cerr << "wexcli: " << choice.error << '\n';
+    return 0;
 }
 
 int Run(int argc, char** argv) {
@@ -77,6 +98,7 @@ int Run(int argc, char** argv) {
         i += 2;
     }
     if (i >= argc) return Usage();
+    if (std::strcmp(argv[i], "--version") == 0) return Version(home, argv[0]);
     const std::string name = argv[i++];
     wex::cli::Args args(argv + i, argv + argc);
     for (const auto& c : kCommands) {
@@ -84,7 +106,11 @@ int Run(int argc, char** argv) {
         wex::Workspace ws;
         wex::ConsoleUserInterface ui;
         ws.ui = &ui;
-        if (home.empty()) home = wex::FindProgramDir(argv[0]);
+        if (home.empty()) {
+            const wex::ProgramDirChoice choice = wex::LocateProgramDir(argv[0]);
+            if (!choice.error.empty()) std::cerr << "wexcli: " << choice.error << '\n';
+            home = choice.dir;
+        }
         if (!c.needsEngine) {
             ws.paths = wex::MakeAppPaths(home);
         } else if (!wex::InitialiseEngine(ws, home)) {

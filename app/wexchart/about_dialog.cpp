@@ -69,6 +69,12 @@ AboutDialog::AboutDialog(const Workspace& ws, QWidget* parent) : QDialog(parent)
     toolkit->setObjectName(QStringLiteral("Label4"));
     toolkit->setEnabled(false);
 
+    // Which directory holds the user's state: the installed program keeps it per user.
+    auto* home = new QLabel(Q(t.Dialog(5)) + QLatin1Char(' ') + Q(ws.paths.programDir), this);
+    home->setObjectName(QStringLiteral("Label5"));
+    home->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    home->setEnabled(false);
+
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
     texts->addWidget(title);
@@ -76,6 +82,7 @@ AboutDialog::AboutDialog(const Workspace& ws, QWidget* parent) : QDialog(parent)
     texts->addSpacing(10);
     texts->addWidget(version);
     texts->addWidget(toolkit);
+    texts->addWidget(home);
     texts->addStretch(1);
 
     auto* top = new QHBoxLayout;

@@ -29,8 +29,13 @@ int StartProgram(int argc, char** argv) {
     wex::Workspace ws;
     wex::QtUserInterface ui;
     ws.ui = &ui;
-    if (!wex::InitialiseEngine(ws, wex::FindProgramDir(argv[0]))) return 1;
+    const wex::ProgramDirChoice home = wex::LocateProgramDir(argv[0]);
+    if (!wex::InitialiseEngine(ws, home.dir)) return 1;
     QApplication::setApplicationName(wex::Q(ws.programTitle));
+    if (!home.error.empty()) {
+        ui.ShowMessage(ws.texts.Message(80) + "\n" + home.error, ws.texts.Message(2),
+                       wex::MessageKind::Warning);
+    }
 
     wex::SplashWindow splash({wex::Q(ws.programTitle), wex::Q(ws.texts.Caption(158)),
                               wex::Q(ws.texts.Caption(160)) + wex::AboutDialog::Version(),

@@ -1,5 +1,5 @@
 // WexNet: installs downloaded ".STK" after-hours files into the day files of the program
-// directory (the executable's directory, or $WEXCHART_HOME when set).
+// directory ($WEXCHART_HOME, the executable's directory, or the per-user copy of an installed one).
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
