@@ -22,7 +22,7 @@ QColor ToQColor(Rgb c) {
 
 void PaintLine(QPainter& painter, const OverlayLine& line, const Scale& s) {
     if (!line.visible) return;
-    painter.setPen(QPen(ToQColor(line.color), 0));
+    painter.setPen(ChartPen(ToQColor(line.color), painter.device()));
     painter.drawLine(s.X(line.x1), s.Y(line.y1), s.X(line.x2), s.Y(line.y2));
 }
 

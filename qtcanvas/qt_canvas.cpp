@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QString>
 #include <algorithm>
+#include <QtMath>
 #include <cmath>
 #include "qtcanvas/overlay_painter.h"
 
@@ -39,6 +40,11 @@ QFont ChartFont(int twipsPerPixelY) {
     return font;
 }
 
+QPen ChartPen(const QColor& color, const QPaintDevice* device) {
+    const bool scaled = device != nullptr && device->devicePixelRatio() != 1.0;
+    return QPen(color, scaled ? 1.0 : 0.0);
+}
+
 QtCanvas::QtCanvas(QPainter& painter, int twipsPerPixelX, int twipsPerPixelY)
     : painter_(painter),
       tx_(std::max(1, twipsPerPixelX)),
@@ -47,7 +53,7 @@ QtCanvas::QtCanvas(QPainter& painter, int twipsPerPixelX, int twipsPerPixelY)
     painter_.setFont(ChartFont(ty_));
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    pen_ = QPen(Qt::black, 0);
+    pen_ = ChartPen(Qt::black, painter.device());
     pen_.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen_);
     painter_.setBrush(Qt::NoBrush);
@@ -84,6 +90,7 @@ void QtCanvas::SetBackgroundPicture(const std::string& file) {
 }
 
 const QImage& QtCanvas::Backdrop() {
+    // Device pixels: a picture on a scaled screen is as sharp as the screen.
     const QPaintDevice* device = painter_.device();
     const QSize size(device->width(), device->height());
     if (picture_.isNull() || size.isEmpty() || backdrop_.size() == size) return backdrop_;
@@ -92,12 +99,22 @@ const QImage& QtCanvas::Backdrop() {
         picture_.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QPoint offset((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2);
     backdrop_ = scaled.copy(QRect(offset, size)).convertToFormat(QImage::Format_RGB32);
+    backdrop_.setDevicePixelRatio(device->devicePixelRatio());
     return backdrop_;
+}
+
+QRect QtCanvas::DeviceRect(const QRect& logical) const {
+    const qreal dpr = painter_.device()->devicePixelRatio();
+    if (dpr == 1.0) return logical;
+    return QRectF(logical.x() * dpr, logical.y() * dpr, logical.width() * dpr,
+                  logical.height() * dpr)
+        .toAlignedRect();
 }
 
 void QtCanvas::Clear(Rgb background) {
     const QPaintDevice* device = painter_.device();
-    const QRect all(0, 0, device->width(), device->height());
+    const qreal dpr = device->devicePixelRatio();
+    const QRect all(0, 0, qCeil(device->width() / dpr), qCeil(device->height() / dpr));
     const QImage& backdrop = Backdrop();
     if (backdrop.isNull())
         painter_.fillRect(all, ToQColor(background));
@@ -110,8 +127,10 @@ void QtCanvas::ClearRectangle(int x1, int y1, int x2, int y2, Rgb background) {
     const QImage& backdrop = Backdrop();
     if (backdrop.isNull())
         painter_.fillRect(box, ToQColor(background));
-    else
+    else if (backdrop.devicePixelRatio() == 1.0)
         painter_.drawImage(box.topLeft(), backdrop, box);
+    else
+        painter_.drawImage(QRectF(box), backdrop, QRectF(DeviceRect(box)));
 }
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2, Rgb color) {
@@ -180,14 +199,17 @@ void QtCanvas::CopyPixels(const PixelRect& from, int toX, int toY) {
     QPaintDevice* device = painter_.device();
     if (device == nullptr || device->devType() != QInternal::Image) return;
     auto* image = static_cast<QImage*>(device);
+    const qreal dpr = image->devicePixelRatio();
+    const QRect bounds(QPoint(0, 0), image->deviceIndependentSize().toSize());
     // Only pixels of the image are read: a source reaching past its edge would bring in black.
     const QRect source(from.left, from.top, from.width, from.height);
-    const QRect kept = source.intersected(image->rect());
+    const QRect kept = source.intersected(bounds);
     if (kept.isEmpty()) return;
     const QPoint to(toX + kept.left() - source.left(), toY + kept.top() - source.top());
-    if (!QRect(to, kept.size()).intersects(image->rect())) return;
+    if (!QRect(to, kept.size()).intersects(bounds)) return;
     // The piece is taken out first, so that overlapping rectangles copy what was there before.
-    QImage piece = image->copy(kept);
+    QImage piece = image->copy(DeviceRect(kept));
+    piece.setDevicePixelRatio(dpr);
     if (copyOverlay_ != nullptr) {
         QPainter over(&piece);
         over.translate(-kept.topLeft());

@@ -16,6 +16,10 @@ namespace wex {
 // line up, at size 9 (180 twips).
 QFont ChartFont(int twipsPerPixelY);
 
+// The chart's one-pixel pen. On a plain screen a cosmetic pen (one device pixel); on a scaled one
+// a pen of one logical pixel, so that lines keep their weight and stay sharp.
+QPen ChartPen(const QColor& color, const QPaintDevice* device);
+
 // Twips to the nearest pixel (halves up), for every piece painted over the chart.
 int TwipsToPixels(int twips, int twipsPerPixel);
 
@@ -53,6 +57,8 @@ class QtCanvas : public Canvas {
   private:
     void UsePen(Rgb color, bool dotted);
     QRect PixelBox(int x1, int y1, int x2, int y2) const;
+    // A rectangle of logical pixels in the device's own pixels.
+    QRect DeviceRect(const QRect& logical) const;
     // The picture at the device's size; null without a readable picture.
     const QImage& Backdrop();
 

@@ -43,13 +43,21 @@ ChartWidget::~ChartWidget() {
     model_.SetCanvas(nullptr);
 }
 
+bool ChartWidget::CanvasFits(const QSize& size) const {
+    return painter_ != nullptr && image_.devicePixelRatio() == devicePixelRatio() &&
+           image_.deviceIndependentSize().toSize() == size.expandedTo(QSize(1, 1));
+}
+
 void ChartWidget::PrepareCanvas(const QSize& size) {
-    const QSize pixels = size.expandedTo(QSize(1, 1));
-    if (painter_ != nullptr && image_.size() == pixels) return;
+    if (CanvasFits(size)) return;
     model_.SetCanvas(nullptr);
     canvas_.reset();
     painter_.reset();
-    image_ = QImage(pixels, QImage::Format_RGB32);
+    // The chart is laid out in logical pixels and drawn at the screen's own resolution.
+    const qreal dpr = devicePixelRatio();
+    const QSize logical = size.expandedTo(QSize(1, 1));
+    image_ = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(dpr);
     image_.fill(background_);
     painter_ = std::make_unique<QPainter>(&image_);
     canvas_ = std::make_unique<QtCanvas>(*painter_, kTwipsPerPixel, kTwipsPerPixel);
@@ -67,7 +75,7 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
 
 void ChartWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (image_.size() == size()) return;
+    if (CanvasFits(size())) return;
     PrepareCanvas(size());
     if (resized_) resized_();
 }

@@ -27,6 +27,7 @@ class ChartWidget : public QWidget {
 
     // A fresh image and canvas of this size, handed to the model.
     void PrepareCanvas(const QSize& size);
+    bool CanvasFits(const QSize& size) const;
     const QImage& image() const { return image_; }
     // The scheme's background, which a new image shows until the chart is drawn on it.
     void SetBackground(const QColor& color) { background_ = color; }

@@ -26,13 +26,16 @@ void StatisticsWidget::SetBins(const StatisticsBins& bins, bool cumulative) {
 
 void StatisticsWidget::paintEvent(QPaintEvent* /*event*/) {
     constexpr int kTwips = ChartWidget::kTwipsPerPixel;
-    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize logical = size().expandedTo(QSize(1, 1));
+    const qreal dpr = devicePixelRatio();
+    QImage image((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
     {
         QPainter painter(&image);
         QtCanvas canvas(painter, kTwips, kTwips);
         const StatisticsRenderData data =
-            LayoutStatisticsPicture(bins_, cumulative_, image.width() * kTwips,
-                                    image.height() * kTwips, axisTitle_, colors_, canvas);
+            LayoutStatisticsPicture(bins_, cumulative_, logical.width() * kTwips,
+                                    logical.height() * kTwips, axisTitle_, colors_, canvas);
         DrawStatisticsPicture(canvas, data);
     }
     QPainter(this).drawImage(0, 0, image);

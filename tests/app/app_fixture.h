@@ -48,9 +48,13 @@ inline void CopyProgramDir(const std::string& to) {
 }
 
 // Where the tests leave their pictures for people to look at.
+// Pictures taken on a scaled screen go to a folder of their own, e.g. look/scale2.
 inline QString LookPicture(const QString& name) {
-    QDir().mkpath(QStringLiteral(WEX_LOOK_DIR));
-    return QStringLiteral(WEX_LOOK_DIR "/") + name;
+    QString dir = QStringLiteral(WEX_LOOK_DIR);
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+    if (!scale.isEmpty()) dir += QStringLiteral("/scale") + scale;
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
 }
 
 // The look of the real program: its style and font.

@@ -178,7 +178,9 @@ class LookTest : public QObject {
                 item->trigger();
                 QCoreApplication::processEvents();
                 const QImage picture = w.grab().toImage();
-                QCOMPARE(picture.size(), size);
+                QCOMPARE(picture.deviceIndependentSize().toSize(), size);
+                // On a scaled screen the picture has the screen's own pixels, chart included.
+                QCOMPARE(picture.devicePixelRatio(), w.devicePixelRatio());
                 QVERIFY(picture.save(Out(QStringLiteral("main_%1x%2_scheme%3.png")
                                              .arg(size.width())
                                              .arg(size.height())
