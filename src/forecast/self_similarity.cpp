@@ -10,6 +10,7 @@
 #include "core/text_file.h"
 #include "data/bar_loader.h"
 #include "data/loader_cache.h"
+#include "indicators/kernels.h"
 #include "indicators/primitives.h"
 #include "screening/selection_dialog_model.h"
 #include "session/securities.h"
@@ -25,16 +26,6 @@ const std::string& TextOf(const std::vector<std::string>& texts, int entry) {
     return entry > 0 && static_cast<size_t>(entry) < texts.size()
                ? texts[static_cast<size_t>(entry)]
                : empty;
-}
-
-// 100 x the correlation of the standardized pattern p with the stretch series[l..l+d-1].
-float Similarity(const float* series, int l, int d, const std::vector<float>& p,
-                 std::vector<float>& w) {
-    for (int m = 1; m <= d; ++m) w[static_cast<size_t>(m)] = series[l + m - 1];
-    Standardize(w.data(), 1, d);
-    float sum = 0.0F;
-    for (int m = 1; m <= d; ++m) sum += w[static_cast<size_t>(m)] * p[static_cast<size_t>(m)];
-    return 100.0F * sum / static_cast<float>(d);
 }
 
 float MeanChange(const FloatSeries& outcome, const BarSeries& bars, int j, int last, int a,
@@ -54,6 +45,47 @@ std::string PriceAndChange(const Workspace& ws, float change, float close) {
 }
 
 }  // namespace
+
+void StretchSimilarities(const float* series, int first, int last, int d, const float* pattern,
+                         float* similarity) {
+    // A block of stretches at a time: every loop below runs across the block, so it vectorizes,
+    // while each stretch still adds its own values in the order Standardize does.
+    constexpr int kBlock = 64;
+    float sum[kBlock];
+    float mean[kBlock];
+    float deviation[kBlock];
+    float dot[kBlock];
+    bool flat[kBlock];
+    const auto df = static_cast<float>(d);
+    for (int k0 = first; k0 <= last; k0 += kBlock) {
+        const int n = std::min(kBlock, last - k0 + 1);
+        const float* x = series + (k0 - d + 1);  // x[m + i]: value m of the stretch ending k0 + i
+        for (int i = 0; i < n; ++i) sum[i] = 0.0F;
+        for (int m = 0; m < d; ++m)
+            for (int i = 0; i < n; ++i) sum[i] += x[m + i];
+        for (int i = 0; i < n; ++i) {
+            mean[i] = sum[i] / df;
+            sum[i] = 0.0F;
+        }
+        for (int m = 0; m < d; ++m)
+            for (int i = 0; i < n; ++i) {
+                const float v = x[m + i] - mean[i];
+                sum[i] += v * v;
+            }
+        for (int i = 0; i < n; ++i) {
+            const float meanSquare = sum[i] / df;
+            flat[i] = !(meanSquare > kernels::kTenThousandth);
+            deviation[i] = flat[i] ? 1.0F : std::sqrt(meanSquare);
+            dot[i] = 0.0F;
+        }
+        for (int m = 0; m < d; ++m) {
+            const float p = pattern[m + 1];
+            for (int i = 0; i < n; ++i) dot[i] += (x[m + i] - mean[i]) / deviation[i] * p;
+        }
+        // A flat stretch standardizes to zeros: its products add up to +0.
+        for (int i = 0; i < n; ++i) similarity[k0 + i] = 100.0F * (flat[i] ? 0.0F : dot[i]) / df;
+    }
+}
 
 void PrepareOutcomeSeries(const BarSeries& bars, int firstBar, int lastBar, int horizon,
                           OutcomeSeries& outcome) {
@@ -84,7 +116,6 @@ SelfSimilarResult AnalyseSelfSimilarity(const BarSeries& bars, int firstBar, int
     const size_t size = static_cast<size_t>(d) + 1;
     scratch.pc.assign(size, 0.0F);
     scratch.pv.assign(size, 0.0F);
-    scratch.w.assign(size, 0.0F);
     for (int m = 1; m <= d; ++m) {
         scratch.pc[static_cast<size_t>(m)] = bars.close[s + m - 1];
         scratch.pv[static_cast<size_t>(m)] = bars.volume[s + m - 1];
@@ -96,21 +127,20 @@ SelfSimilarResult AnalyseSelfSimilarity(const BarSeries& bars, int firstBar, int
     const int last = lastBar - a;
     if (last < j + b) return result;
 
-    // A stretch's correlations do not change between passes: each is computed once, and only
-    // where a pass could look at it (the volume only behind a passing price).
+    // A stretch's correlations do not change between passes: each is computed once.
     const size_t ends = static_cast<size_t>(last) + 1;
     scratch.priceSim.assign(ends, 0.0F);
     scratch.volumeSim.assign(ends, 0.0F);
     scratch.rejected.assign(ends, 0);
-    scratch.volumeDone.assign(ends, 0);
-    std::vector<unsigned char>& volumeDone = scratch.volumeDone;
+    if (params.price)
+        StretchSimilarities(bars.close.Bar0(), j, last, d, scratch.pc.data(),
+                            scratch.priceSim.data());
+    if (params.volume)
+        StretchSimilarities(bars.volume.Bar0(), j, last, d, scratch.pv.data(),
+                            scratch.volumeSim.data());
     int n = 0;
     int threshold = params.priceMin;
     int passT = 0;
-    if (params.price)
-        for (int k = j; k <= last; ++k)
-            scratch.priceSim[static_cast<size_t>(k)] =
-                Similarity(bars.close.Bar0(), k - d + 1, d, scratch.pc, scratch.w);
     while (threshold > kSelfSimLowestPass - 1) {
         passT = threshold;
         n = 0;
@@ -120,14 +150,7 @@ SelfSimilarResult AnalyseSelfSimilarity(const BarSeries& bars, int firstBar, int
             const auto kk = static_cast<size_t>(k);
             unsigned char rejected = 0;
             if (params.price && scratch.priceSim[kk] < t) rejected = 1;
-            if (rejected == 0 && params.volume) {
-                if (volumeDone[kk] == 0) {
-                    scratch.volumeSim[kk] =
-                        Similarity(bars.volume.Bar0(), k - d + 1, d, scratch.pv, scratch.w);
-                    volumeDone[kk] = 1;
-                }
-                if (scratch.volumeSim[kk] < tv) rejected = 1;
-            }
+            if (rejected == 0 && params.volume && scratch.volumeSim[kk] < tv) rejected = 1;
             scratch.rejected[kk] = rejected;
             if (rejected == 0) ++n;
         }

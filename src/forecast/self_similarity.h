@@ -84,6 +84,11 @@ struct SelfSimilarResult {
     int similar = 0;        // n
 };
 
+// similarity[k] = 100 x (sum of W[m] x pattern[m], m = 1..d) / d for k = first..last, W the
+// stretch series[k-d+1..k] standardized: bit for bit what Standardize and that sum give.
+void StretchSimilarities(const float* series, int first, int last, int d, const float* pattern,
+                         float* similarity);
+
 // Analyses bars firstBar..lastBar with the outcome series prepared for params.horizon.
 SelfSimilarResult AnalyseSelfSimilarity(const BarSeries& bars, int firstBar, int lastBar,
                                         const SelfSimilarParams& params,

@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "chart/price_format.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/text_file.h"
+#include "indicators/primitives.h"
 #include "screening/wave_market.h"
 #include "session/workspace_texts.h"
 #include "support/temp_dir.h"
@@ -97,6 +99,45 @@ Expected Direct(const std::vector<double>& close, const std::vector<double>& vol
         if (std::fabs(*m) < 0.001) *m = 0;
     }
     return e;
+}
+
+// Every stretch's similarity, worked on blocks of stretches, has the bits of standardizing that
+// stretch alone and adding its products in order: over blocks and their ragged ends, with flat
+// stretches (all zeros after standardizing) and nearly flat ones among them.
+TEST(StretchSimilarityTest, SameBitsAsStandardizingEachStretch) {
+    std::vector<float> series(501);
+    uint32_t seed = 99;
+    for (size_t i = 1; i < series.size(); ++i) {
+        seed = seed * 1664525U + 1013904223U;
+        series[i] = 5.0F + static_cast<float>(seed >> 9) / 8388608.0F * 30.0F;
+    }
+    for (size_t i = 100; i < 160; ++i) series[i] = 12.5F;                     // flat
+    for (size_t i = 200; i < 260; ++i) series[i] = 12.5F + 0.001F * (i % 3);  // nearly flat
+    for (const int d : {8, 13, 40, 97}) {
+        std::vector<float> pattern(static_cast<size_t>(d) + 1);
+        for (int m = 1; m <= d; ++m)
+            pattern[static_cast<size_t>(m)] = series[static_cast<size_t>(300 + 7 * m % 150)];
+        Standardize(pattern.data(), 1, d);
+        std::vector<float> got(series.size(), -1.0F);
+        const int first = d + 3;
+        const int last = 480;
+        StretchSimilarities(series.data(), first, last, d, pattern.data(), got.data());
+        std::vector<float> w(static_cast<size_t>(d) + 1);
+        for (int k = first; k <= last; ++k) {
+            for (int m = 1; m <= d; ++m)
+                w[static_cast<size_t>(m)] = series[static_cast<size_t>(k - d + m)];
+            Standardize(w.data(), 1, d);
+            float sum = 0.0F;
+            for (int m = 1; m <= d; ++m)
+                sum += w[static_cast<size_t>(m)] * pattern[static_cast<size_t>(m)];
+            const float expected = 100.0F * sum / static_cast<float>(d);
+            ASSERT_EQ(std::memcmp(&got[static_cast<size_t>(k)], &expected, sizeof expected), 0)
+                << "d " << d << " k " << k << ": " << got[static_cast<size_t>(k)] << " "
+                << expected;
+        }
+        EXPECT_EQ(got[static_cast<size_t>(first - 1)], -1.0F);
+        EXPECT_EQ(got[static_cast<size_t>(last + 1)], -1.0F);
+    }
 }
 
 class SelfSimilarityTest : public ::testing::Test {
