@@ -39,9 +39,8 @@ int ForecastSelfSimilar(Workspace& ws, const Args& args) {
     if (!range("--volume-min", 0, kSelfSimPercentMax, p.volumeMin) ||
         !range("--length", 0, kSelfSimLengthMax, p.length) ||
         !range("--horizon", 1, kSelfSimLengthMax, p.horizon) ||
-        !range("--min-count", 1, kSelfSimLengthMax, p.minCount) ||
-        !range("--jobs", 1, 256, jobs) || !PeriodOption(args, period) ||
-        !DateOption(args, "--from", request.startDate) ||
+        !range("--min-count", 1, kSelfSimLengthMax, p.minCount) || !range("--jobs", 1, 256, jobs) ||
+        !PeriodOption(args, period) || !DateOption(args, "--from", request.startDate) ||
         !DateOption(args, "--to", request.endDate))
         return 2;
     request.jobs = jobs;

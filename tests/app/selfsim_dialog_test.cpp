@@ -1,7 +1,7 @@
 // The self-similarity dialog gform2 opened from its menu item, driven like a user on a copy of the
-// shipped program directory: the start values and the boxes' losing-focus rule, a run with
-// closing refused while it goes on, the results file in the text viewer, and the values kept
-// for the next opening.
+// shipped program directory: the start values, the boxes' losing-focus rule and an empty viewer
+// before any run, a run with closing refused while it goes on, the results file in the text
+// viewer, and the values kept for the next opening.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +85,18 @@ class SelfSimilarDialogTest : public QObject {
                 QCOMPARE(dialog.model().Value(static_cast<SelfSimSpinner>(t.box)), t.value);
                 QCOMPARE(Spinner(dialog, t.box)->value(), t.value);
             }
+            // No results file yet: an empty viewer.
+            QVERIFY(!FileExists(ws.paths.txtDir + "txt99.txt"));
+            bool empty = false;
+            QTimer::singleShot(0, this, [&] {
+                auto* viewer = qobject_cast<TextViewerDialog*>(QApplication::activeModalWidget());
+                empty = viewer != nullptr && viewer->textBox()->toPlainText().isEmpty();
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("Command4")),
+                              Qt::LeftButton);
+            QVERIFY(empty);
+
             Spinner(dialog, 8)->setValue(7);
             Child<QCheckBox>(dialog, QStringLiteral("Check8(1)"))->click();
         });
