@@ -18,7 +18,11 @@ constexpr const char* kUsage =
     " [--lower | --lowest] [--jobs J]\n"
     "       forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]\n"
     "       forecast accuracy --method cycle|quick --bars N [--jobs J] [--length L]"
-    " [--from YYYYMMDD] [--to YYYYMMDD]\n";
+    " [--from YYYYMMDD] [--to YYYYMMDD]\n"
+    "       forecast self-similar [--price T0|off] [--volume-min TV] [--length D]"
+    " [--horizon A] [--min-count B]\n"
+    "                [--period day|week|month] [--adjusted] [--from YYYYMMDD] [--to YYYYMMDD]"
+    " [--jobs J]\n";
 
 // The cycle trend prediction of the close: bar, date, real close and forecast from the window's
 // first bar to the last slot of the arrays; the bars after the last real one have no date and
@@ -86,6 +90,8 @@ int CmdForecast(Workspace& ws, const Args& args) {
         return ForecastQuick(ws, Args(args.begin() + 1, args.end()));
     if (!args.empty() && args.front() == "accuracy")
         return ForecastAccuracy(ws, Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args.front() == "self-similar")
+        return ForecastSelfSimilar(ws, Args(args.begin() + 1, args.end()));
     std::cerr << kUsage;
     return 2;
 }

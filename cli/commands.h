@@ -27,6 +27,8 @@ int CmdForecastDb(Workspace& ws, const Args& args);
 int ForecastQuick(Workspace& ws, const Args& args);
 // forecast accuracy ...
 int ForecastAccuracy(Workspace& ws, const Args& args);
+// forecast self-similar ...
+int ForecastSelfSimilar(Workspace& ws, const Args& args);
 // Only in builds with the Qt programs (WEX_WITH_RENDER).
 int CmdRender(Workspace& ws, const Args& args);
 // Needs only the program directory (ws.paths), not the initialised engine.

@@ -46,7 +46,10 @@ const Command kCommands[] = {
      "        forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
      " [--lower | --lowest] [--jobs J]\n"
      "        forecast quick CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--adjusted]\n"
-     "        forecast accuracy --method cycle|quick --bars N [--jobs J] [--length L]"},
+     "        forecast accuracy --method cycle|quick --bars N [--jobs J] [--length L]\n"
+     "        forecast self-similar [--price T0|off] [--volume-min TV] [--length D]"
+     " [--horizon A] [--min-count B]\n"
+     "                [--period day|week|month] [--adjusted] [--jobs J]"},
     {"forecast-db", wex::cli::CmdForecastDb,
      "forecast-db build [--resume] [--jobs J] [--from YYYYMMDD] [--to YYYYMMDD]"},
     {"f10", wex::cli::CmdF10, "f10 CODE [--market M]"},

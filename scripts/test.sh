@@ -19,7 +19,7 @@ build-tsan/tests/wex_indicator_tests
 build-tsan/tests/wex_screening_tests \
     --gtest_filter='TemplateSearch*:ScreeningRun*:StockSelection*:ClassificationRun*'
 build-tsan/tests/wex_analysis_tests --gtest_filter='SectorRun*:SectorDialog*:FlowRun*'
-build-tsan/tests/wex_forecast_tests --gtest_filter='AnalogueTest.*Workers*:AccuracyRunTest.*Workers*'
+build-tsan/tests/wex_forecast_tests --gtest_filter='AnalogueTest.*Workers*:AccuracyRunTest.*Workers*:SelfSimilarFileTest.*Workers*'
 # The fuzz targets, built with clang and libFuzzer: their regression inputs, then ten seconds each.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWEX_BUILD_GUI=OFF -DWEX_BUILD_BENCH=OFF -DWEX_FUZZ=ON >/dev/null

@@ -35,6 +35,7 @@
 #include "app/wexchart/selection_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/accuracy_dialog.h"
+#include "app/wexchart/selfsim_dialog.h"
 #include "app/wexchart/database_dialog.h"
 #include "app/wexchart/stock_selection_dialog.h"
 #include "app/wexchart/system_params_dialog.h"
@@ -537,6 +538,20 @@ void MainWindow::OpenRequestedDialog() {
         }
         case DialogRequest::AccuracyTest: {
             AccuracyDialog dialog(ws_, *model_, [this] { OpenSelectionDialog(); }, this);
+            ExecDialog(dialog, model_->DialogCaption(request));
+            Apply(model_->TemplateDialogClosed());
+            return;
+        }
+        case DialogRequest::SelfSimilarity: {
+            SelfSimilarDialog dialog(
+                ws_, *model_, selfSimilar_, [this] { OpenSelectionDialog(); },
+                [this](const TextViewerContent& content) {
+                    const int py = std::max(1, ws_.screen.twipsPerPixelY);
+                    TextViewerDialog viewer(content, client_->size(), ws_.view.chartTop / py,
+                                            this);
+                    ExecDialog(viewer, content.caption);
+                },
+                this);
             ExecDialog(dialog, model_->DialogCaption(request));
             Apply(model_->TemplateDialogClosed());
             return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "forecast/self_similarity.h"
 #include "ui/main_window_model.h"
 
 class QAction;
@@ -99,6 +100,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<SelectionDialog> selection_;             // created once, only hidden
     std::unique_ptr<ConditionDialog> conditions_;            // gform12, likewise
     std::unique_ptr<FlowChartDialog> flowChart_;             // gform13, not modal
+    SelfSimilarParams selfSimilar_;         // gform2's values, kept while the program runs
     uint64_t syncedRevision_ = UINT64_MAX;  // the model's UiRevision at the last SyncUi
     bool applying_ = false;
     bool closing_ = false;

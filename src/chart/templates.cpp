@@ -143,18 +143,25 @@ void DefaultMarks(Workspace& ws, int recentLength, int earlierLength, int minBar
         return;
     }
     if (v.markCount > 1) return;
-    ClearMarks(v);
-    const int last = v.lastBar;
+    const auto marks =
+        AutomaticMarks(ws.bars, v.firstBar, v.lastBar, recentLength, earlierLength, minBars);
+    v.markBars = {marks[0], marks[1], marks[2], 0};
+    v.markCount = 3;
+}
+
+std::array<int32_t, 3> AutomaticMarks(const BarSeries& bars, int firstBar, int lastBar,
+                                      int recentLength, int earlierLength, int minBars) {
+    if (lastBar - firstBar + 1 < minBars) return {0, 0, 0};
+    const int last = lastBar;
     const int shortFirst = last < recentLength + earlierLength
                                ? RoundHalfEven(static_cast<double>(last) / 2.0)
                                : last - recentLength + 1;
     // An empty window leaves the previous search's result: the short window's is the only one.
-    const int shortStart = EarlierExtreme(ws.bars, shortFirst, last - 1, last);
+    const int shortStart = EarlierExtreme(bars, shortFirst, last - 1, last);
     const int trendLast = shortFirst - 1;
-    const int trendFirst = std::max(trendLast - earlierLength + 1, v.firstBar);
-    const int trendStart = EarlierExtreme(ws.bars, trendFirst, trendLast, shortStart);
-    v.markBars = {trendStart, shortStart, last, 0};
-    v.markCount = 3;
+    const int trendFirst = std::max(trendLast - earlierLength + 1, firstBar);
+    const int trendStart = EarlierExtreme(bars, trendFirst, trendLast, shortStart);
+    return {trendStart, shortStart, last};
 }
 
 bool CaptureCurrentPattern(Workspace& ws) {

@@ -1,6 +1,7 @@
 #pragma once
 // Templates on the main window's series: saving the marked bars, showing a template, the marks
 // the run dialogs start from, and the pattern the screening conditions compare with.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,11 @@ void WarnTemplateUnusable(Workspace& ws, int n, TemplateLoad why);
 // Places three marks on the current series (trend start, short-term start, end) unless the user
 // has marked two or more bars; clears them on a series of fewer than minBars bars.
 void DefaultMarks(Workspace& ws, int recentLength, int earlierLength, int minBars);
+
+// The three marks DefaultMarks places on bars firstBar..lastBar of `bars` (trend start,
+// short-term start, end); all 0 on fewer than minBars bars.
+std::array<int32_t, 3> AutomaticMarks(const BarSeries& bars, int firstBar, int lastBar,
+                                      int recentLength, int earlierLength, int minBars);
 
 // Completes the marks and saves them as template 999. True when that pattern is usable (the
 // option "use the current chart's pattern" may be offered); otherwise the marks are cleared.

@@ -22,6 +22,7 @@ enum class DialogRequest {
     FlowChart,         // gform13 (section 213), not modal
     ForecastDatabase,  // wexform5 (section 105)
     AccuracyTest,      // wexform6 (section 106)
+    SelfSimilarity,    // gform2 (section 202)
 };
 
 // Top-left corner of a dialog placed on the screen (twips).

@@ -18,6 +18,7 @@
 #include "forecast/analogue_summary.h"
 #include "forecast/cycle_forecast.h"
 #include "forecast/database_dialog_model.h"
+#include "forecast/self_similarity.h"
 #include "screening/favourites.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
@@ -38,9 +39,7 @@ namespace {
 
 // Items whose dialog or chart comes with a later piece of the program. Each of those removes
 // its keys here; until then the items show but stay disabled and their commands do nothing.
-const std::vector<std::string> kNotYetAvailable = {
-    // Lab tools: panorama.
-    "look2"};
+const std::vector<std::string> kNotYetAvailable = {};
 
 constexpr int kCustomSizeSection = 209;
 constexpr int kTemplateManagerSection = 204;
@@ -338,6 +337,11 @@ const std::map<std::string, MainWindowModel::CommandHandler>& MainWindowModel::C
         {"tjjianyian",
          [](M& m, const std::string&, int) {
              m.RequestDialog(DialogRequest::AccuracyTest, kAccuracyDialogSection);
+             return RedrawNeed::Nothing;
+         }},
+        {"look2",
+         [](M& m, const std::string&, int) {
+             m.RequestDialog(DialogRequest::SelfSimilarity, kSelfSimilarSection);
              return RedrawNeed::Nothing;
          }},
         // tfile(1..9) are menus but for tfile(4), a command on the menu bar.

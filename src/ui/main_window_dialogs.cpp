@@ -80,6 +80,9 @@ std::string MainWindowModel::DialogCaption(DialogRequest dialog) const {
         case DialogRequest::AccuracyTest:
             caption = MenuCaption("tjjianyian");
             break;
+        case DialogRequest::SelfSimilarity:
+            caption = MenuCaption("look2");
+            break;
         default:
             return ws_.programTitle;
     }

@@ -31,6 +31,7 @@
 #include "app/wexchart/search_dialog.h"
 #include "app/wexchart/sector_dialog.h"
 #include "app/wexchart/selection_dialog.h"
+#include "app/wexchart/selfsim_dialog.h"
 #include "app/wexchart/side_panel.h"
 #include "app/wexchart/splash_window.h"
 #include "app/wexchart/stock_selection_dialog.h"
@@ -324,6 +325,38 @@ class LookTest : public QObject {
         for (QPushButton* b : accuracy.findChildren<QPushButton*>())
             QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
         accuracy.close();
+    }
+
+    // gform2 after a run over the demo market, and its results file "txt99.txt" in gform7.
+    void selfSimilarity() {
+        AppFixture app;
+        QVERIFY(app.StartShown());
+        Workspace& ws = app.ws;
+        MainWindow& w = *app.window;
+        LoadTextSection(ws, kSelfSimilarSection);
+        SelfSimilarParams params;
+        SelfSimilarDialog dialog(ws, w.model(), params, {}, {}, nullptr);
+        dialog.setWindowTitle(PlainCaption(dialog.model().Caption()));
+        dialog.model().Run();
+        QVERIFY(dialog.model().outcome().results > 0);
+        dialog.adjustSize();
+        dialog.show();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().save(Out(QStringLiteral("gform2.png"))));
+        QVERIFY(dialog.width() <= 1366 && dialog.height() <= 740);
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            QVERIFY2(l->width() >= l->minimumSizeHint().width(), qPrintable(l->objectName()));
+
+        const TextViewerContent content = dialog.model().Results();
+        TextViewerDialog viewer(content, QSize(1366, 700), 24, nullptr);
+        viewer.setWindowTitle(Q(content.caption));
+        viewer.show();
+        QCoreApplication::processEvents();
+        QVERIFY(viewer.grab().save(Out(QStringLiteral("gform7_txt99.png"))));
+        viewer.hide();
+        dialog.close();
     }
 
     // Each scheme over the picture made for it, with the crosshair and the price levels: the

@@ -364,6 +364,14 @@ TEST_F(MainWindowModelTest, ItemsOfLaterDialogsStayDisabled) {
     EXPECT_FALSE(model->Menu().Enabled("tzhb0(14)"));
 }
 
+TEST_F(MainWindowModelTest, PanoramaOpensTheSelfSimilarityDialog) {
+    EXPECT_TRUE(model->Menu().Enabled("look2"));
+    EXPECT_EQ(model->RunCommand("look2"), RedrawNeed::Nothing);
+    EXPECT_EQ(model->TakeDialogRequest(), DialogRequest::SelfSimilarity);
+    EXPECT_EQ(model->DialogCaption(DialogRequest::SelfSimilarity),
+              ws.programTitle + "  " + ws.texts.Caption(102));
+}
+
 TEST_F(MainWindowModelTest, FundamentalsAndSectorsOpenTheirDialogs) {
     EXPECT_TRUE(model->Menu().Enabled("jbzl"));
     EXPECT_TRUE(model->Menu().Enabled("jbfenlei"));

@@ -1,0 +1,170 @@
+#include "analysis/selfsim_dialog_model.h"
+
+#include <algorithm>
+
+#include "analysis/fundamentals.h"
+#include "core/numeric.h"
+#include "data/date_text.h"
+#include "screening/chart_host.h"
+#include "screening/selection_dialog_model.h"
+#include "screening/shown_list.h"
+#include "session/workspace.h"
+
+namespace wex {
+
+namespace {
+constexpr int kMenuCaption = 102;  // the caption of look2
+
+template <typename Params>
+auto& FieldOf(Params& p, SelfSimSpinner s) {
+    switch (s) {
+        case SelfSimSpinner::PriceMin:
+            return p.priceMin;
+        case SelfSimSpinner::VolumeMin:
+            return p.volumeMin;
+        case SelfSimSpinner::Length:
+            return p.length;
+        case SelfSimSpinner::Horizon:
+            return p.horizon;
+        case SelfSimSpinner::MinCount:
+            break;
+    }
+    return p.minCount;
+}
+}  // namespace
+
+SelfSimilarDialogModel::SelfSimilarDialogModel(Workspace& ws, SelfSimilarParams& params)
+    : ws_(ws), params_(params), texts_(ws.texts.dialogTexts) {
+    SaveViewBeforeDialog(ws_);
+    ws_.selection.periodMode = 0;
+    ws_.selection.periodOption = 0;
+    UpdatePeriodControls(ws_);
+    SetStatus(ws_.texts.Message(5));
+}
+
+const std::string& SelfSimilarDialogModel::Text(int entry) const {
+    static const std::string empty;
+    return entry > 0 && static_cast<size_t>(entry) < texts_.size()
+               ? texts_[static_cast<size_t>(entry)]
+               : empty;
+}
+
+std::string SelfSimilarDialogModel::Caption() const {
+    return ws_.programTitle + "  " + ws_.texts.Caption(kMenuCaption);
+}
+
+std::string SelfSimilarDialogModel::LabelText(int index) const {
+    std::string text = Text(selfsim_text::kLabels + index);
+    if (index == 1) text += SelfSimilarFilePath(ws_);
+    return text;
+}
+
+const std::string& SelfSimilarDialogModel::PeriodText(int index) const {
+    return ws_.selection.periodStatusText[index == 1 ? 1 : 0];
+}
+
+void SelfSimilarDialogModel::SetPriceCheck(bool on) {
+    // Left enabled during a run: the run took its values when it started.
+    params_.price = on;
+    Changed();
+}
+
+void SelfSimilarDialogModel::SetVolumeCheck(bool on) {
+    if (running_) return;
+    params_.volume = on;
+    Changed();
+}
+
+int SelfSimilarDialogModel::Value(SelfSimSpinner s) const {
+    return FieldOf(params_, s);
+}
+
+int SelfSimilarDialogModel::Minimum(SelfSimSpinner s) {
+    return s == SelfSimSpinner::Horizon || s == SelfSimSpinner::MinCount ? 1 : 0;
+}
+
+int SelfSimilarDialogModel::Maximum(SelfSimSpinner s) {
+    return s == SelfSimSpinner::PriceMin || s == SelfSimSpinner::VolumeMin ? kSelfSimPercentMax
+                                                                           : kSelfSimLengthMax;
+}
+
+void SelfSimilarDialogModel::SetValue(SelfSimSpinner s, int value) {
+    // A box gives up its focus as the dialog closes, and none is enabled during a run.
+    if (running_ || closed_) return;
+    FieldOf(params_, s) = std::clamp(value, Minimum(s), Maximum(s));
+    Changed();
+}
+
+void SelfSimilarDialogModel::CommitText(SelfSimSpinner s, const std::string& text) {
+    std::string digits;
+    for (const char c : text)
+        if (c != ' ') digits += c;
+    digits = digits.substr(0, 5);
+    SetValue(s, RoundHalfEven(std::clamp(Val(digits), -1e9, 1e9)));
+}
+
+void SelfSimilarDialogModel::Run() {
+    if (running_) return;
+    running_ = true;
+    stop_ = false;
+    ws_.view.abortFlag = 0;
+    Changed();
+    SelfSimilarRequest request;
+    request.params = params_;
+    request.texts = texts_;
+    request.jobs = jobs_;
+    const int32_t today = TodayDate();
+    request.startDate = DateTextToNumber(ws_.startDateText, today);
+    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    SelfSimilarHooks hooks;
+    hooks.progress = [this](int done, int total, int32_t position) {
+        progressDone_ = done;
+        progressTotal_ = total;
+        if (position >= 0 && position < ws_.securities.Count())
+            SetStatus(ws_.texts.Message(6) + ws_.securities.entries[static_cast<size_t>(position)]);
+        Changed();
+        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
+        if (ws_.view.abortFlag > 1) stop_ = true;
+    };
+    outcome_ = RunSelfSimilarity(ws_, request, stop_, hooks);
+    running_ = false;
+    progressDone_ = progressTotal_ = 0;
+    SetStatus(ws_.texts.Message(5));
+    Changed();
+}
+
+void SelfSimilarDialogModel::Stop() {
+    stop_ = true;
+    ws_.view.abortFlag = 2;
+}
+
+TextViewerContent SelfSimilarDialogModel::Results() {
+    TextViewerContent content = PrepareTextViewer(ws_);
+    content.caption = Caption();
+    std::string path = SelfSimilarFilePath(ws_);
+    content.text = ReadFundamentalsText(ws_, 0, FundamentalsMode::ShowPath, path);
+    return content;
+}
+
+bool SelfSimilarDialogModel::RequestClose(ChartHost& chart) {
+    if (closed_) return true;
+    ws_.view.abortFlag = 4;
+    if (running_) {
+        stop_ = true;
+        return false;
+    }
+    closed_ = true;
+    RestoreViewAfterDialog(ws_, chart);
+    return true;
+}
+
+void SelfSimilarDialogModel::SetStatus(const std::string& text) {
+    status_ = text;
+    if (ws_.ui != nullptr) ws_.ui->SetStatus(text);
+}
+
+void SelfSimilarDialogModel::Changed() const {
+    if (changed_) changed_();
+}
+
+}  // namespace wex
