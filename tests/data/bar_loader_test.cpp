@@ -288,7 +288,7 @@ TEST_F(BarLoaderTest, OwnReaderServesFormats167AndUnknownFormatsLoadNothing) {
         EXPECT_EQ(ws.view.lastBar, 10) << format;
         EXPECT_FALSE(ws.view.loadingFlag) << format;
     }
-    for (const int format : {11, -1}) {
+    for (const int format : {12, -1}) {
         ws.view.dataFormat = format;
         EXPECT_EQ(Load(), "no data") << format;
         EXPECT_EQ(ws.view.lastBar, 0) << format;
