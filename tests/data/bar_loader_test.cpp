@@ -276,6 +276,7 @@ TEST_F(BarLoaderTest, FilePatternsFollowTheDataFormat) {
     EXPECT_EQ(DayFilePattern(10, "600000"), "600000.*");
     EXPECT_EQ(DayFilePattern(4, "600000"), "??600000.*");
     EXPECT_EQ(DayFilePattern(5, "000001"), "??000001.*");
+    EXPECT_EQ(DayFilePattern(11, "000001"), "??000001.*");
 }
 
 TEST_F(BarLoaderTest, OwnReaderServesFormats167AndUnknownFormatsLoadNothing) {
