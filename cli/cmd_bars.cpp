@@ -1,4 +1,5 @@
-// wexcli bars: the bars of one security as the loader gives them, one line per bar.
+// wexcli bars: the bars of one security as the loader gives them, one line per bar; with
+// --header a first line names the columns, as import reads them.
 #include <iostream>
 #include <string>
 
@@ -11,13 +12,13 @@ namespace wex::cli {
 int CmdBars(Workspace& ws, const Args& args) {
     if (Positionals(args).size() != 1) {
         std::cerr << "usage: bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD]"
-                     " [--period day|week|month] [--adjusted]\n";
+                     " [--period day|week|month] [--adjusted] [--header]\n";
         return 2;
     }
     int market = -1;
     if (!LoadSecurityForCli(ws, args, market)) return 1;
     const BarSeries& b = ws.bars;
-    std::string out;
+    std::string out = HasFlag(args, "--header") ? "date,open,high,low,close,amount,volume\n" : "";
     for (int k = ws.view.firstBar; k <= ws.view.lastBar && k > 0; ++k) {
         out += std::to_string(b.date[k]);
         for (const float v :

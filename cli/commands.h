@@ -31,6 +31,8 @@ int ForecastAccuracy(Workspace& ws, const Args& args);
 int ForecastSelfSimilar(Workspace& ws, const Args& args);
 // Only in builds with the Qt programs (WEX_WITH_RENDER).
 int CmdRender(Workspace& ws, const Args& args);
+// import --market M --code C FILE.csv [--units yuan,shares]
+int CmdImport(Workspace& ws, const Args& args);
 // Needs only the program directory (ws.paths), not the initialised engine.
 int CmdInstall(Workspace& ws, const Args& args);
 

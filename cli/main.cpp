@@ -22,7 +22,7 @@ const Command kCommands[] = {
     {"list", wex::cli::CmdList, "list"},
     {"bars", wex::cli::CmdBars,
      "bars CODE [--market M] [--from YYYYMMDD] [--to YYYYMMDD] [--period day|week|month]"
-     " [--adjusted]"},
+     " [--adjusted] [--header]"},
     {"indicator", wex::cli::CmdIndicator,
      "indicator CODE [--market M] --id N [--from YYYYMMDD] [--to YYYYMMDD]"
      " [--period day|week|month] [--adjusted] [--asof BAR]"},
@@ -62,6 +62,7 @@ const Command kCommands[] = {
      "        [--type 1|2|3|10|11|12|13|14] [--break 3|4|5] [--from YYYYMMDD] [--to YYYYMMDD]\n"
      "        [--period day|week|month] [--adjusted] [--forecast] [--record FILE.txt]"},
 #endif
+    {"import", wex::cli::CmdImport, "import --market M --code C FILE.csv [--units yuan,shares]"},
     // WexNet's work: it shares nothing with Wexchart's configuration.
     {"install", wex::cli::CmdInstall, "install FILE.STK ...", false},
 };

@@ -9,8 +9,8 @@ namespace wex::cli {
 namespace {
 
 // Options that stand alone; every other option takes the argument after it as its value.
-constexpr std::array<std::string_view, 5> kFlags = {"--adjusted", "--volume", "--resume", "--lower",
-                                                    "--lowest"};
+constexpr std::array<std::string_view, 6> kFlags = {"--adjusted", "--volume", "--resume",
+                                                    "--lower",    "--lowest", "--header"};
 
 bool IsFlag(const std::string& arg) {
     return std::find(kFlags.begin(), kFlags.end(), arg) != kFlags.end();

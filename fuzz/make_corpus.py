@@ -48,6 +48,11 @@ def packed(d, o, h, l, c, a, v):
                        round(l * 1000), v * 100, a * 1000) + bytes(4)
 
 
+def cent_day(d, o, h, l, c, a, v):
+    return struct.pack('<5If2I', d, round(o * 100), round(h * 100), round(l * 100),
+                       round(c * 100), a * 1000, v * 100, 0)
+
+
 def block_record(d, o, h, l, c, a, v):
     return struct.pack('<i6f', seconds(d), o, h, l, c, v, a * 1000) + bytes(4)
 
@@ -76,7 +81,7 @@ def main():
     for target, encode in [('fuzz_own_day_file', own), ('fuzz_complement_file', complement),
                            ('fuzz_hundredths_file', hundredths), ('fuzz_float29_file', float29),
                            ('fuzz_float40_file', float40), ('fuzz_seconds_file', seconds_rec),
-                           ('fuzz_packed_date_file', packed)]:
+                           ('fuzz_packed_date_file', packed), ('fuzz_cent_day_file', cent_day)]:
         data = b''.join(encode(*day) for day in DAYS)
         write(target, 'three_days', data)
         write(target, 'one_day_and_tail', encode(*DAYS[0]) + b'\x7f' * 5)
@@ -92,6 +97,13 @@ def main():
             ('399001', DAYS[2]), ('000001', DAYS[1]), ('600000', DAYS[0])]
     write('fuzz_stk_install', 'merge_and_switch', struct.pack('<H', len(existing)) + existing + stk(rows))
     write('fuzz_stk_install', 'new_files', struct.pack('<H', 0) + stk(rows[:3]))
+
+    header = 'date,open,high,low,close,amount,volume\n'
+    lines = ''.join('%d,%g,%g,%g,%g,%d,%d\n' % day for day in DAYS)
+    write('fuzz_day_csv', 'three_days', (header + lines).encode())
+    write('fuzz_day_csv', 'bom_crlf_reordered',
+          b'\xef\xbb\xbf' + ' volume , date,close,open,high,low,amount,note\r\n'
+          ' 700,20010312,10.5,10.25,10.75,10,88000,x\r\n\r\n'.encode())
 
     names = ''.join(code + name for code, name in
                     [('600000', '浦发银行'), ('600001', '邯郸钢铁'), ('000001', 'ＳＴ平安')])

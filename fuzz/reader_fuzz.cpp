@@ -27,6 +27,8 @@ bool Read(wex::Workspace& ws, const std::string& path) {
             return wex::ReadFloat40File(ws, path);
         case 10:
             return wex::ReadSecondsFile(ws, path);
+        case 11:
+            return wex::ReadCentDayFile(ws, path);
     }
     std::abort();
 }

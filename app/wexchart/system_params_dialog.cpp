@@ -103,8 +103,11 @@ QWidget* SystemParamsDialog::BuildSources() {
     header->setEnabled(false);
     grid->addWidget(header, 0, 1);
     auto* group = new QButtonGroup(box);
-    for (int i = 0; i < 11; ++i) {
-        auto* option = new QRadioButton(Q(t.Dialog(4 + i)), box);
+    static_assert(std::tuple_size_v<decltype(formats_)> == kDataFormatCount);
+    static_assert(std::tuple_size_v<decltype(directories_)> == kDataFormatCount);
+    for (int i = 0; i < kDataFormatCount; ++i) {
+        auto* option =
+            new QRadioButton(Q(t.Dialog(kDataFormats[static_cast<size_t>(i)].nameEntry)), box);
         option->setObjectName(QStringLiteral("Option34(%1)").arg(i));
         group->addButton(option, i);
         auto* dir = new QLineEdit(box);
@@ -312,7 +315,7 @@ void SystemParamsDialog::RefreshEditorButtons() {
 }
 
 void SystemParamsDialog::RefreshFromModel() {
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < kDataFormatCount; ++i) {
         formats_[static_cast<size_t>(i)]->setChecked(model_.dataFormat == i);
         directories_[static_cast<size_t>(i)]->setText(
             Q(model_.directories[static_cast<size_t>(i)]));

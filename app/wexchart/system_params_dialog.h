@@ -43,8 +43,8 @@ class SystemParamsDialog : public QDialog {
     Workspace& ws_;
     SystemParamsModel model_;
     std::function<void()> afterApply_;
-    std::array<QRadioButton*, 11> formats_{};   // Option34
-    std::array<QLineEdit*, 11> directories_{};  // Text38
+    std::array<QRadioButton*, 12> formats_{};   // Option34
+    std::array<QLineEdit*, 12> directories_{};  // Text38
     std::array<QLineEdit*, 27> boxes_{};        // Text9 ... Text33
     std::array<QRadioButton*, 4> markets_{};    // Option1
     QComboBox* sources_ = nullptr;              // Combo1

@@ -78,7 +78,7 @@ struct ColorScheme {
 
 // "mark.ini" and the data-format directories.
 struct DataSources {
-    std::array<std::string, 11> foreignDirs;  // slot 0: the program directory, no final "/"
+    std::array<std::string, 12> foreignDirs;  // slot 0: the program directory, no final "/"
     std::string currentDataDir;
 };
 

@@ -54,6 +54,10 @@ ssize_t ReadAt(int fd, char* out, size_t size, off_t offset) {
 
 }  // namespace
 
+bool ReadsOwnDayRecords(int dataFormat) {
+    return dataFormat == 0 || dataFormat == 1 || dataFormat == 6 || dataFormat == 7;
+}
+
 std::string DayFilePattern(int dataFormat, std::string_view fileCode) {
     if (dataFormat == 10) {
         const double value = Val(fileCode);
@@ -61,7 +65,9 @@ std::string DayFilePattern(int dataFormat, std::string_view fileCode) {
             std::isfinite(value) && std::fabs(value) < 1e18 ? static_cast<long long>(value) : 0;
         return std::to_string(whole) + ".*";
     }
-    if (dataFormat == 4 || dataFormat == 5) return "??" + std::string(fileCode) + ".*";
+    // The file names of these formats start with a two-letter market.
+    if (dataFormat == 4 || dataFormat == 5 || dataFormat == 11)
+        return "??" + std::string(fileCode) + ".*";
     return std::string(fileCode) + ".*";
 }
 
@@ -210,6 +216,9 @@ LoadOutcome LoadSeries(const LoadRequest& request, LoaderCache& cache, BarSeries
                 break;
             case 10:
                 read = ReadSecondsFile(*path, window, target);
+                break;
+            case 11:
+                read = ReadCentDayFile(*path, window, target);
                 break;
             default:
                 return out;  // an unknown format code loads nothing

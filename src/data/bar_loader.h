@@ -82,6 +82,9 @@ bool ReadOwnDayFile(const std::string& path, const ReadWindow& window, const Bar
 // firstBar..lastBar.
 void CleanBarSeries(BarSeries& bars, int32_t firstBar, int32_t lastBar);
 
+// True for the data formats whose day files hold own-format records.
+bool ReadsOwnDayRecords(int dataFormat);
+
 // The name pattern of a security's file in a market directory for a data format (not 3, whose
 // market file has no per-security name).
 std::string DayFilePattern(int dataFormat, std::string_view fileCode);

@@ -28,6 +28,10 @@ inline int32_t Int32At(const char* p) {
                                 (static_cast<uint32_t>(u[3]) << 24));
 }
 
+inline uint32_t Uint32At(const char* p) {
+    return static_cast<uint32_t>(Int32At(p));
+}
+
 inline uint16_t Uint16At(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return static_cast<uint16_t>(u[0] | (u[1] << 8));

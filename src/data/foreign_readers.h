@@ -26,6 +26,9 @@ bool ReadSecondsFile(const std::string& path, const ReadWindow& window, const Ba
 // Format 8: 32-byte records: packed day and year/month, integer prices x 1000 (close, open,
 // high, low), float volume x 100 and amount x 1000.
 bool ReadPackedDateFile(const std::string& path, const ReadWindow& window, const BarTarget& target);
+// Format 11: 32-byte records: date, unsigned prices x 100, float amount in yuan, unsigned
+// volume in shares, 4 bytes unused. Amount and volume come in thousands of yuan and in lots.
+bool ReadCentDayFile(const std::string& path, const ReadWindow& window, const BarTarget& target);
 // Format 3: one file for a whole market, an index of 4096 codes and 8 KB blocks of 256
 // records; reads the records of `code`. A code missing from the index gives no bars.
 bool ReadBlockFile(const std::string& path, std::string_view code, const ReadWindow& window,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <vector>
 
 #include "core/file_util.h"
@@ -197,6 +198,29 @@ bool ReadPackedDateFile(const std::string& path, const ReadWindow& window,
         b.low = Scaled(Int32At(p + 16), 1000);
         b.volume = static_cast<float>(static_cast<double>(FloatAt(p + 20)) / 100);
         b.amount = static_cast<float>(static_cast<double>(FloatAt(p + 24)) / 1000);
+        return b;
+    });
+}
+
+bool ReadCentDayFile(const std::string& path, const ReadWindow& window, const BarTarget& target) {
+    return ReadRecords(path, window, target, 32, [](const char* p) {
+        // Prices as the own reader makes them of the same price in thousandths, so that the
+        // same day gives the same bar in either format.
+        const auto price = [p](int offset) {
+            return static_cast<float>(static_cast<double>(foreign::Uint32At(p + offset)) * 10.0 *
+                                      0.001);
+        };
+        // Amount and volume in the own units, whole thousands of yuan and whole lots as the own
+        // files hold them (halves to the even neighbour).
+        const auto whole = [](double v) { return static_cast<float>(std::nearbyint(v)); };
+        Bar b;
+        b.date = Int32At(p);
+        b.open = price(4);
+        b.high = price(8);
+        b.low = price(12);
+        b.close = price(16);
+        b.amount = whole(static_cast<double>(FloatAt(p + 20)) / 1000);
+        b.volume = whole(static_cast<double>(foreign::Uint32At(p + 24)) / 100);
         return b;
     });
 }

@@ -249,15 +249,15 @@ struct Group {
     std::vector<Entry> entries;
 };
 
-// Merges the group's records into the day file through the buffer and replaces the file when
-// that changed it. False when the file could not be read or written.
-bool MergeAndReplace(DayDirectory& dir, const std::string& name, const Group& group,
+// Merges the records into the day file through the buffer and replaces the file when that
+// changed it. False when the file could not be read or written.
+bool MergeAndReplace(DayDirectory& dir, const std::string& name, const std::vector<Entry>& entries,
                      std::string_view records, DayMergeBuffer& buffer, RsetupResult& result) {
     mode_t mode = 0644;
     // Never replace what cannot be read: its records would be lost.
     if (!ReadDayFile(dir.dir() + "/" + name, buffer, mode)) return false;
-    for (size_t k = 0; k < group.entries.size(); ++k) {
-        if (k > 0 && group.entries[k].restart) buffer.RestartScan();
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (k > 0 && entries[k].restart) buffer.RestartScan();
         DayBytes record;
         std::copy_n(records.data() + k * sizeof(DayBytes), record.size(), record.data());
         buffer.Merge(record);
@@ -267,6 +267,22 @@ bool MergeAndReplace(DayDirectory& dir, const std::string& name, const Group& gr
     ++result.filesWritten;
     dir.Added(name);
     return true;
+}
+
+// One day file's records (one entry each, in their order) into the file: appended in place or
+// merged and replaced. False when the file could not be read or written.
+bool PutDayRecords(DayDirectory& dir, const std::string& name, const std::vector<Entry>& entries,
+                   std::string_view records, DayMergeBuffer& buffer, RsetupResult& result) {
+    switch (AppendInPlace(dir.dir() + "/" + name, records)) {
+        case Append::Appended:
+            ++result.filesWritten;
+            return true;
+        case Append::Failed:
+            return false;
+        case Append::NotApplicable:
+            break;
+    }
+    return MergeAndReplace(dir, name, entries, records, buffer, result);
 }
 
 }  // namespace
@@ -360,26 +376,13 @@ RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const Prog
     for (const Group& group : groups) {
         DayDirectory& dir = group.shenzhen ? sz : sh;
         const std::string name = dir.NameOf(group.code + ".day");
-        const std::string filePath = dir.dir() + "/" + name;
         std::string records;  // the group's day records, in ".STK" order
         records.reserve(group.entries.size() * sizeof(DayBytes));
         for (const Entry& e : group.entries) {
             records.append(data.data() + kStkRecordSize * e.record + 16, 28);
             records.append(sizeof(DayBytes) - 28, '\0');
         }
-        bool ok = false;
-        switch (AppendInPlace(filePath, records)) {
-            case Append::Appended:
-                ok = true;
-                ++result.filesWritten;
-                break;
-            case Append::Failed:
-                break;
-            case Append::NotApplicable:
-                ok = MergeAndReplace(dir, name, group, records, buffer, result);
-                break;
-        }
-        if (ok) {
+        if (PutDayRecords(dir, name, group.entries, records, buffer, result)) {
             result.installed += static_cast<int>(group.entries.size());
         } else {
             ++result.failedFiles;
@@ -388,6 +391,22 @@ RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const Prog
         if (progress) progress(done, total);
     }
     return result;
+}
+
+bool InstallDayRecords(const std::string& dayDir, const std::string& code, std::string_view records,
+                       bool& written) {
+    written = false;
+    if (!IsInstallableCode(code)) return false;
+    DayDirectory dir(dayDir);
+    const std::string name = dir.NameOf(code + ".day");
+    // The records of one security in one go: the scan never starts afresh in between.
+    const std::vector<Entry> entries(records.size() / sizeof(DayBytes), Entry{0, false});
+    DayMergeBuffer buffer;
+    RsetupResult result;
+    const bool ok = PutDayRecords(
+        dir, name, entries, records.substr(0, entries.size() * sizeof(DayBytes)), buffer, result);
+    written = result.filesWritten > 0;
+    return ok;
 }
 
 }  // namespace wex::installer

@@ -49,4 +49,12 @@ using ProgressFn = std::function<void(int done, int total)>;
 RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path,
                     const ProgressFn& progress = {});
 
+// Puts own-format day records (40 bytes each) of one security into "<code>.day" in `dayDir`
+// (an existing file found in any letter case) the way an install puts a ".STK" file's records:
+// appended in place when all go after the file's last day, else merged, a day already there
+// replaced, and the file replaced whole. False when the code cannot name a file or the file
+// could not be read or written; the file is then as it was. `written`: the file changed.
+bool InstallDayRecords(const std::string& dayDir, const std::string& code, std::string_view records,
+                       bool& written);
+
 }  // namespace wex::installer

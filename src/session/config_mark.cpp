@@ -70,8 +70,11 @@ void ReadMarkFile(Workspace& ws) {
         ws.sources.foreignDirs[static_cast<size_t>(code)] = DataFormatDefaultDir(code);
 
     if (const auto lines = ReadTextLines(ws.paths.programDir + std::string(kMarkFile))) {
-        // A short file keeps the defaults of the values it lacks.
-        const auto values = SplitValues(*lines);
+        // A short file keeps the defaults of the values it lacks; a file written before the
+        // last format was added ends after ten directories.
+        auto values = SplitValues(*lines);
+        while (!values.empty() && values.back().empty()) values.pop_back();
+        if (!values.empty() && values.back() == "NNNN") values.pop_back();
         if (values.size() > 0) ws.view.ownCodeFile = ValInt(values[0]) != 0;
         if (values.size() > 1) ws.view.dataFormat = ValInt(values[1]);
         for (size_t code = 1; code < kDataFormatCount && code + 1 < values.size(); ++code)

@@ -5,33 +5,39 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings.h"
+
 namespace wex {
 
 struct Workspace;
 
-inline constexpr int kDataFormatCount = 11;  // codes 0..10
+inline constexpr int kDataFormatCount = 12;  // codes 0..11
 
 struct DataFormatInfo {
     std::string_view prefix;      // of the market-definition file name
     std::string_view defaultDir;  // empty for code 0: the program directory
+    int nameEntry;                // the format's name among the dialog texts
 };
 
 inline constexpr std::array<DataFormatInfo, kDataFormatCount> kDataFormats{{
-    {"Zwj", ""},
-    {"Ql", "c:\\ml30"},
-    {"Sl", "c:\\slon"},
-    {"Fxj", "c:\\superstk"},
-    {"Hy", "c:\\huiyian"},
-    {"Hj", "c:\\huijin"},
-    {"Hx", "c:\\hexin"},
-    {"Ty", "c:\\tianyi"},
-    {"Ql98", "c:\\text"},
-    {"Hr", "c:\\hrdyn"},
-    {"Tzj", "c:\\tzj"},
+    {"Zwj", "", 4},
+    {"Ql", "c:\\ml30", 5},
+    {"Sl", "c:\\slon", 6},
+    {"Fxj", "c:\\superstk", 7},
+    {"Hy", "c:\\huiyian", 8},
+    {"Hj", "c:\\huijin", 9},
+    {"Hx", "c:\\hexin", 10},
+    {"Ty", "c:\\tianyi", 11},
+    {"Ql98", "c:\\text", 12},
+    {"Hr", "c:\\hrdyn", 13},
+    {"Tzj", "c:\\tzj", 14},
+    // Added after the ten foreign formats; its name could not take the next entry.
+    {"Day", "c:\\daydata", 17},
 }};
+static_assert(std::tuple_size_v<decltype(DataSources::foreignDirs)> == kDataFormatCount);
 
 bool IsDataFormat(int code);
-// Empty for a code outside 0..10.
+// Empty for a code outside 0..11.
 std::string_view DataFormatPrefix(int code);
 std::string_view DataFormatDefaultDir(int code);
 // prefix + "WEX.INI"; "WEX.INI" alone for an unknown code, which then is simply not found.

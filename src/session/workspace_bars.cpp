@@ -107,6 +107,10 @@ bool ReadPackedDateFile(Workspace& ws, const std::string& path) {
     return ReadPackedDateFile(path, ReadWindowOf(ws), BarTargetOf(ws));
 }
 
+bool ReadCentDayFile(Workspace& ws, const std::string& path) {
+    return ReadCentDayFile(path, ReadWindowOf(ws), BarTargetOf(ws));
+}
+
 bool ReadBlockFile(Workspace& ws, const std::string& path, std::string_view code) {
     return ReadBlockFile(path, code, ReadWindowOf(ws), BarTargetOf(ws));
 }

@@ -36,6 +36,7 @@ bool ReadFloat29File(Workspace& ws, const std::string& path);
 bool ReadFloat40File(Workspace& ws, const std::string& path);
 bool ReadSecondsFile(Workspace& ws, const std::string& path);
 bool ReadPackedDateFile(Workspace& ws, const std::string& path);
+bool ReadCentDayFile(Workspace& ws, const std::string& path);
 bool ReadBlockFile(Workspace& ws, const std::string& path, std::string_view code);
 
 // The transforms on ws.bars over the view's range.

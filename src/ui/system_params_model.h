@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "session/config_mark.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -16,9 +17,9 @@ class SystemParamsModel {
     // source chosen at the last opening, else on the current security's market.
     explicit SystemParamsModel(Workspace& ws);
 
-    // Data format (Option34) and the eleven directories (Text38).
+    // Data format (Option34) and the directory of each format (Text38).
     int dataFormat = 0;
-    std::array<std::string, 11> directories;
+    std::array<std::string, kDataFormatCount> directories;
     // The 27 parameter boxes, in file order (Text9 ... Text33).
     std::array<std::string, 27> boxes;
     // Check1: takes effect at once.

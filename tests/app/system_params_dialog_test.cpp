@@ -1,5 +1,5 @@
-// The system-parameters dialog's code-file editor, driven like a user on a copy of the shipped
-// program directory whose market directories take the written code files.
+// The system-parameters dialog's code-file editor and data sources, driven like a user on a copy
+// of the shipped program directory whose market directories take the written code files.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <bit>
 #include <filesystem>
 
 #include "app/wexchart/system_params_dialog.h"
@@ -15,6 +16,7 @@
 #include "core/text_file.h"
 #include "core/text_tables.h"
 #include "session/config_mark.h"
+#include "session/workspace_bars.h"
 #include "session/workspace_texts.h"
 
 namespace wex::test {
@@ -202,6 +204,46 @@ class SystemParamsDialogTest : public QObject {
         QVERIFY((FileLines("data/shase/own2.nam") ==
                  std::vector<std::string>{"600004黄河矿业", "600006东风汽车"}));
         QVERIFY(FileLines("data/shase/own.nam") == std::vector<std::string>{"600000浦发银行"});
+    }
+
+    // The last format chosen with a folder of 32-byte day files: the shipped securities show
+    // the bars of those files, and the choice is kept.
+    void dayFileFolderBecomesTheDataSource() {
+        QVERIFY(Start());
+        // Date, prices in cents, amount in yuan (a float), volume in shares, 4 unused bytes.
+        std::string record;
+        const auto put = [&record](uint32_t v) {
+            for (int shift = 0; shift < 32; shift += 8)
+                record.push_back(static_cast<char>(v >> shift));
+        };
+        for (const uint32_t v : {20240102U, 1050U, 1100U, 1000U, 1075U}) put(v);
+        put(std::bit_cast<uint32_t>(5250000.0F));
+        put(64000);
+        put(0);
+        app_->dir.Write("days/sh/lday/sh000016.day", record);
+        const std::string entry = Ws().securities.entries.at(1);
+        QCOMPARE(QString::fromStdString(entry.substr(0, 6)), QStringLiteral("000016"));
+
+        Open();
+        Click("Option34(11)");
+        auto* folder = Control<QLineEdit>("Text38(11)");
+        QVERIFY(folder != nullptr);
+        folder->selectAll();
+        QTest::keyClicks(folder, QString::fromStdString(Home() + "days"));
+        Click("Command1");
+        QVERIFY(app_->ui.messages.empty());
+        const std::vector<std::string> mark = FileLines("mark.ini");
+        QCOMPARE(QString::fromStdString(mark.at(1)), QStringLiteral(" 11"));
+        QCOMPARE(QString::fromStdString(mark.at(12)), QString::fromStdString(Home() + "days"));
+        QCOMPARE(Ws().securities.entries.at(1), entry);
+
+        std::string status;
+        LoadBarSeries(Ws(), -1, 1, status, entry);
+        QCOMPARE(Ws().view.lastBar, 1);
+        QCOMPARE(Ws().bars.date[1], 20240102);
+        QCOMPARE(Ws().bars.close[1], 10.75F);
+        QCOMPARE(Ws().bars.amount[1], 5250.0F);
+        QCOMPARE(Ws().bars.volume[1], 640.0F);
     }
 };
 

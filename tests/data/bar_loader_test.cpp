@@ -276,6 +276,7 @@ TEST_F(BarLoaderTest, FilePatternsFollowTheDataFormat) {
     EXPECT_EQ(DayFilePattern(10, "600000"), "600000.*");
     EXPECT_EQ(DayFilePattern(4, "600000"), "??600000.*");
     EXPECT_EQ(DayFilePattern(5, "000001"), "??000001.*");
+    EXPECT_EQ(DayFilePattern(11, "000001"), "??000001.*");
 }
 
 TEST_F(BarLoaderTest, OwnReaderServesFormats167AndUnknownFormatsLoadNothing) {
@@ -288,7 +289,7 @@ TEST_F(BarLoaderTest, OwnReaderServesFormats167AndUnknownFormatsLoadNothing) {
         EXPECT_EQ(ws.view.lastBar, 10) << format;
         EXPECT_FALSE(ws.view.loadingFlag) << format;
     }
-    for (const int format : {11, -1}) {
+    for (const int format : {12, -1}) {
         ws.view.dataFormat = format;
         EXPECT_EQ(Load(), "no data") << format;
         EXPECT_EQ(ws.view.lastBar, 0) << format;

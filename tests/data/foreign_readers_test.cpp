@@ -99,6 +99,13 @@ std::string EncodeRecord(int format, const Row& r) {
             PutInt(out, r.volume * 100);
             out.append(16, '\x55');
             break;
+        case 11:
+            PutInt(out, r.date);
+            for (const double v : {r.open, r.high, r.low, r.close}) PutInt(out, v * 100);
+            PutFloat(out, f(r.amount * 1000));
+            PutInt(out, r.volume * 100);
+            out.append(4, '\x55');
+            break;
         case 10:
         case 3:
             Put32(out, static_cast<uint32_t>(SecondsOf(r.date)));
@@ -184,7 +191,7 @@ class ForeignReaderTest : public ::testing::Test {
             std::string contents;
             for (const Row& r : rows) contents += EncodeRecord(format, r);
             std::string file = name + ".day";
-            if (format == 4 || format == 5) file = "SH" + file;
+            if (format == 4 || format == 5 || format == 11) file = "SH" + file;
             if (format == 10) file = std::to_string(std::stoi(name)) + ".dat";
             dir.Write("data/sh/" + file, contents + std::string(tail));
         }
@@ -255,7 +262,7 @@ TEST_P(EveryForeignFormat, AFileShorterThanARecordGivesNoBars) {
     EXPECT_EQ(ws.view.firstBar, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EveryForeignFormat, ::testing::Values(2, 3, 4, 5, 8, 9, 10),
+INSTANTIATE_TEST_SUITE_P(Formats, EveryForeignFormat, ::testing::Values(2, 3, 4, 5, 8, 9, 10, 11),
                          [](const auto& info) { return "Format" + std::to_string(info.param); });
 
 TEST_F(ForeignReaderTest, ComplementFileUndoesTheComplement) {
@@ -339,9 +346,9 @@ TEST_F(ForeignReaderTest, SecondsFileCountsWholeDaysFrom1970) {
 }
 
 TEST_F(ForeignReaderTest, FileNamesFollowTheFormat) {
-    // Format 10 names the file by the code's number; 4 and 5 put two characters before it.
+    // Format 10 names the file by the code's number; 4, 5 and 11 put two characters before it.
     const std::vector<Row> rows = {Day(0), Day(1)};
-    for (const int format : {10, 4, 5}) {
+    for (const int format : {10, 4, 5, 11}) {
         WriteAndLoad(format, rows, "000001");
         ExpectBars(format, rows);
     }
@@ -361,6 +368,85 @@ TEST_F(ForeignReaderTest, FloatPricesThatAreNotNumbers) {
     ASSERT_EQ(ws.view.lastBar, 2);  // a close that is not a number drops the bar
     EXPECT_EQ(ws.bars.date[2], noOpen.date);
     EXPECT_EQ(ws.bars.open[2], static_cast<float>(noOpen.close));  // cleaned like a missing open
+}
+
+TEST_F(ForeignReaderTest, CentDayFileGivesTheBarsOfTheSameDaysInTheOwnFormat) {
+    // Raw fields: prices in cents, amount in yuan, volume in shares. The own file holds the
+    // same days in its units: prices x 1000, whole thousands of yuan and whole lots.
+    struct Case {
+        uint32_t open, high, low, close;
+        float amount;
+        uint32_t volume;
+        int32_t ownAmount, ownVolume;
+    };
+    const Case cases[] = {
+        {1999, 2011, 1987, 2003, 123456789.0F, 4567890, 123457, 45679},
+        {1, 7, 1, 3, 1234500.0F, 250, 1234, 2},  // halves go to the even neighbour
+        {700, 800, 600, 750, 1235500.0F, 350, 1236, 4},
+        {0, 1000, 0, 900, 0.0F, 0, 0, 0},  // missing open and low, no trade
+        {333333, 333334, 333332, 333333, 499.0F, 49, 0, 0},
+        {2, 2, 2, 2, 1000.0F, 100, 1, 1},  // close 0.02: the lowest kept
+        {1, 1, 1, 1, 1000.0F, 100, 1, 1},  // close 0.01 is too low in either format
+    };
+    std::string cents;
+    std::string own;
+    int32_t date = 20010302;
+    for (const Case& c : cases) {
+        Put32(cents, static_cast<uint32_t>(date));
+        for (const uint32_t p : {c.open, c.high, c.low, c.close}) Put32(cents, p);
+        PutFloat(cents, c.amount);
+        Put32(cents, c.volume);
+        Put32(cents, 0xDEADBEEF);
+        for (const int64_t v :
+             {int64_t{date}, int64_t{c.open} * 10, int64_t{c.high} * 10, int64_t{c.low} * 10,
+              int64_t{c.close} * 10, int64_t{c.ownAmount}, int64_t{c.ownVolume}})
+            Put32(own, static_cast<uint32_t>(v));
+        own.append(12, '\0');
+        date = AddDays(date, 1);
+    }
+    dir.Write("data/sh/Sh600000.DAY", cents);
+    dir.Write("data/sh/600000.day", own);
+    std::string status;
+    ws.view.dataFormat = 0;
+    LoadBarSeries(ws, -1, 1, status, "600000");
+    ASSERT_EQ(ws.view.lastBar, 6);
+    const BarSeries fromOwn = ws.bars;
+    ws.bars = {};
+    ws.view.dataFormat = 11;
+    LoadBarSeries(ws, -1, 1, status, "600000");
+    ASSERT_EQ(ws.view.lastBar, 6);
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(ws.bars.date[k], fromOwn.date[k]);
+        EXPECT_EQ(ws.bars.open[k], fromOwn.open[k]);
+        EXPECT_EQ(ws.bars.high[k], fromOwn.high[k]);
+        EXPECT_EQ(ws.bars.low[k], fromOwn.low[k]);
+        EXPECT_EQ(ws.bars.close[k], fromOwn.close[k]);
+        EXPECT_EQ(ws.bars.amount[k], fromOwn.amount[k]);
+        EXPECT_EQ(ws.bars.volume[k], fromOwn.volume[k]);
+    }
+}
+
+TEST_F(ForeignReaderTest, CentDayFileWithAbsurdFieldsAndDatesOutOfOrder) {
+    // Prices past the signed range, an amount that is not a number, dates in the order of the
+    // file: the bars come as the records lie, absurd ones dropped or cleaned.
+    std::vector<Row> rows = {Day(2), Day(0), Day(1), Day(3)};
+    std::string contents;
+    for (const Row& r : rows) contents += EncodeRecord(11, r);
+    contents.replace(32 * 1 + 16, 4, "\xff\xff\xff\xff");  // close 42949672.95: dropped
+    contents.replace(32 * 2 + 4, 4, "\xff\xff\xff\xff");   // open likewise: the close
+    contents.replace(32 * 3 + 20, 4, "\xff\xff\xff\x7f");  // amount NaN: 1
+    contents.append(31, '\x01');
+    const std::string path = dir.Write("x.day", contents);
+    ASSERT_TRUE(ReadCentDayFile(ws, path));
+    CleanBarSeries(ws);
+    ASSERT_EQ(ws.view.lastBar, 3);
+    EXPECT_EQ(ws.bars.date[1], rows[0].date);
+    EXPECT_EQ(ws.bars.date[2], rows[2].date);
+    EXPECT_EQ(ws.bars.date[3], rows[3].date);
+    EXPECT_EQ(ws.bars.open[2], static_cast<float>(rows[2].close));
+    EXPECT_EQ(ws.bars.amount[3], 1.0F);
+    EXPECT_EQ(ws.bars.volume[3], static_cast<float>(rows[3].volume));
 }
 
 // Format 3: the block list and the record count limit each other.

@@ -197,6 +197,35 @@ TEST_F(RsetupTest, AFileThatCannotBeReadIsLeftAndCounted) {
     EXPECT_EQ(*ReadWholeFile(Sh("600001.day")), DayFileOf({DayOf(20010102), DayOf(20010105)}));
 }
 
+TEST_F(RsetupTest, DayRecordsOfOneSecurityMergeAsAnInstallMergesThem) {
+    dir.Write("home/data/shase/day/Ab12.DAY", DayFileOf({DayOf(20010103), DayOf(20010108)}));
+    bool written = false;
+    // Newest first, one day already there, one after the file's end.
+    const std::string records =
+        DayFileOf({DayOf(20010110, 1), DayOf(20010108, 2), DayOf(20010104, 3), DayOf(20010102, 4)});
+    ASSERT_TRUE(InstallDayRecords(dirs.shDayDir, "ab12", records, written));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(*ReadWholeFile(Sh("Ab12.DAY")),
+              DayFileOf({DayOf(20010102, 4), DayOf(20010103), DayOf(20010104, 3),
+                         DayOf(20010108, 2), DayOf(20010110, 1)}));
+    EXPECT_EQ(Tree().count("data/shase/day/ab12.day"), 0U);
+    // The same again changes nothing; only whole days after the last are appended.
+    ASSERT_TRUE(InstallDayRecords(dirs.shDayDir, "AB12", records, written));
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(
+        InstallDayRecords(dirs.shDayDir, "AB12", DayFileOf({DayOf(20010111)}) + "x", written));
+    EXPECT_EQ(DatesOf(Sh("Ab12.DAY")).back(), 20010111);
+    EXPECT_EQ(ReadWholeFile(Sh("Ab12.DAY"))->size(), 6 * kDayRecordSize);
+
+    // What cannot be read is not replaced; a code that names no file is refused.
+    fs::create_directories(Sh("600000.day"));
+    EXPECT_FALSE(InstallDayRecords(dirs.shDayDir, "600000", records, written));
+    EXPECT_TRUE(fs::is_directory(Sh("600000.day")));
+    EXPECT_FALSE(InstallDayRecords(dirs.shDayDir, "../x", records, written));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Tree().count("data/shase/x.day") + Tree().count("data/x.day"), 0U);
+}
+
 TEST_F(RsetupTest, NoFileIsWaitedOnAndNoneButFilesAreReplaced) {
     for (const test::BadFile kind : test::kBadFiles) {
         SCOPED_TRACE(test::BadFileName(kind));

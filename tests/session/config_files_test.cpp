@@ -82,17 +82,41 @@ TEST_F(ConfigFilesTest, MarkFileRoundTrip) {
     ASSERT_TRUE(WriteMarkFile(ws));
     EXPECT_EQ(ws.sources.currentDataDir, "x:\\hr,dyn");
     const auto lines = Lines("mark.ini");
-    ASSERT_EQ(lines.size(), 13U);
+    ASSERT_EQ(lines.size(), 14U);
     EXPECT_EQ(lines[0], " 1");
     EXPECT_EQ(lines[1], " 9");
     EXPECT_EQ(lines[2], "c:\\ml30");
-    EXPECT_EQ(lines[12], "NNNN");
+    EXPECT_EQ(lines[12], DataFormatDefaultDir(11));
+    EXPECT_EQ(lines[13], "NNNN");
 
     Workspace back;
     back.paths = ws.paths;
     ReadMarkFile(back);
     EXPECT_TRUE(back.view.ownCodeFile);
     EXPECT_EQ(back.view.dataFormat, 9);
+    EXPECT_EQ(back.sources.foreignDirs, ws.sources.foreignDirs);
+}
+
+TEST_F(ConfigFilesTest, MarkFileWithTenDirectoriesKeepsThemAndGainsTheLastFormat) {
+    // Written before the last format existed: ten directories, then the end line.
+    const std::string old = " 0\n 11\nd:\\ml\ne\nf\ng\nh\ni\nj\nk\nl\nm\nNNNN\n";
+    for (const std::string& contents : {old, old + "\n\n", std::string(" 0, 11, a, b\nNNNN")}) {
+        SCOPED_TRACE(contents);
+        dir.WriteGbk("mark.ini", contents);
+        ReadMarkFile(ws);
+        EXPECT_EQ(ws.view.dataFormat, 11);
+        EXPECT_EQ(ws.sources.foreignDirs[11], DataFormatDefaultDir(11));
+        EXPECT_EQ(ws.sources.currentDataDir, DataFormatDefaultDir(11));
+    }
+    dir.WriteGbk("mark.ini", old);
+    ReadMarkFile(ws);
+    EXPECT_EQ(ws.sources.foreignDirs[1], "d:\\ml");
+    EXPECT_EQ(ws.sources.foreignDirs[10], "m");
+    ws.sources.foreignDirs[11] = "NNNN";  // a directory of that name is no end line
+    ASSERT_TRUE(WriteMarkFile(ws));
+    Workspace back;
+    back.paths = ws.paths;
+    ReadMarkFile(back);
     EXPECT_EQ(back.sources.foreignDirs, ws.sources.foreignDirs);
 }
 
@@ -418,8 +442,10 @@ TEST_F(ShippedFilesTest, EveryDataFormatLoadsTwoMarkets) {
         EXPECT_EQ(m[1].stockPrefixes, "000002300");
         const std::string root =
             code == 0 ? dir.path() : NativeSeparators(ws.sources.currentDataDir);
+        // A folder of day files holds no names: those come from the own name files.
+        const std::string namesRoot = code == 11 ? dir.path() : root;
         for (int k = 0; k < 2; ++k) {
-            EXPECT_EQ(m[k].nameSources.rfind(root, 0), 0U) << m[k].nameSources;
+            EXPECT_EQ(m[k].nameSources.rfind(namesRoot, 0), 0U) << m[k].nameSources;
             EXPECT_EQ(m[k].dayDir.rfind(root, 0), 0U) << m[k].dayDir;
             EXPECT_EQ(m[k].prefixLength, 3);
             EXPECT_EQ(m[k].codeLength, 6);
