@@ -29,8 +29,42 @@ std::string NameFileOf(const Workspace& ws, int m) {
     return configured.empty() ? ws.paths.programDir + "name" + std::to_string(m) : configured;
 }
 
+// A source whose file name holds a wildcard (e.g. "lday\\*.day") names the securities that
+// have a file there: a folder of day files comes without a name file. Each match gives one
+// record with the last codeLength characters of its stem as the code and a blank name. False
+// when the folder is missing.
+bool AppendListedRecords(const std::string& path, const Market& market, std::string& merged) {
+    const size_t cut = path.find_last_of("/\\");
+    const std::string dir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string pattern = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (!DirectoryExists(dir)) return false;
+    if (market.recordLength < 1 || market.codeLength < 1) return true;
+    const auto length = static_cast<size_t>(market.recordLength);
+    const auto codeLength = static_cast<size_t>(market.codeLength);
+    // By code, whatever the letter case of the file names.
+    std::vector<std::string> codes;
+    for (const std::string& name : ListDirectory(dir, pattern)) {
+        const std::string stem = name.substr(0, name.rfind('.'));
+        if (stem.size() >= codeLength) codes.push_back(stem.substr(stem.size() - codeLength));
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    for (const std::string& code : codes) {
+        std::string record(length, ' ');
+        for (size_t i = 0; i < codeLength; ++i) {
+            const size_t at = static_cast<size_t>(market.codeStart) - 1 + i;
+            if (at < length) record[at] = code[i];
+        }
+        merged += record;
+    }
+    return true;
+}
+
 // Whole records of one name source from byte headerSkip on; false when the file is missing.
 bool AppendRecords(const std::string& path, const Market& market, std::string& merged) {
+    const size_t cut = path.find_last_of("/\\");
+    if (path.find_first_of("*?", cut == std::string::npos ? 0 : cut + 1) != std::string::npos)
+        return AppendListedRecords(path, market, merged);
     if (!FileExists(path)) return false;
     const auto data = ReadWholeFile(path);
     if (!data) return false;

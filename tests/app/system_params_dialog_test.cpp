@@ -206,8 +206,8 @@ class SystemParamsDialogTest : public QObject {
         QVERIFY(FileLines("data/shase/own.nam") == std::vector<std::string>{"600000浦发银行"});
     }
 
-    // The last format chosen with a folder of 32-byte day files: the shipped securities show
-    // the bars of those files, and the choice is kept.
+    // The last format chosen with a folder of 32-byte day files: the list holds the securities
+    // of those files, which show their bars, and the choice is kept.
     void dayFileFolderBecomesTheDataSource() {
         QVERIFY(Start());
         // Date, prices in cents, amount in yuan (a float), volume in shares, 4 unused bytes.
@@ -221,8 +221,7 @@ class SystemParamsDialogTest : public QObject {
         put(64000);
         put(0);
         app_->dir.Write("days/sh/lday/sh000016.day", record);
-        const std::string entry = Ws().securities.entries.at(1);
-        QCOMPARE(QString::fromStdString(entry.substr(0, 6)), QStringLiteral("000016"));
+        app_->dir.Write("days/sz/lday/SZ399001.DAY", record);
 
         Open();
         Click("Option34(11)");
@@ -235,7 +234,10 @@ class SystemParamsDialogTest : public QObject {
         const std::vector<std::string> mark = FileLines("mark.ini");
         QCOMPARE(QString::fromStdString(mark.at(1)), QStringLiteral(" 11"));
         QCOMPARE(QString::fromStdString(mark.at(12)), QString::fromStdString(Home() + "days"));
-        QCOMPARE(Ws().securities.entries.at(1), entry);
+        const std::vector<std::string> listed = {"000016" + std::string(8, ' '),
+                                                 "399001" + std::string(8, ' ')};
+        QVERIFY(Ws().securities.entries == listed);
+        const std::string entry = listed[0];
 
         std::string status;
         LoadBarSeries(Ws(), -1, 1, status, entry);

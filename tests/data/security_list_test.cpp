@@ -237,6 +237,34 @@ TEST_F(SecurityListTest, MissingNameSourceStopsTheBuild) {
     EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
 }
 
+TEST_F(SecurityListTest, WildcardSourceListsTheFilesOfAFolder) {
+    // A folder of day files copied from Windows: mixed case, other files beside them.
+    dir.Write("lday/sh600000.day", "");
+    dir.Write("lday/SH000001.DAY", "");
+    dir.Write("lday/sh600004.day", "");
+    dir.Write("lday/x.day", "");          // too short to hold a code
+    dir.Write("lday/readme.txt", "");
+    dir.Write("lday/sub.day/y", "");      // a folder is not a security
+    Enable(1, dir.path() + "LDAY\\*.day+" + dir.Write("extra.dat", Records({{"688001", "东"}})));
+
+    BuildSecurityList(ws);
+
+    const std::string blank(8, ' ');
+    EXPECT_EQ(ws.securities.entries,
+              (std::vector<std::string>{"000001" + blank, "600000" + blank, "600004" + blank,
+                                        "688001东      "}));
+    EXPECT_EQ(ws.markets[0].firstIndex, 0);
+    EXPECT_EQ(ws.markets[0].lastIndex, 3);
+    EXPECT_EQ(FileCodeOf(ws, ws.securities.entries[1], 1), "600000");
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A missing folder stops the build like a missing name file.
+    Enable(1, dir.path() + "nothing/*.day");
+    BuildSecurityList(ws);
+    EXPECT_EQ(ws.securities.entries, std::vector<std::string>{"<NONE>"});
+    EXPECT_EQ(ui.messages.size(), 1U);
+}
+
 TEST_F(SecurityListTest, MissingPinyinTableLeavesNone) {
     Enable(1, dir.Write("sh.dat", Records({{"600000", "a"}})));
     std::remove((dir.path() + "py.dat").c_str());

@@ -442,10 +442,8 @@ TEST_F(ShippedFilesTest, EveryDataFormatLoadsTwoMarkets) {
         EXPECT_EQ(m[1].stockPrefixes, "000002300");
         const std::string root =
             code == 0 ? dir.path() : NativeSeparators(ws.sources.currentDataDir);
-        // A folder of day files holds no names: those come from the own name files.
-        const std::string namesRoot = code == 11 ? dir.path() : root;
         for (int k = 0; k < 2; ++k) {
-            EXPECT_EQ(m[k].nameSources.rfind(namesRoot, 0), 0U) << m[k].nameSources;
+            EXPECT_EQ(m[k].nameSources.rfind(root, 0), 0U) << m[k].nameSources;
             EXPECT_EQ(m[k].dayDir.rfind(root, 0), 0U) << m[k].dayDir;
             EXPECT_EQ(m[k].prefixLength, 3);
             EXPECT_EQ(m[k].codeLength, 6);
