@@ -34,12 +34,12 @@ auto& FieldOf(Params& p, SelfSimSpinner s) {
 }  // namespace
 
 SelfSimilarDialogModel::SelfSimilarDialogModel(Workspace& ws, SelfSimilarParams& params)
-    : ws_(ws), params_(params), texts_(ws.texts.dialogTexts) {
+    : ws_(ws), params_(params), texts_(ws.texts.dialogTexts), control_(ws) {
     SaveViewBeforeDialog(ws_);
     ws_.selection.periodMode = 0;
     ws_.selection.periodOption = 0;
     UpdatePeriodControls(ws_);
-    SetStatus(ws_.texts.Message(5));
+    control_.SetStatus(ws_.texts.Message(5));
 }
 
 const std::string& SelfSimilarDialogModel::Text(int entry) const {
@@ -66,13 +66,13 @@ const std::string& SelfSimilarDialogModel::PeriodText(int index) const {
 void SelfSimilarDialogModel::SetPriceCheck(bool on) {
     // Left enabled during a run: the run took its values when it started.
     params_.price = on;
-    Changed();
+    control_.Changed();
 }
 
 void SelfSimilarDialogModel::SetVolumeCheck(bool on) {
-    if (running_) return;
+    if (control_.running()) return;
     params_.volume = on;
-    Changed();
+    control_.Changed();
 }
 
 int SelfSimilarDialogModel::Value(SelfSimSpinner s) const {
@@ -90,9 +90,9 @@ int SelfSimilarDialogModel::Maximum(SelfSimSpinner s) {
 
 void SelfSimilarDialogModel::SetValue(SelfSimSpinner s, int value) {
     // A box gives up its focus as the dialog closes, and none is enabled during a run.
-    if (running_ || closed_) return;
+    if (control_.running() || control_.closed()) return;
     FieldOf(params_, s) = std::clamp(value, Minimum(s), Maximum(s));
-    Changed();
+    control_.Changed();
 }
 
 void SelfSimilarDialogModel::CommitText(SelfSimSpinner s, const std::string& text) {
@@ -104,11 +104,9 @@ void SelfSimilarDialogModel::CommitText(SelfSimSpinner s, const std::string& tex
 }
 
 void SelfSimilarDialogModel::Run() {
-    if (running_) return;
-    running_ = true;
-    stop_ = false;
-    ws_.view.abortFlag = 0;
-    Changed();
+    if (control_.running()) return;
+    control_.Begin();
+    control_.Changed();
     SelfSimilarRequest request;
     request.params = params_;
     request.texts = texts_;
@@ -118,24 +116,18 @@ void SelfSimilarDialogModel::Run() {
     request.endDate = DateTextToNumber(ws_.endDateText, today);
     SelfSimilarHooks hooks;
     hooks.progress = [this](int done, int total, int32_t position) {
-        progressDone_ = done;
-        progressTotal_ = total;
-        if (position >= 0 && position < ws_.securities.Count())
-            SetStatus(ws_.texts.Message(6) + ws_.securities.entries[static_cast<size_t>(position)]);
-        Changed();
-        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
-        if (ws_.view.abortFlag > 1) stop_ = true;
+        control_.ShowSecurity(position);
+        control_.Step(done, total);
     };
-    outcome_ = RunSelfSimilarity(ws_, request, stop_, hooks);
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
-    SetStatus(ws_.texts.Message(5));
-    Changed();
+    outcome_ = RunSelfSimilarity(ws_, request, control_.stopFlag(), hooks);
+    control_.Finish();
+    control_.SetStatus(ws_.texts.Message(5));
+    control_.Changed();
 }
 
 void SelfSimilarDialogModel::Stop() {
-    stop_ = true;
-    ws_.view.abortFlag = 2;
+    // Raised while idle too: the button is only enabled during a run.
+    control_.RaiseStop();
 }
 
 TextViewerContent SelfSimilarDialogModel::Results() {
@@ -147,24 +139,7 @@ TextViewerContent SelfSimilarDialogModel::Results() {
 }
 
 bool SelfSimilarDialogModel::RequestClose(ChartHost& chart) {
-    if (closed_) return true;
-    ws_.view.abortFlag = 4;
-    if (running_) {
-        stop_ = true;
-        return false;
-    }
-    closed_ = true;
-    RestoreViewAfterDialog(ws_, chart);
-    return true;
-}
-
-void SelfSimilarDialogModel::SetStatus(const std::string& text) {
-    status_ = text;
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(text);
-}
-
-void SelfSimilarDialogModel::Changed() const {
-    if (changed_) changed_();
+    return control_.CloseOnce([&] { RestoreViewAfterDialog(ws_, chart); });
 }
 
 }  // namespace wex

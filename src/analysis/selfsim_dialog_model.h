@@ -3,7 +3,6 @@
 // the run over the chosen securities with stop and progress, and the results file shown in the
 // text viewer. The Qt dialog binds its controls to this model.
 #include <array>
-#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "analysis/text_viewer.h"
 #include "forecast/self_similarity.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -57,17 +57,19 @@ class SelfSimilarDialogModel {
     // so Stop and the close box act meanwhile.
     void Run();
     void Stop();
-    bool running() const { return running_; }
-    const std::string& status() const { return status_; }
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
+    bool running() const { return control_.running(); }
+    const std::string& status() const { return control_.status(); }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
     const SelfSimilarOutcome& outcome() const { return outcome_; }
 
     // "结果": the viewer with the results file (empty when there is none), captioned as this
     // dialog.
     TextViewerContent Results();
 
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
     void SetJobs(int jobs) { jobs_ = jobs; }
 
     // Closing: refused while a run goes on (it stops); otherwise the view is restored. True when
@@ -75,21 +77,12 @@ class SelfSimilarDialogModel {
     bool RequestClose(ChartHost& chart);
 
   private:
-    void SetStatus(const std::string& text);
-    void Changed() const;
-
     Workspace& ws_;
     SelfSimilarParams& params_;
     std::vector<std::string> texts_;
-    bool running_ = false;
-    bool closed_ = false;
-    std::atomic<bool> stop_{false};
+    RunControl control_;
     int jobs_ = DefaultJobs();
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
-    std::string status_;
     SelfSimilarOutcome outcome_;
-    std::function<void()> changed_;
 };
 
 }  // namespace wex
