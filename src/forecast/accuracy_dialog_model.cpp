@@ -16,7 +16,8 @@ constexpr int kMenuCaption = 105;  // the caption of tjjianyian
 constexpr size_t kLengthIndex = 8;
 }  // namespace
 
-AccuracyDialogModel::AccuracyDialogModel(Workspace& ws) : ws_(ws), texts_(ws.texts.dialogTexts) {
+AccuracyDialogModel::AccuracyDialogModel(Workspace& ws)
+    : ws_(ws), texts_(ws.texts.dialogTexts), control_(ws) {
     SaveViewBeforeDialog(ws_);
     // Every test runs on day data with the approximate ex-rights adjustment.
     ws_.selection.periodOption = 0;
@@ -24,7 +25,7 @@ AccuracyDialogModel::AccuracyDialogModel(Workspace& ws) : ws_(ws), texts_(ws.tex
     savedLength_ = ws_.stat.values[kLengthIndex];
     SetCycleLength(savedLength_);
     SetMethod(AccuracyMethod::Quick);
-    SetStatus(ws_.texts.Message(5));
+    control_.SetStatus(ws_.texts.Message(5));
 }
 
 const std::string& AccuracyDialogModel::Text(int entry) const {
@@ -39,10 +40,10 @@ std::string AccuracyDialogModel::Caption() const {
 }
 
 void AccuracyDialogModel::SetMethod(AccuracyMethod method) {
-    if (running_) return;
+    if (control_.running()) return;
     method_ = method;
     horizon_ = method == AccuracyMethod::Quick ? 5 : 10;
-    Changed();
+    control_.Changed();
 }
 
 int AccuracyDialogModel::horizonMax() const {
@@ -54,9 +55,9 @@ int AccuracyDialogModel::largeStep() const {
 }
 
 void AccuracyDialogModel::SetHorizon(int n) {
-    if (running_) return;
+    if (control_.running()) return;
     horizon_ = std::clamp(n, 1, horizonMax());
-    Changed();
+    control_.Changed();
 }
 
 int AccuracyDialogModel::cycleLength() const {
@@ -65,9 +66,9 @@ int AccuracyDialogModel::cycleLength() const {
 
 void AccuracyDialogModel::SetCycleLength(int length) {
     // The text box gives up its focus as the dialog closes: too late to change anything.
-    if (closed_) return;
+    if (control_.closed()) return;
     ws_.stat.values[kLengthIndex] = std::clamp(length, kCycleLengthMin, kCycleLengthMax);
-    Changed();
+    control_.Changed();
 }
 
 void AccuracyDialogModel::CommitCycleLengthText(const std::string& text) {
@@ -87,12 +88,10 @@ bool AccuracyDialogModel::SaveCycleLength() {
 }
 
 void AccuracyDialogModel::Run() {
-    if (running_) return;
-    running_ = true;
-    stop_ = false;
-    ws_.view.abortFlag = 0;
+    if (control_.running()) return;
+    control_.Begin();
     stats_ = {};
-    Changed();
+    control_.Changed();
     AccuracyRequest request;
     request.method = method_;
     request.horizon = horizon_;
@@ -103,25 +102,19 @@ void AccuracyDialogModel::Run() {
     request.endDate = DateTextToNumber(ws_.endDateText, today);
     AccuracyHooks hooks;
     hooks.progress = [this](int done, int total, int32_t position, const AccuracyStats& stats) {
-        progressDone_ = done;
-        progressTotal_ = total;
         stats_ = stats;
         UpdateResults();
-        if (position >= 0 && position < ws_.securities.Count())
-            SetStatus(ws_.texts.Message(6) + ws_.securities.entries[static_cast<size_t>(position)]);
-        Changed();
-        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
-        if (ws_.view.abortFlag > 1) stop_ = true;
+        control_.ShowSecurity(position);
+        control_.Step(done, total);
     };
-    const AccuracyOutcome outcome = RunAccuracyTest(ws_, request, stop_, hooks);
+    const AccuracyOutcome outcome = RunAccuracyTest(ws_, request, control_.stopFlag(), hooks);
     stats_ = outcome.stats;
     // The quick forecast's horizon may have shrunk: the chart has that many lines.
     chartHorizon_ = outcome.horizon;
     UpdateResults();
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
-    SetStatus(ws_.texts.Message(5));
-    Changed();
+    control_.Finish();
+    control_.SetStatus(ws_.texts.Message(5));
+    control_.Changed();
 }
 
 void AccuracyDialogModel::UpdateResults() {
@@ -133,8 +126,8 @@ void AccuracyDialogModel::UpdateResults() {
 }
 
 void AccuracyDialogModel::Stop() {
-    stop_ = true;
-    ws_.view.abortFlag = 2;
+    // Raised while idle too: the button is only enabled during a run.
+    control_.RaiseStop();
 }
 
 AccuracyChart AccuracyDialogModel::Chart(int width, int height) const {
@@ -146,25 +139,11 @@ std::string AccuracyDialogModel::BestText(const AccuracyChart& chart) {
 }
 
 bool AccuracyDialogModel::RequestClose(ChartHost& chart) {
-    if (closed_) return true;
-    ws_.view.abortFlag = 4;
-    if (running_) {
-        stop_ = true;
-        return false;
-    }
-    closed_ = true;
-    ws_.stat.values[kLengthIndex] = savedLength_;
-    RestoreViewAfterDialog(ws_, chart);
-    return true;
-}
-
-void AccuracyDialogModel::SetStatus(const std::string& text) {
-    status_ = text;
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(text);
-}
-
-void AccuracyDialogModel::Changed() const {
-    if (changed_) changed_();
+    return control_.CloseOnce([&] {
+        // A window length not saved goes.
+        ws_.stat.values[kLengthIndex] = savedLength_;
+        RestoreViewAfterDialog(ws_, chart);
+    });
 }
 
 }  // namespace wex

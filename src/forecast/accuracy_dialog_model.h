@@ -2,13 +2,13 @@
 // The accuracy dialog wexform6 ("预测精度检验"): the method, the horizon, the cycle prediction's
 // window length (kept or saved), the run over the chosen stocks with stop and progress, the
 // result texts and the hit-rate chart. The Qt dialog binds its controls to this model.
-#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "forecast/accuracy_test.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -68,10 +68,10 @@ class AccuracyDialogModel {
     void Run();
     void Stop();
 
-    bool running() const { return running_; }
-    const std::string& status() const { return status_; }
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
+    bool running() const { return control_.running(); }
+    const std::string& status() const { return control_.status(); }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
 
     // Label5(1) and Label5(2): empty until a pair was tested.
     const std::string& directionText() const { return directionText_; }
@@ -83,7 +83,9 @@ class AccuracyDialogModel {
     // Label4's text: "b(p%)".
     static std::string BestText(const AccuracyChart& chart);
 
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
     void SetJobs(int jobs) { jobs_ = jobs; }
 
     // Closing: refused while a run goes on (it stops); otherwise an unsaved window length is
@@ -92,26 +94,18 @@ class AccuracyDialogModel {
 
   private:
     void UpdateResults();
-    void SetStatus(const std::string& text);
-    void Changed() const;
 
     Workspace& ws_;
     std::vector<std::string> texts_;
+    RunControl control_;
     AccuracyMethod method_ = AccuracyMethod::Quick;
     int horizon_ = 5;
     int32_t savedLength_ = 0;
-    bool running_ = false;
-    bool closed_ = false;
-    std::atomic<bool> stop_{false};
     int jobs_ = DefaultJobs();
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
-    std::string status_;
     AccuracyStats stats_;
     int chartHorizon_ = 0;
     std::string directionText_;
     std::string errorText_;
-    std::function<void()> changed_;
 };
 
 }  // namespace wex

@@ -35,7 +35,7 @@ constexpr int kProgressTimes = 51;
 }  // namespace
 
 AnalogueModel::AnalogueModel(Workspace& ws, ChartHost& chart)
-    : ws_(ws), chart_(chart), texts_(ws.texts.dialogTexts) {
+    : ws_(ws), chart_(chart), texts_(ws.texts.dialogTexts), control_(ws) {
     SaveViewBeforeDialog(ws_);
     SelectionSet& s = ws_.selection;
     s.periodMode = 0;
@@ -49,8 +49,7 @@ AnalogueModel::AnalogueModel(Workspace& ws, ChartHost& chart)
     v.redrawFlag = true;
     chart_.ReloadAndRedraw(ws_);
     Capture();
-    status_ = ws_.texts.Message(kReadyMessage);
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    control_.SetStatus(ws_.texts.Message(kReadyMessage));
     ListStored();
 }
 
@@ -123,10 +122,10 @@ void AnalogueModel::Correlate(int market, int first, int third) {
 }
 
 void AnalogueModel::SetCheck(int i, bool on) {
-    if (running_ || (i != 0 && i != 1)) return;
+    if (control_.running() || (i != 0 && i != 1)) return;
     checks_[static_cast<size_t>(i)] = on;
     if (on) checks_[static_cast<size_t>(1 - i)] = false;
-    Changed();
+    control_.Changed();
 }
 
 void AnalogueModel::Warn(int entry) const {
@@ -134,19 +133,8 @@ void AnalogueModel::Warn(int entry) const {
         ws_.ui->ShowMessage(Text(entry), ws_.texts.Message(kWarningTitle), MessageKind::Warning);
 }
 
-void AnalogueModel::SetStatus(const std::string& text) {
-    if (text == status_) return;
-    status_ = text;
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
-}
-
-void AnalogueModel::Changed() const {
-    if (changed_) changed_();
-}
-
 void AnalogueModel::Run(bool store) {
     if (!runEnabled()) return;
-    stop_ = false;
     stopped_ = false;
     const int32_t k = PrecisionReduction(checks_[0], checks_[1]);
     run_ = ScreeningRun{};
@@ -163,10 +151,8 @@ void AnalogueModel::Run(bool store) {
     const int32_t savedEnd = v.endDate;
     searchEnd_ = DateTextToNumber(ws_.endDateText, TodayDate());
     searchStart_ = AnalogueStartDate(searchEnd_);
-    v.abortFlag = 0;
-    running_ = true;
-    progressDone_ = progressTotal_ = 0;
-    Changed();
+    control_.Begin();
+    control_.Changed();
 
     set_ = ClearedConditionSet(DesignConditionSet(), std::string());
     SetAnalogueConditions(set_, balance, k,
@@ -185,20 +171,15 @@ void AnalogueModel::Run(bool store) {
     request.conditionTexts = &progressTexts;
     ScreeningHooks hooks;
     hooks.progress = [this](const std::string& text, int done, int total) {
-        progressDone_ = done;
-        progressTotal_ = total;
-        SetStatus(text);
-        Changed();
-        // Stop and the close box act here.
-        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
-        if (ws_.view.abortFlag > 1) stop_ = true;
+        control_.UpdateStatus(text);
+        control_.Step(done, total);
     };
-    const ScreeningOutcome outcome = RunScreening(ws_, run_, set_, request, stop_, hooks);
+    const ScreeningOutcome outcome =
+        RunScreening(ws_, run_, set_, request, control_.stopFlag(), hooks);
     stopped_ = outcome.stopped;
     v.startDate = savedStart;
     v.endDate = savedEnd;
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
+    control_.Finish();
 
     for (const RunResultRow& row : run_.rows) analogues_.push_back(row);
     labels_[4].clear();
@@ -219,14 +200,12 @@ void AnalogueModel::Run(bool store) {
     } else {
         Warn(analogue_text::kNoAnalogue);
     }
-    SetStatus(ws_.texts.Message(kReadyMessage));
-    Changed();
+    control_.UpdateStatus(ws_.texts.Message(kReadyMessage));
+    control_.Changed();
 }
 
 void AnalogueModel::Stop() {
-    if (!running_) return;
-    ws_.view.abortFlag = 2;
-    stop_ = true;
+    control_.Stop();
 }
 
 void AnalogueModel::Save() {
@@ -256,7 +235,7 @@ void AnalogueModel::ListStored() {
 }
 
 void AnalogueModel::ShowAnalysis(int row) {
-    if (running_ || row < 0 || static_cast<size_t>(row) >= analyses_.size()) return;
+    if (control_.running() || row < 0 || static_cast<size_t>(row) >= analyses_.size()) return;
     shownRow_ = row;
     analogues_.clear();
     StoreFile state = StoreFile::Ok;
@@ -280,11 +259,11 @@ void AnalogueModel::ShowAnalysis(int row) {
             ShowFileMessage(ws_, AnalysisPath(dir, slot), 2);
         }
     }
-    Changed();
+    control_.Changed();
 }
 
 bool AnalogueModel::StoreAnalogues() {
-    if (running_) return false;
+    if (control_.running()) return false;
     if (!StoreRunResults(ws_, kGeneralBufferSlot, analogues_, ws_.endDateText)) return false;
     Warn(analogue_text::kStored);
     return true;
@@ -296,19 +275,11 @@ const std::string& AnalogueModel::PeriodText(int i) const {
 
 void AnalogueModel::DataChosen() {
     UpdatePeriodControls(ws_);
-    Changed();
+    control_.Changed();
 }
 
 bool AnalogueModel::RequestClose() {
-    if (closed_) return true;
-    ws_.view.abortFlag = 4;
-    if (running_) {
-        stop_ = true;
-        return false;
-    }
-    closed_ = true;
-    RestoreViewAfterDialog(ws_, chart_);
-    return true;
+    return control_.CloseOnce([this] { RestoreViewAfterDialog(ws_, chart_); });
 }
 
 }  // namespace wex

@@ -5,7 +5,6 @@
 // targets, and the 99 most recent analyses kept on disk. The Qt dialog binds its controls to
 // this model.
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "forecast/analysis_store.h"
 #include "screening/result_lists.h"
 #include "screening/screening_engine.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -53,10 +53,10 @@ class AnalogueModel {
     void Run(bool store = true);
     // "&T:停止".
     void Stop();
-    bool running() const { return running_; }
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
-    const std::string& status() const { return status_; }
+    bool running() const { return control_.running(); }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
+    const std::string& status() const { return control_.status(); }
     // The search's parameters and result, as the last run left them.
     const ConditionSet& conditions() const { return set_; }
     const ScreeningRun& run() const { return run_; }
@@ -66,9 +66,9 @@ class AnalogueModel {
 
     // The buttons: Command1 needs a pattern; the others are off while a run is active, when
     // Command2 is the only one on.
-    bool runEnabled() const { return patternUsable_ && !running_; }
-    bool stopEnabled() const { return running_; }
-    bool controlsEnabled() const { return !running_; }
+    bool runEnabled() const { return patternUsable_ && !control_.running(); }
+    bool stopEnabled() const { return control_.running(); }
+    bool controlsEnabled() const { return !control_.running(); }
 
     // List1: the stored analyses, newest first; a click shows one again (AnalysisStore(n)).
     const std::vector<AnalysisRow>& analyses() const { return analyses_; }
@@ -87,9 +87,11 @@ class AnalogueModel {
     // Closing: refused while a run is active (the run stops instead); otherwise the main
     // window returns to the view remembered at opening. True when the dialog may close.
     bool RequestClose();
-    bool closed() const { return closed_; }
+    bool closed() const { return control_.closed(); }
 
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
     // Workers of the search (default: all cores); the result is the same for any number.
     void SetJobs(int jobs) { jobs_ = jobs; }
 
@@ -99,12 +101,11 @@ class AnalogueModel {
     void ListStored();
     void Save();
     void Warn(int entry) const;
-    void SetStatus(const std::string& text);
-    void Changed() const;
 
     Workspace& ws_;
     ChartHost& chart_;
     std::vector<std::string> texts_;
+    RunControl control_;
     std::array<std::string, 7> labels_;
     std::array<bool, 2> checks_{};
     float close_ = 0;
@@ -121,13 +122,6 @@ class AnalogueModel {
     std::vector<AnalysisRow> analyses_;
     int shownRow_ = -1;
     std::vector<RunResultRow> analogues_;
-    bool running_ = false;
-    bool closed_ = false;
-    std::atomic<bool> stop_{false};
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
-    std::string status_;
-    std::function<void()> changed_;
     int jobs_ = DefaultJobs();
 };
 

@@ -2,13 +2,13 @@
 // The database dialog wexform5 ("创建(未来20日Ｋ线图快速预测)数据库"): builds the quick
 // forecast's pattern database over every stock, from scratch or from where a stopped build
 // ended, with a stop button and progress. The Qt dialog binds its controls to this model.
-#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "forecast/forecast_database.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -46,47 +46,41 @@ class DatabaseDialogModel {
     // "停止": the build ends after the security being merged; what it merged is written.
     void Stop();
 
-    bool recreateEnabled() const { return !running_; }
-    bool continueEnabled() const { return !running_ && resumable_; }
-    bool stopEnabled() const { return running_; }
-    bool backEnabled() const { return !running_; }
-    bool running() const { return running_; }
+    bool recreateEnabled() const { return !control_.running(); }
+    bool continueEnabled() const { return !control_.running() && resumable_; }
+    bool stopEnabled() const { return control_.running(); }
+    bool backEnabled() const { return !control_.running(); }
+    bool running() const { return control_.running(); }
 
-    const std::string& status() const { return status_; }
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
+    const std::string& status() const { return control_.status(); }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
     // What the last build did.
     const DatabaseBuildOutcome& lastOutcome() const { return outcome_; }
 
     // Pending events run after every security through ws.ui; `changed` (if set) is told
     // whenever what the dialog shows changed.
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
     // Workers of a build (all cores when not set).
     void SetJobs(int jobs) { jobs_ = jobs; }
 
     // Closing: refused while a build runs (the build stops); otherwise the view is restored.
     // True when the dialog may close.
     bool RequestClose(ChartHost& chart);
-    bool closed() const { return closed_; }
+    bool closed() const { return control_.closed(); }
 
   private:
     void ReadState();  // BuildForecastDatabase(0)
     void Run(DatabaseBuildMode mode);
-    void SetStatus(const std::string& text);
-    void Changed() const;
 
     Workspace& ws_;
     std::vector<std::string> texts_;
+    RunControl control_;
     bool resumable_ = false;
-    bool running_ = false;
-    bool closed_ = false;
-    std::atomic<bool> stop_{false};
     int jobs_ = DefaultJobs();
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
-    std::string status_;
     DatabaseBuildOutcome outcome_;
-    std::function<void()> changed_;
 };
 
 }  // namespace wex
