@@ -40,7 +40,7 @@ bool ValidCondition(int id) {
 }  // namespace
 
 ConditionEditorModel::ConditionEditorModel(Workspace& ws)
-    : ws_(ws), texts_(ws.texts.dialogTexts), set_(DesignConditionSet()) {
+    : ws_(ws), texts_(ws.texts.dialogTexts), control_(ws), set_(DesignConditionSet()) {
     available_.fill(true);
     setNames_ = ConditionSetNames(ws_.paths.builderDir, kConditionSlotCount, texts_);
 }
@@ -63,8 +63,7 @@ void ConditionEditorModel::Open() {
     CaptureCurrentPattern(ws_);
     tab_ = 0;
     // Before loading: the load tells the dialog, which shows the status with the rest.
-    status_ = ws_.texts.Message(5);
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    control_.SetStatus(ws_.texts.Message(5));
     LoadConditionSet(0);
 }
 
@@ -73,13 +72,9 @@ void ConditionEditorModel::Close(ChartHost& chart) {
 }
 
 void ConditionEditorModel::SetTab(int tab) {
-    if (running_ || tab < 0 || tab >= kConditionTabCount) return;
+    if (control_.running() || tab < 0 || tab >= kConditionTabCount) return;
     tab_ = tab;
     if (tab == static_cast<int>(ConditionTab::ResultChart)) ShowStatistics(statOption_);
-}
-
-void ConditionEditorModel::Changed() {
-    if (changed_) changed_();
 }
 
 void ConditionEditorModel::SyncPeriodFromSet() {
@@ -98,13 +93,13 @@ void ConditionEditorModel::ClearValues(int number) {
 }
 
 void ConditionEditorModel::ClearConditionSet() {
-    if (running_) return;
+    if (control_.running()) return;
     ClearValues(0);
-    Changed();
+    control_.Changed();
 }
 
 void ConditionEditorModel::LoadConditionSet(int row) {
-    if (running_ || row < 0 || row >= kConditionSlotCount) return;
+    if (control_.running() || row < 0 || row >= kConditionSlotCount) return;
     selectedRow_ = row;
     set_.stats = {};
     set_.rowMarket.fill(0);
@@ -142,7 +137,7 @@ void ConditionEditorModel::LoadConditionSet(int row) {
         }
     }
     LoadPattern();
-    Changed();
+    control_.Changed();
 }
 
 void ConditionEditorModel::LoadPattern() {
@@ -165,11 +160,11 @@ void ConditionEditorModel::ChoosePatternOption(int k) {
     if (!PatternOptionEnabled(k)) return;
     patternOption_ = k;
     LoadPattern();
-    Changed();
+    control_.Changed();
 }
 
 bool ConditionEditorModel::SaveConditionSet() {
-    if (running_ || !saveEnabled_ || selectedRow_ < 0) return false;
+    if (control_.running() || !saveEnabled_ || selectedRow_ < 0) return false;
     const int number = selectedRow_ + 1;
     const std::string& dir = ws_.paths.builderDir;
     if (FileExists(ConditionSetPath(dir, number)) && ws_.ui != nullptr &&
@@ -188,11 +183,11 @@ bool ConditionEditorModel::SaveConditionSet() {
         // not saved and the old file stays.
         LoadPattern();
         if (!patternLoaded_) {
-            Changed();
+            control_.Changed();
             return false;
         }
         if (!SaveTemplate(ws_, kFirstSetTemplate + selectedRow_, TemplateSaveMode::Overwrite)) {
-            Changed();
+            control_.Changed();
             return false;
         }
     }
@@ -201,7 +196,7 @@ bool ConditionEditorModel::SaveConditionSet() {
         return false;
     }
     setNames_[static_cast<size_t>(selectedRow_)] = Trim(set_.name);
-    Changed();
+    control_.Changed();
     return true;
 }
 
@@ -228,7 +223,7 @@ void ConditionEditorModel::SetParam(int i, int32_t value) {
     if (loading_) return;
     ApplyTripleRule(i);
     ApplyPairRule(i);
-    Changed();
+    control_.Changed();
 }
 
 void ConditionEditorModel::LeaveField(int i, std::string_view text) {
@@ -287,7 +282,7 @@ void ConditionEditorModel::SetEnabled(int id, bool on) {
     if (!ValidCondition(id)) return;
     set_.enabled[static_cast<size_t>(id)] = on ? 1 : 0;
     if (!on || loading_) {
-        Changed();
+        control_.Changed();
         return;
     }
     const int opposite = OppositeCondition(id);
@@ -296,7 +291,7 @@ void ConditionEditorModel::SetEnabled(int id, bool on) {
     for (int k = first; k >= 0 && k <= last; ++k) {
         if (k != id) set_.enabled[static_cast<size_t>(k)] = 0;
     }
-    Changed();
+    control_.Changed();
 }
 
 void ConditionEditorModel::ApplyIndexPreset(int button) {
@@ -304,7 +299,7 @@ void ConditionEditorModel::ApplyIndexPreset(int button) {
     if (preset.empty()) return;
     for (int id = 1; id <= 12; ++id) set_.enabled[static_cast<size_t>(id)] = 0;
     for (const int id : preset) set_.enabled[static_cast<size_t>(id)] = 1;
-    Changed();
+    control_.Changed();
 }
 
 const std::string& ConditionEditorModel::PeriodText(int i) const {
@@ -314,7 +309,7 @@ const std::string& ConditionEditorModel::PeriodText(int i) const {
 
 void ConditionEditorModel::DataChosen() {
     UpdatePeriodControls(ws_);
-    Changed();
+    control_.Changed();
 }
 
 std::vector<std::string> ConditionEditorModel::BuildConditionText() const {
@@ -338,16 +333,13 @@ void ConditionEditorModel::Message(int entry, MessageKind kind) const {
 }
 
 void ConditionEditorModel::VerifyConditionSet() {
-    if (running_) return;
-    running_ = true;
-    stop_ = false;
-    ws_.view.abortFlag = 0;
+    if (control_.running()) return;
+    control_.Begin();
     set_.stats = {};
     set_.rowMarket.fill(0);
     set_.occurrenceRows.clear();
     set_.conditionText.clear();
-    progressDone_ = progressTotal_ = 0;
-    Changed();
+    control_.Changed();
 
     ScreeningRun run;
     run.keepHits = false;
@@ -364,18 +356,11 @@ void ConditionEditorModel::VerifyConditionSet() {
     request.endDate = DateTextToNumber(ws_.endDateText, today);
     ScreeningHooks hooks;
     hooks.progress = [this](const std::string& text, int done, int total) {
-        progressDone_ = done;
-        progressTotal_ = total;
-        if (text != status_) {
-            status_ = text;
-            if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
-        }
-        Changed();
-        // Stop and the close box act here.
-        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
-        if (ws_.view.abortFlag > 1) stop_ = true;
+        control_.UpdateStatus(text);
+        control_.Step(done, total);
     };
-    const ScreeningOutcome outcome = RunScreening(ws_, run, set_, request, stop_, hooks);
+    const ScreeningOutcome outcome =
+        RunScreening(ws_, run, set_, request, control_.stopFlag(), hooks);
 
     set_.stats = run.stats;
     const size_t rows = std::min(run.rows.size(), size_t{kOccurrenceRowLimit});
@@ -386,30 +371,23 @@ void ConditionEditorModel::VerifyConditionSet() {
     ShowStatistics(statOption_);
     // A loaded pattern leaves the listing empty, as it is saved.
     if (!outcome.patternOk) set_.conditionText = BuildConditionText();
-    Changed();
+    control_.Changed();
     if (ws_.ui != nullptr) {
         ws_.ui->ShowMessage(Text(cond_text::kNotSaved) + "\n" + Text(cond_text::kNotSavedHint),
                             Text(cond_text::kNoteTitle), MessageKind::Warning);
     }
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
-    status_ = ws_.texts.Message(5);
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
-    Changed();
+    control_.Finish();
+    control_.SetStatus(ws_.texts.Message(5));
+    control_.Changed();
 }
 
 void ConditionEditorModel::Stop() {
-    if (!running_) return;
-    ws_.view.abortFlag = 2;
-    stop_ = true;
+    control_.Stop();
 }
 
 bool ConditionEditorModel::RequestClose(ChartHost& chart) {
-    ws_.view.abortFlag = 4;
-    if (running_) {
-        stop_ = true;
-        return false;
-    }
+    // The dialog is kept between openings: each opening closes once, so no closed state.
+    if (!control_.RequestClose()) return false;
     Close(chart);
     return true;
 }
@@ -417,7 +395,7 @@ bool ConditionEditorModel::RequestClose(ChartHost& chart) {
 void ConditionEditorModel::ShowStatistics(int option) {
     if (option < 0 || option >= kStatOptionCount) return;
     statOption_ = option;
-    Changed();
+    control_.Changed();
 }
 
 std::string ConditionEditorModel::StatisticsSummary() const {
@@ -425,7 +403,7 @@ std::string ConditionEditorModel::StatisticsSummary() const {
 }
 
 bool ConditionEditorModel::StoreOccurrences() {
-    if (running_) return false;
+    if (control_.running()) return false;
     std::vector<RunResultRow> rows;
     for (size_t r = 0; r < set_.occurrenceRows.size() && r < set_.rowMarket.size(); ++r)
         rows.push_back({set_.occurrenceRows[r], set_.rowMarket[r]});
@@ -435,7 +413,7 @@ bool ConditionEditorModel::StoreOccurrences() {
 }
 
 bool ConditionEditorModel::OverlayOccurrences() {
-    if (running_ || selectedRow_ < 0) return false;
+    if (control_.running() || selectedRow_ < 0) return false;
     const bool pattern = PatternConditionsEnabled();
     int length = kOverlayBars;
     int shortLength = 0;
@@ -469,7 +447,7 @@ bool ConditionEditorModel::OverlayOccurrences() {
         if (saved) Message(cond_text::kOverlayDone, MessageKind::Information);
     }
     FillSelectionDialog(ws_, SelectionFill::Reselect);
-    Changed();
+    control_.Changed();
     return saved;
 }
 

@@ -5,7 +5,6 @@
 // Text9, clear and save. The Qt dialog binds its controls to this model; every rule that keeps
 // a set consistent lives here.
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "core/user_interface.h"
 #include "screening/condition_set.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -94,10 +94,10 @@ class ConditionEditorModel {
     void VerifyConditionSet();
     // "&T:停止".
     void Stop();
-    bool running() const { return running_; }
+    bool running() const { return control_.running(); }
     // The progress of a run: securities merged of all, and the text the status line shows.
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
 
     // Closing: refused while a run is active (the run stops instead); otherwise as Close. True
     // when the dialog may close.
@@ -105,11 +105,11 @@ class ConditionEditorModel {
 
     // The run controls: "&R:开始验证", "&T:停止", "&I:存入", "&A:叠加"; the result tabs, "&E:返回"
     // and the controls that change the set are off while a run is active.
-    bool verifyEnabled() const { return !running_; }
-    bool stopEnabled() const { return running_; }
-    bool storeEnabled() const { return !running_; }
-    bool overlayEnabled() const { return !running_; }
-    bool controlsEnabled() const { return !running_; }
+    bool verifyEnabled() const { return !control_.running(); }
+    bool stopEnabled() const { return control_.running(); }
+    bool storeEnabled() const { return !control_.running(); }
+    bool overlayEnabled() const { return !control_.running(); }
+    bool controlsEnabled() const { return !control_.running(); }
 
     // The chart tab: the option shown (0..3, as StatOption) and its summary text (lines
     // separated by CR).
@@ -130,11 +130,13 @@ class ConditionEditorModel {
     // and the listing of the last run), and its text listing.
     const ConditionSet& set() const { return set_; }
     std::vector<std::string> BuildConditionText() const;
-    const std::string& status() const { return status_; }
+    const std::string& status() const { return control_.status(); }
 
     // Told after every change the model made on its own (loading, clearing, a rule moving
     // another value), so the dialog refreshes its controls.
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
 
   private:
     void ClearValues(int number);
@@ -143,12 +145,12 @@ class ConditionEditorModel {
     void ApplyPairRule(int i);
     void SetParamQuiet(int i, int32_t value);
     void SyncPeriodFromSet();
-    void Changed();
     bool PatternConditionsEnabled() const;
     void Message(int entry, MessageKind kind) const;
 
     Workspace& ws_;
     std::vector<std::string> texts_;
+    RunControl control_;
     ConditionSet set_;
     std::array<bool, kConditionCount> available_{};
     std::vector<std::string> setNames_;
@@ -161,12 +163,6 @@ class ConditionEditorModel {
     bool patternLoaded_ = false;
     std::string patternDescription_;
     std::string patternSpan_;
-    std::string status_;
-    std::function<void()> changed_;
-    bool running_ = false;
-    std::atomic<bool> stop_{false};
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
     int statOption_ = 0;
     bool overlayRedetermines_ = false;
 };

@@ -71,7 +71,8 @@ std::array<int, 3> ResultColumnEntries(int slot) {
     }
 }
 
-SearchDialogModel::SearchDialogModel(Workspace& ws) : ws_(ws), texts_(ws.texts.dialogTexts) {
+SearchDialogModel::SearchDialogModel(Workspace& ws)
+    : ws_(ws), texts_(ws.texts.dialogTexts), control_(ws) {
     SaveViewBeforeDialog(ws_);
     // Only the ex-rights choice is open: each template keeps its own period.
     SelectionSet& s = ws_.selection;
@@ -88,8 +89,7 @@ SearchDialogModel::SearchDialogModel(Workspace& ws) : ws_(ws), texts_(ws.texts.d
     }
     UpdateTemplateChecks(kCurrentPatternTemplate);
     UpdateSearchButton();
-    status_ = ws_.texts.Message(5);
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    control_.SetStatus(ws_.texts.Message(5));
     tab_ = std::clamp(ws_.templateDialogTab, 0, kSearchTabCount - 1);
 }
 
@@ -101,13 +101,13 @@ const std::string& SearchDialogModel::Text(int entry) const {
 }
 
 void SearchDialogModel::SetTab(int tab) {
-    if (running_ || tab < 0 || tab >= kSearchTabCount) return;
+    if (control_.running() || tab < 0 || tab >= kSearchTabCount) return;
     tab_ = tab;
     ws_.templateDialogTab = tab;
 }
 
 void SearchDialogModel::SetTemplateTicked(int n, bool ticked) {
-    if (n < 0 || n >= kTemplateBoxCount || running_) return;
+    if (n < 0 || n >= kTemplateBoxCount || control_.running()) return;
     templateTicked_[Box(n)] = ticked;
     UpdateSearchButton();
 }
@@ -144,7 +144,7 @@ void SearchDialogModel::EditClassParameters(int k) {
     for (int i = 1; i <= std::clamp(p[0], 0, 4); ++i)
         parameterText_ += " " + std::to_string(p[static_cast<size_t>(i)]);
     editedClass_ = k;
-    Changed();
+    control_.Changed();
 }
 
 void SearchDialogModel::ConfirmClassParameters(const std::string& text) {
@@ -161,7 +161,7 @@ void SearchDialogModel::ConfirmClassParameters(const std::string& text) {
 void SearchDialogModel::CancelClassParameters() {
     editedClass_ = -1;
     parameterText_.clear();
-    Changed();
+    control_.Changed();
 }
 
 void SearchDialogModel::UpdateSearchButton() {
@@ -194,37 +194,29 @@ const std::string& SearchDialogModel::PeriodText(int i) const {
     return ws_.selection.periodStatusText[i == 1 ? 1 : 0];
 }
 
-void SearchDialogModel::Changed() const {
-    if (changed_) changed_();
-}
-
 void SearchDialogModel::Search() {
     if (!searchEnabled()) return;
     const bool anyTemplate =
         std::any_of(templateTicked_.begin(), templateTicked_.end(), [](bool b) { return b; });
-    running_ = true;
-    ws_.view.abortFlag = 0;
-    stop_ = false;
+    control_.Begin();
     const bool anyClass =
         std::any_of(classTicked_.begin(), classTicked_.end(), [](bool b) { return b; });
     if (anyClass) {
         tab_ = 0;
-        Changed();
+        control_.Changed();
         RunClassificationSearch();
     }
     // A stopped classification search stops the whole "&A:查找".
     if (anyTemplate && (!anyClass || ws_.view.abortFlag == 0)) {
         tab_ = kTemplateSearchTab;
-        Changed();
+        control_.Changed();
         RunTemplateSearch();
     }
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
-    status_ = ws_.texts.Message(5);
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    control_.Finish();
+    control_.SetStatus(ws_.texts.Message(5));
     // The browser shows the new rows of the slot it shows.
     if (browsedSlot_ >= 0) ShowResultPage(browsedSlot_, 0);
-    Changed();
+    control_.Changed();
 }
 
 void SearchDialogModel::RunClassificationSearch() {
@@ -238,27 +230,17 @@ void SearchDialogModel::RunClassificationSearch() {
     request.spanStart = DateTextToNumber(ws.searchFromText, today);
     request.spanEnd = DateTextToNumber(ws.searchToText, today);
     ClassificationHooks hooks;
-    hooks.progress = [this, &ws](int done, int total, int32_t index) {
-        Progress(done, total, index);
-        if (ws.view.abortFlag > 1) stop_ = true;
-    };
-    wex::RunClassificationSearch(ws, request, stop_, hooks);
-    if (stop_ && ws.view.abortFlag < 2) ws.view.abortFlag = 2;
+    hooks.progress = [this](int done, int total, int32_t index) { Progress(done, total, index); };
+    wex::RunClassificationSearch(ws, request, control_.stopFlag(), hooks);
+    if (control_.stopping() && ws.view.abortFlag < 2) ws.view.abortFlag = 2;
 }
 
 void SearchDialogModel::Progress(int done, int total, int32_t index) {
-    progressDone_ = done;
-    progressTotal_ = total;
     std::string text = ws_.texts.Message(6);
     if (index >= 0 && index < ws_.securities.Count())
         text += ws_.securities.entries[static_cast<size_t>(index)];
-    if (text != status_) {
-        status_ = text;
-        if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
-    }
-    Changed();
-    // Stop and the close box act here.
-    if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
+    control_.UpdateStatus(text);
+    control_.Step(done, total);
 }
 
 void SearchDialogModel::RunTemplateSearch() {
@@ -277,34 +259,21 @@ void SearchDialogModel::RunTemplateSearch() {
     TemplateSearchHooks hooks;
     hooks.templateStarted = [this](int n) {
         UpdateTemplateChecks(n);
-        Changed();
+        control_.Changed();
     };
-    hooks.progress = [this, &ws](int done, int total, int32_t index) {
-        Progress(done, total, index);
-        if (ws.view.abortFlag > 1) stop_ = true;
-    };
-    SearchTemplates(ws, request, stop_, hooks);
+    hooks.progress = [this](int done, int total, int32_t index) { Progress(done, total, index); };
+    SearchTemplates(ws, request, control_.stopFlag(), hooks);
     FinishSearchSlot(ws, kTemplateSearchSlot, ws.searchFromText, ws.searchToText);
     SaveDirtyResultLists(ws);
     UpdateTemplateChecks(-1);
 }
 
 void SearchDialogModel::Stop() {
-    if (!running_) return;
-    ws_.view.abortFlag = 2;
-    stop_ = true;
+    control_.Stop();
 }
 
 bool SearchDialogModel::RequestClose(ChartHost& chart) {
-    if (closed_) return true;
-    ws_.view.abortFlag = 4;
-    if (running_) {
-        stop_ = true;
-        return false;
-    }
-    closed_ = true;
-    RestoreViewAfterDialog(ws_, chart);
-    return true;
+    return control_.CloseOnce([&] { RestoreViewAfterDialog(ws_, chart); });
 }
 
 std::vector<std::string> SearchDialogModel::ListTitles() const {
@@ -316,7 +285,7 @@ std::vector<std::string> SearchDialogModel::ListTitles() const {
 
 void SearchDialogModel::ChooseResultList(int row) {
     const int slot = kFirstBrowsedSlot + row;
-    if (row < 0 || slot > kLastBrowsedSlot || running_) return;
+    if (row < 0 || slot > kLastBrowsedSlot || control_.running()) return;
     ShowResultPage(slot, 0);
 }
 

@@ -3,11 +3,12 @@
 // search (tabs 0 and 1) with its boxes and parameter frame, the run buttons, and the
 // result browser (tab 3) over list slots 3..17. The Qt dialog binds its controls to this model.
 #include <array>
-#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -54,7 +55,9 @@ class SearchDialogModel {
 
     // Check3(k): the title of slot k with its edited parameters.
     std::string ClassCaption(int k) const;
-    bool ClassEnabled(int k) const { return k >= kFirstClassBox && k <= kLastClassBox && !running_; }
+    bool ClassEnabled(int k) const {
+        return k >= kFirstClassBox && k <= kLastClassBox && !control_.running();
+    }
     bool ClassTicked(int k) const;
     void SetClassTicked(int k, bool ticked);
 
@@ -83,32 +86,34 @@ class SearchDialogModel {
     const std::string& PeriodText(int i) const;
 
     // Command11 "&A:查找" enabled: a classification or template box is ticked.
-    bool searchEnabled() const { return searchEnabled_ && !running_; }
+    bool searchEnabled() const { return searchEnabled_ && !control_.running(); }
     // Command3 "&T:停止".
-    bool stopEnabled() const { return running_; }
+    bool stopEnabled() const { return control_.running(); }
     // The tab control and Command7, Command9, Command12, Command13: off while a run is active.
-    bool controlsEnabled() const { return !running_; }
-    bool tabsEnabled() const { return !running_ && editedClass_ < 0; }
-    bool running() const { return running_; }
+    bool controlsEnabled() const { return !control_.running(); }
+    bool tabsEnabled() const { return !control_.running() && editedClass_ < 0; }
+    bool running() const { return control_.running(); }
 
     // "&A:查找": runs the ticked searches to the end (or to a stop), listing and saving what
     // they found. Pending events run after every security through ws.ui, so Stop and
     // RequestClose can act meanwhile; `changed` (if set) is told whenever what the dialog shows
     // changed (a box turned red, progress).
     void Search();
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
     // "&T:停止": the run ends after the security being merged; what it found is kept.
     void Stop();
     // Progress of the run: securities done of all (every ticked template counts them once).
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
     // The status line: "processing" + the security, or "ready".
-    const std::string& status() const { return status_; }
+    const std::string& status() const { return control_.status(); }
 
     // Closing: refused while a run is active (the run stops instead); otherwise the main window
     // returns to all securities and day data. True when the dialog may close.
     bool RequestClose(ChartHost& chart);
-    bool closed() const { return closed_; }
+    bool closed() const { return control_.closed(); }
 
     // The result browser. List2: the titles of slots 3..17.
     std::vector<std::string> ListTitles() const;
@@ -119,8 +124,8 @@ class SearchDialogModel {
     void NextPage();      // Command13 "&N:后一页"
     // Command12/13: visible only on the browser's tab; enabled as the page allows.
     bool pageButtonsVisible() const { return tab_ == kResultTab; }
-    bool previousEnabled() const { return previousEnabled_ && !running_; }
-    bool nextEnabled() const { return nextEnabled_ && !running_; }
+    bool previousEnabled() const { return previousEnabled_ && !control_.running(); }
+    bool nextEnabled() const { return nextEnabled_ && !control_.running(); }
     int pageStart() const { return pageStart_; }
     // Rows of a slot's visible list.
     int RowCount(int slot) const;
@@ -139,10 +144,10 @@ class SearchDialogModel {
     void RunTemplateSearch();
     void RunClassificationSearch();
     void Progress(int done, int total, int32_t index);
-    void Changed() const;
 
     Workspace& ws_;
     std::vector<std::string> texts_;
+    RunControl control_;
     int tab_ = 0;
     std::array<std::string, kTemplateBoxCount> templateCaption_;
     std::array<bool, kTemplateBoxCount> templateEnabled_{};
@@ -153,13 +158,6 @@ class SearchDialogModel {
     std::string parameterText_;
     bool withVolume_ = false;
     bool searchEnabled_ = false;
-    bool running_ = false;
-    bool closed_ = false;
-    std::atomic<bool> stop_{false};
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
-    std::string status_;
-    std::function<void()> changed_;
     int browsedSlot_ = -1;
     int pageStart_ = 0;
     bool previousEnabled_ = false;

@@ -79,7 +79,7 @@ bool WriteSelectionResults(const Workspace& ws, const std::vector<RunResultRow>&
 }
 
 StockSelectionModel::StockSelectionModel(Workspace& ws, ConditionEditorModel& conditions)
-    : ws_(ws), conditions_(conditions), texts_(ws.texts.dialogTexts) {
+    : ws_(ws), conditions_(conditions), texts_(ws.texts.dialogTexts), control_(ws) {
     SaveViewBeforeDialog(ws_);
     // Day data: gform1 offers no period choice from here.
     ws_.selection.periodMode = 1;
@@ -88,8 +88,7 @@ StockSelectionModel::StockSelectionModel(Workspace& ws, ConditionEditorModel& co
     CaptureCurrentPattern(ws_);
     setNames_ = conditions_.SetNames();
     chosen_.assign(setNames_.size(), false);
-    status_ = ws_.texts.Message(5);
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    control_.SetStatus(ws_.texts.Message(5));
     if (!setNames_.empty()) ClickSet(0, true);
     rows_ = ReadSelectionResults(ws_);
 }
@@ -111,11 +110,11 @@ bool StockSelectionModel::SetChosen(int row) const {
 }
 
 void StockSelectionModel::ClickSet(int row, bool chosen) {
-    if (running_ || row < 0 || static_cast<size_t>(row) >= chosen_.size()) return;
+    if (control_.running() || row < 0 || static_cast<size_t>(row) >= chosen_.size()) return;
     chosen_[static_cast<size_t>(row)] = chosen;
     runEnabled_ = std::find(chosen_.begin(), chosen_.end(), true) != chosen_.end();
     LoadSet(row);
-    Changed();
+    control_.Changed();
 }
 
 void StockSelectionModel::LoadSet(int row) {
@@ -150,16 +149,6 @@ const std::string& StockSelectionModel::PeriodText(int i) const {
     return ws_.selection.periodStatusText[i == 1 ? 1 : 0];
 }
 
-void StockSelectionModel::SetStatus(const std::string& text) {
-    if (text == status_) return;
-    status_ = text;
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
-}
-
-void StockSelectionModel::Changed() const {
-    if (changed_) changed_();
-}
-
 void StockSelectionModel::SaveResults() {
     // A file that cannot be written leaves the rows shown; the run is not undone for it.
     WriteSelectionResults(ws_, rows_);
@@ -173,31 +162,24 @@ void StockSelectionModel::Run() {
         rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(std::min(
                                            rows_.size(), static_cast<size_t>(kListRowCount))));
     rows_.clear();
-    running_ = true;
-    stop_ = false;
-    ws_.view.abortFlag = 0;
-    Changed();
+    control_.Begin();
+    control_.Changed();
 
     ScreeningRun run;
     run.runMode = RunMode::Select;
     ScreeningHooks hooks;
     hooks.progress = [this, &run](const std::string& text, int done, int total) {
-        progressDone_ = done;
-        progressTotal_ = total;
         // The list grows as stocks are found.
         if (run.rows.size() != rows_.size()) rows_ = run.rows;
-        SetStatus(text);
-        Changed();
-        // Stop and the close box act here.
-        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
-        if (ws_.view.abortFlag > 1) stop_ = true;
+        control_.UpdateStatus(text);
+        control_.Step(done, total);
     };
     const int32_t today = TodayDate();
     for (size_t row = 0; row < chosen_.size(); ++row) {
-        if (stop_ || ws_.view.abortFlag > 1) break;
+        if (control_.stopping() || ws_.view.abortFlag > 1) break;
         if (!chosen_[row]) continue;
         LoadSet(static_cast<int>(row));
-        Changed();
+        control_.Changed();
         ScreeningRequest request;
         const int option = conditions_.patternOption();
         request.patternChoice = option == 0   ? PatternChoice::CurrentChart
@@ -210,7 +192,8 @@ void StockSelectionModel::Run() {
         // The engine sets the pattern lengths in the set it runs; the dialog's set stays as
         // loaded.
         ConditionSet set = conditions_.set();
-        const ScreeningOutcome outcome = RunScreening(ws_, run, set, request, stop_, hooks);
+        const ScreeningOutcome outcome =
+            RunScreening(ws_, run, set, request, control_.stopFlag(), hooks);
         // A full list takes nothing from the remaining sets.
         if (outcome.stopped || outcome.limitReached) break;
     }
@@ -220,35 +203,24 @@ void StockSelectionModel::Run() {
         rows_.push_back(row);
     }
     SaveResults();
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
-    SetStatus(ws_.texts.Message(5));
-    Changed();
+    control_.Finish();
+    control_.UpdateStatus(ws_.texts.Message(5));
+    control_.Changed();
 }
 
 void StockSelectionModel::Stop() {
-    if (!running_) return;
-    ws_.view.abortFlag = 2;
-    stop_ = true;
+    control_.Stop();
 }
 
 void StockSelectionModel::ClearResults() {
-    if (running_) return;
+    if (control_.running()) return;
     rows_.clear();
     SaveResults();
-    Changed();
+    control_.Changed();
 }
 
 bool StockSelectionModel::RequestClose(ChartHost& chart) {
-    if (closed_) return true;
-    ws_.view.abortFlag = 4;
-    if (running_) {
-        stop_ = true;
-        return false;
-    }
-    closed_ = true;
-    RestoreViewAfterDialog(ws_, chart);
-    return true;
+    return control_.CloseOnce([&] { RestoreViewAfterDialog(ws_, chart); });
 }
 
 }  // namespace wex

@@ -3,7 +3,6 @@
 // every chosen stock, the found stocks kept in "HMend.dat" and in the screening result list.
 // The sets are loaded through the condition dialog's model, as the condition dialog would load
 // them. The Qt dialog binds its controls to this model.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "screening/result_lists.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -75,53 +75,47 @@ class StockSelectionModel {
     // stock through ws.ui, so Stop and RequestClose can act meanwhile; `changed` (if set) is
     // told whenever what the dialog shows changed.
     void Run();
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
     // "&T:停止": the run ends after the stock being merged; what it found is kept.
     void Stop();
     // "&C:清除结果".
     void ClearResults();
 
-    bool running() const { return running_; }
-    bool runEnabled() const { return runEnabled_ && !running_; }
-    bool stopEnabled() const { return running_; }
+    bool running() const { return control_.running(); }
+    bool runEnabled() const { return runEnabled_ && !control_.running(); }
+    bool stopEnabled() const { return control_.running(); }
     // The lists and the other buttons: off while a run is active.
-    bool controlsEnabled() const { return !running_; }
+    bool controlsEnabled() const { return !control_.running(); }
 
     // The two period status texts of the loaded set.
     const std::string& PeriodText(int i) const;
-    const std::string& status() const { return status_; }
+    const std::string& status() const { return control_.status(); }
     // Securities done of all, for the set being run.
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
 
     // Closing: refused while a run is active (the run stops instead); otherwise the main window
     // returns to all securities and day data. True when the dialog may close.
     bool RequestClose(ChartHost& chart);
-    bool closed() const { return closed_; }
+    bool closed() const { return control_.closed(); }
 
   private:
     void LoadSet(int row);
     void Describe(int row);
     void SaveResults();
-    void SetStatus(const std::string& text);
-    void Changed() const;
 
     Workspace& ws_;
     ConditionEditorModel& conditions_;
     std::vector<std::string> texts_;
+    RunControl control_;
     std::vector<std::string> setNames_;
     std::vector<bool> chosen_;
     int currentRow_ = -1;
     std::string description_;
     std::vector<RunResultRow> rows_;
     bool runEnabled_ = false;
-    bool running_ = false;
-    bool closed_ = false;
-    std::atomic<bool> stop_{false};
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
-    std::string status_;
-    std::function<void()> changed_;
 };
 
 }  // namespace wex
