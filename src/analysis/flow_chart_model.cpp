@@ -9,8 +9,10 @@
 
 namespace wex {
 
-FlowChartModel::FlowChartModel(Workspace& ws) : ws_(ws), texts_(ws.texts.dialogTexts) {
-    status_ = Text(flow_text::kIdle);
+// The dialog shows its own status texts; the main window's status line is left alone.
+FlowChartModel::FlowChartModel(Workspace& ws)
+    : ws_(ws), texts_(ws.texts.dialogTexts), control_(ws, false) {
+    control_.SetStatus(Text(flow_text::kIdle));
 }
 
 const std::string& FlowChartModel::Text(int entry) const {
@@ -19,32 +21,27 @@ const std::string& FlowChartModel::Text(int entry) const {
                                                                     : empty;
 }
 
-void FlowChartModel::Changed() const {
-    if (changed_) changed_();
-}
-
 void FlowChartModel::SetPeriod(int n) {
-    if (running_) return;
+    if (control_.running()) return;
     period_ = std::clamp(n, kFlowPeriodMin, kFlowPeriodMax);
-    Changed();
+    control_.Changed();
 }
 
 void FlowChartModel::SetStretch(int d) {
-    if (running_) return;
+    if (control_.running()) return;
     stretch_ = std::clamp(d, kFlowStretchMin, kFlowStretchMax);
-    Changed();
+    control_.Changed();
 }
 
 bool FlowChartModel::Rebuild() {
-    if (running_) return false;
+    if (control_.running()) return false;
     if (ws_.ui != nullptr &&
         !ws_.ui->AskOkCancel(Text(flow_text::kQuestion) + "\n" + Text(flow_text::kQuestionMore),
                              Text(flow_text::kNoteTitle), true))
         return false;
-    running_ = true;
-    stop_ = false;
+    control_.Begin();
     marks_.clear();
-    Changed();
+    control_.Changed();
     // The main window stays usable meanwhile: what the run sets in its view goes back after it.
     ViewState& v = ws_.view;
     const DataPeriod period = v.dataPeriod;
@@ -59,40 +56,35 @@ bool FlowChartModel::Rebuild() {
     request.endDate = DateTextToNumber(ws_.endDateText, today);
     FlowBuildHooks hooks;
     hooks.progress = [this](int done, int total, int32_t index, const FlowGrid& grid) {
-        progressDone_ = done;
-        progressTotal_ = total;
         if (index >= 0 && index < ws_.securities.Count())
-            status_ = Text(flow_text::kRunning) + ws_.securities.entries[static_cast<size_t>(index)];
+            control_.SetStatus(Text(flow_text::kRunning) +
+                               ws_.securities.entries[static_cast<size_t>(index)]);
         grid_ = grid;
         hasGrid_ = true;
-        Changed();
-        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
-        if (ws_.view.abortFlag > 1) stop_ = true;
+        control_.Step(done, total);
     };
-    const FlowBuildOutcome outcome = RebuildFlowChart(ws_, request, grid_, stop_, hooks);
+    const FlowBuildOutcome outcome =
+        RebuildFlowChart(ws_, request, grid_, control_.stopFlag(), hooks);
     hasGrid_ = true;
     v.dataPeriod = period;
     v.adjustMode = adjust;
     v.startDate = start;
     v.endDate = end;
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
-    status_ = Text(flow_text::kIdle);
+    control_.Finish();
+    control_.SetStatus(Text(flow_text::kIdle));
     if (!outcome.written && ws_.ui != nullptr)
         ws_.ui->ShowMessage(Text(flow_text::kNotWritten) + " " + FlowFilePath(ws_),
                             Text(flow_text::kNoteTitle), MessageKind::Error);
-    Changed();
+    control_.Changed();
     return true;
 }
 
 void FlowChartModel::Stop() {
-    if (!running_) return;
-    ws_.view.abortFlag = 2;
-    stop_ = true;
+    control_.Stop();
 }
 
 bool FlowChartModel::Read() {
-    if (running_) return false;
+    if (control_.running()) return false;
     std::optional<FlowGrid> stored = ReadFlowFile(FlowFilePath(ws_));
     if (!stored) return false;
     grid_ = std::move(*stored);
@@ -101,7 +93,7 @@ bool FlowChartModel::Read() {
     if (grid_.period >= kFlowPeriodMin && grid_.period <= kFlowPeriodMax) period_ = grid_.period;
     if (grid_.stretch >= kFlowStretchMin && grid_.stretch <= kFlowStretchMax)
         stretch_ = grid_.stretch;
-    Changed();
+    control_.Changed();
     return true;
 }
 
@@ -120,16 +112,12 @@ void FlowChartModel::MarkCurrentSecurity() {
         marks_.push_back({cell, green});
         green += 16;
     }
-    Changed();
+    control_.Changed();
 }
 
 bool FlowChartModel::RequestClose() {
-    ws_.view.abortFlag = 4;
-    if (running_) {
-        stop_ = true;
-        return false;
-    }
-    return true;
+    // Opened without being modal: the main window keeps its view, nothing to give back.
+    return control_.RequestClose();
 }
 
 }  // namespace wex

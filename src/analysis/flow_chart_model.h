@@ -3,13 +3,13 @@
 // rebuild over the chosen securities, reading the stored chart, and the current security's
 // newest bars drawn over it. The Qt dialog binds its controls to this model and paints the grid
 // and the marks it holds.
-#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/flow_chart.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -70,32 +70,27 @@ class FlowChartModel {
     // Closing: refused while a rebuild runs (which then stops).
     bool RequestClose();
 
-    bool running() const { return running_; }
+    bool running() const { return control_.running(); }
     bool hasGrid() const { return hasGrid_; }
     const FlowGrid& grid() const { return grid_; }
     const std::vector<FlowMark>& marks() const { return marks_; }
-    const std::string& status() const { return status_; }
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
+    const std::string& status() const { return control_.status(); }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
 
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
 
   private:
-    void Changed() const;
-
     Workspace& ws_;
     std::vector<std::string> texts_;
+    RunControl control_;
     int period_ = kFlowPeriodStart;
     int stretch_ = kFlowStretchStart;
     FlowGrid grid_;
     bool hasGrid_ = false;
     std::vector<FlowMark> marks_;
-    bool running_ = false;
-    std::atomic<bool> stop_{false};
-    std::string status_;
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
-    std::function<void()> changed_;
 };
 
 }  // namespace wex

@@ -36,7 +36,8 @@ int BoundMaximum(int i) {
     return 100;
 }
 
-SectorDialogModel::SectorDialogModel(Workspace& ws) : ws_(ws), texts_(ws.texts.dialogTexts) {
+SectorDialogModel::SectorDialogModel(Workspace& ws)
+    : ws_(ws), texts_(ws.texts.dialogTexts), control_(ws) {
     if (auto mass = ReadMassConfig(ws_)) {
         mass_ = std::move(*mass);
     } else {
@@ -47,8 +48,7 @@ SectorDialogModel::SectorDialogModel(Workspace& ws) : ws_(ws), texts_(ws.texts.d
     UpdatePeriodControls(ws_);
     sectorNames_ = FillNameListFromFiles(kSectorCount, ws_.paths.massDir + "Mass",
                                          ws_.texts.Caption(kSectorNameText));
-    status_ = ws_.texts.Message(5);
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
+    control_.SetStatus(ws_.texts.Message(5));
     ChooseSector(0);
 }
 
@@ -64,10 +64,10 @@ std::string SectorDialogModel::Caption() const {
 }
 
 void SectorDialogModel::ChooseSector(int row) {
-    if (running_ || row < 0 || row >= kSectorCount) return;
+    if (control_.running() || row < 0 || row >= kSectorCount) return;
     row_ = row;
     Load();
-    Changed();
+    control_.Changed();
 }
 
 bool SectorDialogModel::checked(int k) const {
@@ -75,9 +75,9 @@ bool SectorDialogModel::checked(int k) const {
 }
 
 void SectorDialogModel::SetChecked(int k, bool on) {
-    if (running_ || k < 0 || k >= kCriterionCount) return;
+    if (control_.running() || k < 0 || k >= kCriterionCount) return;
     checked_[static_cast<size_t>(k)] = on;
-    Changed();
+    control_.Changed();
 }
 
 const std::string& SectorDialogModel::labels(int k) const {
@@ -90,7 +90,7 @@ int32_t SectorDialogModel::bound(int i) const {
 }
 
 void SectorDialogModel::SetBound(int i, int32_t value) {
-    if (running_ || i < 0 || i >= kBoundCount) return;
+    if (control_.running() || i < 0 || i >= kBoundCount) return;
     bounds_[static_cast<size_t>(i)] = std::clamp(value, BoundMinimum(i), BoundMaximum(i));
 }
 
@@ -102,27 +102,28 @@ void SectorDialogModel::EnterBoundText(int i, const std::string& text) {
 }
 
 void SectorDialogModel::ChooseKeyword(int row) {
-    if (running_ || row < 0 || static_cast<size_t>(row) >= mass_.keywords.size()) return;
+    if (control_.running() || row < 0 || static_cast<size_t>(row) >= mass_.keywords.size()) return;
     const std::string keyword = RemoveBlanks(mass_.keywords[static_cast<size_t>(row)]);
     keywords_ = keywords_.empty() ? keyword : keywords_ + "/" + keyword;
 }
 
 void SectorDialogModel::UndoKeyword() {
-    if (running_) return;
+    if (control_.running()) return;
     const size_t slash = keywords_.rfind('/');
     keywords_ = slash == std::string::npos ? std::string() : keywords_.substr(0, slash);
     keywords_ = RemoveBlanks(keywords_);
 }
 
 void SectorDialogModel::Confirm() {
-    if (running_) return;
+    if (control_.running()) return;
     Save();
     Load();
-    Changed();
+    control_.Changed();
 }
 
 bool SectorDialogModel::startEnabled() const {
-    return !running_ && std::find(checked_.begin(), checked_.end(), true) != checked_.end();
+    return !control_.running() &&
+           std::find(checked_.begin(), checked_.end(), true) != checked_.end();
 }
 
 SectorDefinition SectorDialogModel::Definition() const {
@@ -175,70 +176,42 @@ void SectorDialogModel::SetDefaults() {
     name_ = sectorNames_[static_cast<size_t>(row_)];
 }
 
-void SectorDialogModel::SetStatus(const std::string& text) {
-    if (text == status_) return;
-    status_ = text;
-    if (ws_.ui != nullptr) ws_.ui->SetStatus(status_);
-}
-
-void SectorDialogModel::Changed() const {
-    if (changed_) changed_();
-}
-
 void SectorDialogModel::Run(int jobs) {
     if (!startEnabled()) return;
-    running_ = true;
-    stop_ = false;
-    ws_.view.abortFlag = 0;
+    control_.Begin();
     matches_.clear();
-    Changed();
+    control_.Changed();
 
     const int slot = SectorSlot(ws_, row_);
     const ResultList& list =
         ws_.resultLists.lists[static_cast<size_t>(std::clamp(slot, 0, kListSlotCount - 1))];
     SectorRunHooks hooks;
     hooks.progress = [this, &list](int done, int total, int32_t index, int found) {
-        progressDone_ = done;
-        progressTotal_ = total;
         if (static_cast<size_t>(found) != matches_.size()) matches_ = list.rows;
         if (index >= 0 && index < ws_.securities.Count()) {
-            SetStatus(
+            control_.UpdateStatus(
                 ws_.texts.Message(6) + ws_.securities.entries[static_cast<size_t>(index)] +
                 kStatusGap +
                 RemoveBlanks(ws_.texts.Message(7) + std::to_string(found) + ws_.texts.Message(8)));
         }
-        Changed();
-        // Stop and the close box act here.
-        if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
-        if (ws_.view.abortFlag > 1) stop_ = true;
+        control_.Step(done, total);
     };
-    RunSectorSearch(ws_, Criteria(), slot, jobs, stop_, hooks);
+    RunSectorSearch(ws_, Criteria(), slot, jobs, control_.stopFlag(), hooks);
     RecordSectorResult(ws_, slot);
     Save();
     SaveDirtyResultLists(ws_);
     matches_ = list.rows;
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
-    SetStatus(ws_.texts.Message(5));
-    Changed();
+    control_.Finish();
+    control_.UpdateStatus(ws_.texts.Message(5));
+    control_.Changed();
 }
 
 void SectorDialogModel::Stop() {
-    if (!running_) return;
-    ws_.view.abortFlag = 2;
-    stop_ = true;
+    control_.Stop();
 }
 
 bool SectorDialogModel::RequestClose(ChartHost& chart) {
-    if (closed_) return true;
-    ws_.view.abortFlag = 4;
-    if (running_) {
-        stop_ = true;
-        return false;
-    }
-    closed_ = true;
-    RestoreViewAfterDialog(ws_, chart);
-    return true;
+    return control_.CloseOnce([&] { RestoreViewAfterDialog(ws_, chart); });
 }
 
 }  // namespace wex

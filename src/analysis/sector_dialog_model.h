@@ -3,7 +3,6 @@
 // of criteria on the fundamentals texts, searched over the chosen stocks into list slots 19..34.
 // The Qt dialog binds its controls to this model.
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "analysis/sector_criteria.h"
 #include "analysis/sector_file.h"
 #include "core/ordered_run.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -92,17 +92,19 @@ class SectorDialogModel {
     // and RequestClose can act; `changed` (if set) is told whenever what the dialog shows
     // changed.
     void Run(int jobs = DefaultJobs());
-    void SetChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    void SetChangeListener(std::function<void()> changed) {
+        control_.SetChangeListener(std::move(changed));
+    }
     // Command2 "停止".
     void Stop();
 
-    bool running() const { return running_; }
+    bool running() const { return control_.running(); }
     bool startEnabled() const;  // Command3: some criterion ticked, no search running
-    bool stopEnabled() const { return running_; }
-    bool controlsEnabled() const { return !running_; }
-    const std::string& status() const { return status_; }
-    int progressDone() const { return progressDone_; }
-    int progressTotal() const { return progressTotal_; }
+    bool stopEnabled() const { return control_.running(); }
+    bool controlsEnabled() const { return !control_.running(); }
+    const std::string& status() const { return control_.status(); }
+    int progressDone() const { return control_.progressDone(); }
+    int progressTotal() const { return control_.progressTotal(); }
 
     // The criteria as the search would test them now.
     SectorCriteria Criteria() const;
@@ -111,17 +113,16 @@ class SectorDialogModel {
     // Closing: refused while a search runs (it stops instead); otherwise the main window's view
     // comes back. True when the dialog may close.
     bool RequestClose(ChartHost& chart);
-    bool closed() const { return closed_; }
+    bool closed() const { return control_.closed(); }
 
   private:
     void Load();         // savejbm(0)
     void Save();         // savejbm(1 or 3)
     void SetDefaults();  // readmass0
-    void SetStatus(const std::string& text);
-    void Changed() const;
 
     Workspace& ws_;
     std::vector<std::string> texts_;
+    RunControl control_;
     MassConfig mass_;
     std::vector<std::string> sectorNames_;
     int row_ = 0;
@@ -131,13 +132,6 @@ class SectorDialogModel {
     std::string keywords_;
     std::string searchText_;
     std::vector<std::string> matches_;
-    bool running_ = false;
-    bool closed_ = false;
-    std::atomic<bool> stop_{false};
-    int progressDone_ = 0;
-    int progressTotal_ = 0;
-    std::string status_;
-    std::function<void()> changed_;
 };
 
 }  // namespace wex
