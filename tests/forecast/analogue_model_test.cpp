@@ -8,20 +8,14 @@
 #include "core/file_util.h"
 #include "screening/template_dialogs_fixture.h"
 #include "session/workspace_texts.h"
+#include "support/events_ui.h"
 
 namespace wex {
 namespace {
 
 namespace t = analogue_text;
 
-// Pending events run a piece of the test, as a click on the dialog would.
-class EventsUi : public RecordingUserInterface {
-  public:
-    std::function<void()> onEvents;
-    void ProcessEvents() override {
-        if (onEvents) onEvents();
-    }
-};
+using test::EventsUi;
 
 // The fixture's market (three rising stocks, one falling, 120 bars from 2 January 2020) with the
 // dialog's texts as shipped, 600000 on the chart.

@@ -12,25 +12,16 @@
 #include "screening/condition_fixture.h"
 #include "screening/verification_stats.h"
 #include "session/workspace_texts.h"
+#include "support/events_ui.h"
 
 namespace wex {
 namespace {
 
 using test::ConditionTest;
+using test::EventsUi;
 
 constexpr int kCloseRange = 54;           // close in [p59, p60] yuan
 constexpr char kLastDate[] = "20200430";  // bar 120 of the fixture's day files
-
-// Pending events run a piece of the test, as a click on the dialog would.
-class EventsUi : public RecordingUserInterface {
-  public:
-    std::function<void()> onEvents;
-    int events = 0;
-    void ProcessEvents() override {
-        ++events;
-        if (onEvents) onEvents();
-    }
-};
 
 class StockSelectionTest : public ConditionTest {
   protected:

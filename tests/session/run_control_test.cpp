@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "session/workspace.h"
+#include "support/events_ui.h"
 
 namespace wex {
 namespace {
-
-// Runs `pending` as the events a run lets through, the way the stop button, the close box or
-// the main window's stop key reach a dialog during a run.
-class PendingEventsUi : public RecordingUserInterface {
-  public:
-    std::function<void()> pending;
-    int processed = 0;
-    void ProcessEvents() override {
-        ++processed;
-        if (pending) pending();
-    }
-};
 
 class RunControlTest : public ::testing::Test {
   protected:
@@ -31,7 +20,7 @@ class RunControlTest : public ::testing::Test {
         ws.ui = &ui;
     }
     Workspace ws;
-    PendingEventsUi ui;
+    test::EventsUi ui;
 };
 
 TEST_F(RunControlTest, WhatHappensDuringARunStopsItAtTheNextSecurity) {
@@ -56,7 +45,7 @@ TEST_F(RunControlTest, WhatHappensDuringARunStopsItAtTheNextSecurity) {
         ws.view.abortFlag = 4;  // left by an earlier close: a new run starts clear
         control.Begin();
         EXPECT_EQ(ws.view.abortFlag, 0) << c.what;
-        ui.pending = [&] { c.event(control, ws); };
+        ui.onEvents = [&] { c.event(control, ws); };
         control.Step(1, 2);
         EXPECT_EQ(control.stopping(), c.stops) << c.what;
         EXPECT_EQ(control.stopFlag().load(), c.stops) << c.what;
@@ -72,7 +61,7 @@ TEST_F(RunControlTest, StepKeepsTheCountsTellsTheDialogBeforeEventsRun) {
         order.push_back("changed " + std::to_string(control.progressDone()) + "/" +
                         std::to_string(control.progressTotal()));
     });
-    ui.pending = [&] { order.push_back("events"); };
+    ui.onEvents = [&] { order.push_back("events"); };
     control.Begin();
     control.Step(1, 3);
     control.Step(2, 3);
