@@ -29,6 +29,8 @@ std::string DatabaseDialogModel::Caption() const {
 }
 
 void DatabaseDialogModel::ReadState() {
+    // A build killed while writing is finished first, so the position shown is the true one.
+    RecoverInterruptedWrite(ws_.paths.programDir, ws_.paths.dat0Dir);
     const BuildMarker marker = ReadBuildMarker(ws_.paths.programDir);
     // A position past the list has nothing left to build.
     resumable_ = marker.next > 0 && marker.next < ws_.securities.Count();

@@ -1,5 +1,8 @@
 #include "forecast/forecast_database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -48,12 +51,64 @@ void CodeSecurityBars(BarSeries& bars, int firstBar, int lastBar, int32_t limitP
     }
 }
 
+namespace {
+
+// The files of a build are first written beside the old ones with this suffix; the journal then
+// names them and holds the marker to store once they are in place.
+constexpr char kStagedSuffix[] = ".new";
+constexpr char kCommitJournal[] = "commit.ini";
+
+std::string DirWithSlash(const std::string& dir) {
+    std::string d = ResolvePath(dir).value_or(dir);
+    if (d.empty() || d.back() != '/') d.push_back('/');
+    return d;
+}
+
+void RemoveStagedFiles(const std::string& dir) {
+    for (const std::string& name : ListDirectory(dir, std::string("*") + kStagedSuffix))
+        std::remove((dir + name).c_str());
+}
+
+// The renames reach the disk before the marker that counts on them.
+void SyncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void RecoverInterruptedWrite(const std::string& programDir, const std::string& dat0Dir) {
+    if (!DirectoryExists(dat0Dir)) return;
+    const std::string dir = DirWithSlash(dat0Dir);
+    if (const auto journal = ReadWholeFile(dir + kCommitJournal)) {
+        // The journal is written whole after every staged file: all of them are there.
+        size_t end = journal->find('\n');
+        const BuildMarker marker = DecodeBuildMarker(std::string_view(*journal).substr(0, end));
+        while (end != std::string::npos) {
+            const size_t from = end + 1;
+            end = journal->find('\n', from);
+            const std::string name = journal->substr(from, end == std::string::npos ? end : end - from);
+            const std::string staged = dir + name + kStagedSuffix;
+            // Only plain names inside dat0; one already moved has no staged file left.
+            if (!IsPlainFileName(name) || !FileExists(staged)) continue;
+            std::rename(staged.c_str(), (dir + name).c_str());
+        }
+        SyncDirectory(dir);
+        if (!WriteBuildMarker(programDir, marker)) return;
+        std::remove((dir + kCommitJournal).c_str());
+    }
+    RemoveStagedFiles(dir);
+}
+
 void ClearForecastDatabase(const std::string& dat0Dir) {
     EnsureDirectory(dat0Dir);
-    const std::string dir = ResolvePath(dat0Dir).value_or(dat0Dir);
+    const std::string dir = DirWithSlash(dat0Dir);
     RemoveStaleTempFiles(dir);
-    for (const std::string& name : ListDirectory(dir, "*.dat"))
-        std::remove((dir + "/" + name).c_str());
+    std::remove((dir + kCommitJournal).c_str());
+    RemoveStagedFiles(dir);
+    for (const std::string& name : ListDirectory(dir, "*.dat")) std::remove((dir + name).c_str());
 }
 
 namespace {
@@ -95,7 +150,8 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
     const std::string& programDir = ws.paths.programDir;
     EnsureDirectory(ws.paths.dat0Dir);
     const std::string dat0 = ResolvePath(ws.paths.dat0Dir).value_or(ws.paths.dat0Dir) + "/";
-    // What a killed build left half written.
+    // What a killed build left: its write finished or dropped, then half-written temporaries.
+    RecoverInterruptedWrite(programDir, dat0);
     RemoveStaleTempFiles(dat0);
 
     const BuildMarker marker = ReadBuildMarker(programDir);
@@ -205,13 +261,15 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
     const OrderedRunOutcome ran = RunInOrder(count, jobs, run, stop);
     outcome.stopped = ran.stopped;
 
-    // Each file touched written once, then the marker: a build killed before the marker is
-    // written resumes where the previous marker says.
+    // Each file touched is staged once beside the old one, then a journal names the staged files
+    // and the marker; only then do they replace the old files and the marker is stored. A kill at
+    // any point leaves all of this run's merges or none of them (see RecoverInterruptedWrite).
     std::vector<std::pair<std::string, std::string>> files;
     files.reserve(images.size());
+    std::string journal;
     for (auto& [name, image] : images) {
         outcome.records += image.records();
-        files.emplace_back(dat0 + onDisk(name), image.TakeBytes());
+        files.emplace_back(dat0 + onDisk(name) + kStagedSuffix, image.TakeBytes());
     }
     // In name order, so the files are written the same way every time.
     std::sort(files.begin(), files.end());
@@ -222,10 +280,24 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
     const int next = start + ran.merged;
     outcome.nextPosition = next >= total ? 0 : next;
     if (!outcome.writeFailed) {
-        WriteBuildMarker(programDir,
-                         {outcome.nextPosition, static_cast<int32_t>(outcome.counters.created),
-                          static_cast<int32_t>(outcome.counters.merged)});
+        journal = EncodeBuildMarker({outcome.nextPosition,
+                                     static_cast<int32_t>(outcome.counters.created),
+                                     static_cast<int32_t>(outcome.counters.merged)});
+        while (!journal.empty() && (journal.back() == '\n' || journal.back() == '\r'))
+            journal.pop_back();
+        const size_t prefix = dat0.size();
+        const size_t suffix = sizeof(kStagedSuffix) - 1;
+        for (const auto& file : files)
+            journal += "\n" + file.first.substr(prefix, file.first.size() - prefix - suffix);
+        outcome.writeFailed = !WriteFileAtomic(dat0 + kCommitJournal, journal);
     }
+    if (outcome.writeFailed) {
+        // The old database stays as it was, and so does the marker.
+        RemoveStagedFiles(dat0);
+        return outcome;
+    }
+    if (hooks.beforeCommit && !hooks.beforeCommit()) return outcome;
+    RecoverInterruptedWrite(programDir, dat0);
     return outcome;
 }
 

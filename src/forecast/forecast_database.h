@@ -56,6 +56,9 @@ struct DatabaseBuildHooks {
     // After each security and while waiting: list positions done of the whole list, and the
     // position of the last one merged (-1 before the first).
     std::function<void(int done, int total, int32_t position)> progress;
+    // Called once the new files are staged and the commit journal written, before they replace
+    // the old ones; false ends the build there, as a kill would (tests stand in for one here).
+    std::function<bool()> beforeCommit;
 };
 
 struct DatabaseBuildOutcome {
@@ -72,6 +75,12 @@ struct DatabaseBuildOutcome {
 };
 
 // Deletes every "*.dat" file of the dat0 directory (created when missing).
+// Finishes a write a killed build left: when the commit journal of dat0 exists, every staged
+// file replaces its old one and the journal's marker is stored; staged files without a journal
+// (a kill before it was written) are dropped. The database then holds either all or none of
+// the killed build's merges, so a resume never counts an occurrence twice.
+void RecoverInterruptedWrite(const std::string& programDir, const std::string& dat0Dir);
+
 void ClearForecastDatabase(const std::string& dat0Dir);
 
 // Builds (mode 2: from [13] with counters 0; mode 3: from the position and counters of

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -26,6 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kStocks = 16;
+
+std::string DirWithoutSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
 
 // Random-walk day files: a drift that changes sign now and then, volumes swinging with it, a
 // few ex-rights falls.
@@ -113,12 +119,14 @@ class ForecastDatabaseTest : public ::testing::Test {
         s[14] = 1;
     }
 
-    DatabaseBuildOutcome Build(DatabaseBuildMode mode, int jobs, int stopAfter = -1) {
+    DatabaseBuildOutcome Build(DatabaseBuildMode mode, int jobs, int stopAfter = -1,
+                               std::function<bool()> beforeCommit = {}) {
         DatabaseBuildRequest request;
         request.mode = mode;
         request.jobs = jobs;
         std::atomic<bool> stop{false};
         DatabaseBuildHooks hooks;
+        hooks.beforeCommit = std::move(beforeCommit);
         hooks.progress = [&](int done, int, int32_t) {
             if (stopAfter >= 0 && done >= stopAfter) stop = true;
         };
@@ -257,6 +265,63 @@ TEST_F(ForecastDatabaseTest, StoppedAndResumedEndsWithTheBytesOfOneRun) {
     auto expected = whole;
     expected.erase("ERROR.TXT");
     EXPECT_TRUE(resumed == expected);
+}
+
+// A build killed while its files replace the old ones: the commit journal is complete, so the
+// next start finishes the write, and the resumed build ends with the bytes of one run — no
+// occurrence counted twice.
+TEST_F(ForecastDatabaseTest, KilledWhileReplacingFilesResumesWithoutCountingTwice) {
+    Build(DatabaseBuildMode::Rebuild, 2);
+    auto whole = Snapshot();
+    whole.erase("ERROR.TXT");
+    const std::string dat0 = DirWithoutSlash(ws.paths.dat0Dir);
+
+    Build(DatabaseBuildMode::Rebuild, 2, 6);
+    ASSERT_EQ(ReadBuildMarker(ws.paths.programDir).next, 6);
+    const DatabaseBuildOutcome killed = Build(DatabaseBuildMode::Resume, 2, 11, [&] {
+        // Half the staged files already moved into place when the kill came.
+        std::vector<std::string> staged;
+        for (const auto& e : fs::directory_iterator(dat0)) {
+            const std::string name = e.path().filename().string();
+            if (name.ends_with(".new")) staged.push_back(name);
+        }
+        std::sort(staged.begin(), staged.end());
+        EXPECT_GT(staged.size(), 4U);
+        for (size_t k = 0; k < staged.size() / 2; ++k)
+            fs::rename(dat0 + "/" + staged[k],
+                       dat0 + "/" + staged[k].substr(0, staged[k].size() - 4));
+        return false;
+    });
+    EXPECT_EQ(killed.nextPosition, 11);
+    EXPECT_EQ(ReadBuildMarker(ws.paths.programDir).next, 6);
+
+    const DatabaseBuildOutcome resumed = Build(DatabaseBuildMode::Resume, 1);
+    EXPECT_EQ(resumed.firstPosition, 11);
+    EXPECT_EQ(resumed.nextPosition, 0);
+    auto files = Snapshot();
+    files.erase("ERROR.TXT");
+    EXPECT_TRUE(files == whole);
+}
+
+// Staged files with no journal are dropped at the next start, and the build resumes from the
+// marker that was stored before them.
+TEST_F(ForecastDatabaseTest, StagedFilesWithoutJournalAreDropped) {
+    Build(DatabaseBuildMode::Rebuild, 2);
+    auto whole = Snapshot();
+    whole.erase("ERROR.TXT");
+    const std::string dat0 = DirWithoutSlash(ws.paths.dat0Dir);
+
+    Build(DatabaseBuildMode::Rebuild, 2, 6);
+    Build(DatabaseBuildMode::Resume, 2, 11, [&] {
+        fs::remove(dat0 + "/commit.ini");  // killed just before the journal was complete
+        return false;
+    });
+    EXPECT_EQ(ReadBuildMarker(ws.paths.programDir).next, 6);
+    const DatabaseBuildOutcome resumed = Build(DatabaseBuildMode::Resume, 1);
+    EXPECT_EQ(resumed.firstPosition, 6);
+    auto files = Snapshot();
+    files.erase("ERROR.TXT");
+    EXPECT_TRUE(files == whole);
 }
 
 TEST_F(ForecastDatabaseTest, ResumeMarkerPastTheListBuildsNothing) {
