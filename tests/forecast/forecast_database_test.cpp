@@ -143,6 +143,12 @@ class ForecastDatabaseTest : public ::testing::Test {
             files[name] = ReadWholeFile(dir.path() + name).value_or("(none)");
         return files;
     }
+    // ERROR.TXT is rewritten at each start: only the last part's failures are in it.
+    std::map<std::string, std::string> SnapshotWithoutErrors() const {
+        auto files = Snapshot();
+        files.erase("ERROR.TXT");
+        return files;
+    }
 
     // The build as first written: every coded bar merged straight into its file, one record
     // read after the other and the record written in place, "temp.ini" after each security.
@@ -259,12 +265,9 @@ TEST_F(ForecastDatabaseTest, StoppedAndResumedEndsWithTheBytesOfOneRun) {
     EXPECT_EQ(second.nextPosition, 11);
     const DatabaseBuildOutcome last = Build(DatabaseBuildMode::Resume, 1);
     EXPECT_EQ(last.nextPosition, 0);
-    auto resumed = Snapshot();
-    // ERROR.TXT is rewritten at each start: only the last part's failures are in it.
-    resumed.erase("ERROR.TXT");
     auto expected = whole;
     expected.erase("ERROR.TXT");
-    EXPECT_TRUE(resumed == expected);
+    EXPECT_TRUE(SnapshotWithoutErrors() == expected);
 }
 
 // A build killed while its files replace the old ones: the commit journal is complete, so the
@@ -272,8 +275,7 @@ TEST_F(ForecastDatabaseTest, StoppedAndResumedEndsWithTheBytesOfOneRun) {
 // occurrence counted twice.
 TEST_F(ForecastDatabaseTest, KilledWhileReplacingFilesResumesWithoutCountingTwice) {
     Build(DatabaseBuildMode::Rebuild, 2);
-    auto whole = Snapshot();
-    whole.erase("ERROR.TXT");
+    const auto whole = SnapshotWithoutErrors();
     const std::string dat0 = DirWithoutSlash(ws.paths.dat0Dir);
 
     Build(DatabaseBuildMode::Rebuild, 2, 6);
@@ -298,17 +300,14 @@ TEST_F(ForecastDatabaseTest, KilledWhileReplacingFilesResumesWithoutCountingTwic
     const DatabaseBuildOutcome resumed = Build(DatabaseBuildMode::Resume, 1);
     EXPECT_EQ(resumed.firstPosition, 11);
     EXPECT_EQ(resumed.nextPosition, 0);
-    auto files = Snapshot();
-    files.erase("ERROR.TXT");
-    EXPECT_TRUE(files == whole);
+    EXPECT_TRUE(SnapshotWithoutErrors() == whole);
 }
 
 // Staged files with no journal are dropped at the next start, and the build resumes from the
 // marker that was stored before them.
 TEST_F(ForecastDatabaseTest, StagedFilesWithoutJournalAreDropped) {
     Build(DatabaseBuildMode::Rebuild, 2);
-    auto whole = Snapshot();
-    whole.erase("ERROR.TXT");
+    const auto whole = SnapshotWithoutErrors();
     const std::string dat0 = DirWithoutSlash(ws.paths.dat0Dir);
 
     Build(DatabaseBuildMode::Rebuild, 2, 6);
@@ -319,9 +318,7 @@ TEST_F(ForecastDatabaseTest, StagedFilesWithoutJournalAreDropped) {
     EXPECT_EQ(ReadBuildMarker(ws.paths.programDir).next, 6);
     const DatabaseBuildOutcome resumed = Build(DatabaseBuildMode::Resume, 1);
     EXPECT_EQ(resumed.firstPosition, 6);
-    auto files = Snapshot();
-    files.erase("ERROR.TXT");
-    EXPECT_TRUE(files == whole);
+    EXPECT_TRUE(SnapshotWithoutErrors() == whole);
 }
 
 TEST_F(ForecastDatabaseTest, ResumeMarkerPastTheListBuildsNothing) {
