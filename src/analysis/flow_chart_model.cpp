@@ -51,9 +51,9 @@ bool FlowChartModel::Rebuild() {
     FlowBuildRequest request;
     request.period = period_;
     request.stretch = stretch_;
-    const int32_t today = TodayDate();
-    request.startDate = DateTextToNumber(ws_.startDateText, today);
-    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    const RunControl::Span span = control_.MainWindowSpan();
+    request.startDate = span.start;
+    request.endDate = span.end;
     FlowBuildHooks hooks;
     hooks.progress = [this](int done, int total, int32_t index, const FlowGrid& grid) {
         if (index >= 0 && index < ws_.securities.Count())

@@ -111,13 +111,12 @@ void SelfSimilarDialogModel::Run() {
     request.params = params_;
     request.texts = texts_;
     request.jobs = jobs_;
-    const int32_t today = TodayDate();
-    request.startDate = DateTextToNumber(ws_.startDateText, today);
-    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    const RunControl::Span span = control_.MainWindowSpan();
+    request.startDate = span.start;
+    request.endDate = span.end;
     SelfSimilarHooks hooks;
     hooks.progress = [this](int done, int total, int32_t position) {
-        control_.ShowSecurity(position);
-        control_.Step(done, total);
+        control_.SecurityStep(done, total, position);
     };
     outcome_ = RunSelfSimilarity(ws_, request, control_.stopFlag(), hooks);
     control_.Finish();

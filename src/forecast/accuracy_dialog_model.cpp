@@ -97,15 +97,14 @@ void AccuracyDialogModel::Run() {
     request.horizon = horizon_;
     request.cycleLength = cycleLength();
     request.jobs = jobs_;
-    const int32_t today = TodayDate();
-    request.startDate = DateTextToNumber(ws_.startDateText, today);
-    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    const RunControl::Span span = control_.MainWindowSpan();
+    request.startDate = span.start;
+    request.endDate = span.end;
     AccuracyHooks hooks;
     hooks.progress = [this](int done, int total, int32_t position, const AccuracyStats& stats) {
         stats_ = stats;
         UpdateResults();
-        control_.ShowSecurity(position);
-        control_.Step(done, total);
+        control_.SecurityStep(done, total, position);
     };
     const AccuracyOutcome outcome = RunAccuracyTest(ws_, request, control_.stopFlag(), hooks);
     stats_ = outcome.stats;

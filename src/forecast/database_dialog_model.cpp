@@ -60,13 +60,12 @@ void DatabaseDialogModel::Run(DatabaseBuildMode mode) {
     DatabaseBuildRequest request;
     request.mode = mode;
     request.jobs = jobs_;
-    const int32_t today = TodayDate();
-    request.startDate = DateTextToNumber(ws_.startDateText, today);
-    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    const RunControl::Span span = control_.MainWindowSpan();
+    request.startDate = span.start;
+    request.endDate = span.end;
     DatabaseBuildHooks hooks;
     hooks.progress = [this](int done, int total, int32_t position) {
-        control_.ShowSecurity(position);
-        control_.Step(done, total);
+        control_.SecurityStep(done, total, position);
     };
     outcome_ = BuildForecastDatabase(ws_, request, control_.stopFlag(), hooks);
     control_.Finish();

@@ -351,9 +351,9 @@ void ConditionEditorModel::VerifyConditionSet() {
                                                   : PatternChoice::None;
     request.setRow = selectedRow_;
     request.conditionTexts = &texts_;
-    const int32_t today = TodayDate();
-    request.startDate = DateTextToNumber(ws_.startDateText, today);
-    request.endDate = DateTextToNumber(ws_.endDateText, today);
+    const RunControl::Span span = control_.MainWindowSpan();
+    request.startDate = span.start;
+    request.endDate = span.end;
     ScreeningHooks hooks;
     hooks.progress = [this](const std::string& text, int done, int total) {
         control_.UpdateStatus(text);

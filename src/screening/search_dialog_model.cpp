@@ -252,9 +252,9 @@ void SearchDialogModel::RunTemplateSearch() {
         if (templateTicked_[Box(n)]) request.templates.push_back(n);
     }
     request.withVolume = withVolume_;
-    const int32_t today = TodayDate();
-    request.startDate = DateTextToNumber(ws.startDateText, today);
-    request.endDate = DateTextToNumber(ws.endDateText, today);
+    const RunControl::Span span = control_.MainWindowSpan();
+    request.startDate = span.start;
+    request.endDate = span.end;
 
     TemplateSearchHooks hooks;
     hooks.templateStarted = [this](int n) {

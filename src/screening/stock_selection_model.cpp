@@ -174,7 +174,6 @@ void StockSelectionModel::Run() {
         control_.UpdateStatus(text);
         control_.Step(done, total);
     };
-    const int32_t today = TodayDate();
     for (size_t row = 0; row < chosen_.size(); ++row) {
         if (control_.stopping() || ws_.view.abortFlag > 1) break;
         if (!chosen_[row]) continue;
@@ -186,8 +185,9 @@ void StockSelectionModel::Run() {
                                 : option == 1 ? PatternChoice::SavedWithSet
                                               : PatternChoice::None;
         request.setRow = static_cast<int>(row);
-        request.startDate = DateTextToNumber(ws_.startDateText, today);
-        request.endDate = DateTextToNumber(ws_.endDateText, today);
+        const RunControl::Span span = control_.MainWindowSpan();
+        request.startDate = span.start;
+        request.endDate = span.end;
         request.conditionTexts = &conditions_.texts();
         // The engine sets the pattern lengths in the set it runs; the dialog's set stays as
         // loaded.

@@ -1,5 +1,6 @@
 #include "session/run_control.h"
 
+#include "data/date_text.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -76,6 +77,16 @@ bool RunControl::CloseOnce(const std::function<void()>& close) {
     closed_ = true;
     if (close) close();
     return true;
+}
+
+void RunControl::SecurityStep(int done, int total, int32_t index) {
+    ShowSecurity(index);
+    Step(done, total);
+}
+
+RunControl::Span RunControl::MainWindowSpan() const {
+    const int32_t today = TodayDate();
+    return {DateTextToNumber(ws_.startDateText, today), DateTextToNumber(ws_.endDateText, today)};
 }
 
 }  // namespace wex

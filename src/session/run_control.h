@@ -39,6 +39,15 @@ class RunControl {
     // SetStatus with message 6 and the list text of security `index`; nothing when there is no
     // such security.
     void ShowSecurity(int32_t index);
+    // The progress of a run that reports the security it merged last: ShowSecurity, then Step.
+    void SecurityStep(int done, int total, int32_t index);
+
+    // The span of the main window's date boxes, which every run reads as it starts.
+    struct Span {
+        int32_t start = 0;
+        int32_t end = 0;
+    };
+    Span MainWindowSpan() const;
 
     // A run starts: the stop flags and the progress cleared.
     void Begin();
