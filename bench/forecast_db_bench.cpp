@@ -6,46 +6,28 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 
-#include "bench/generated_market.h"
 #include "bench/load_floor.h"
+#include "bench/market_workspace.h"
 #include "forecast/forecast_database.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using wex::bench::Market;
-
-class BuildSetUp {
-  public:
-    BuildSetUp() {
-        Market().SetUp(ws);
-        std::string dir = (fs::temp_directory_path() / "wexdb-XXXXXX").string();
-        if (mkdtemp(dir.data()) == nullptr) std::abort();
-        home_ = dir + "/";
-        ws.paths = wex::MakeAppPaths(home_);
-        ws.view.maxBars = 2048;
-        ws.view.limitPercent = 10;
-    }
-    ~BuildSetUp() {
-        std::error_code ec;
-        fs::remove_all(home_, ec);
-    }
-    wex::Workspace ws;
-
-  private:
-    std::string home_;
-};
-
-BuildSetUp& SetUp() {
-    static BuildSetUp setUp;
-    return setUp;
+// The generated market in a program directory of its own, where the database is built.
+wex::Workspace& SetUp() {
+    static wex::bench::MarketWorkspace market;
+    static const bool configured = [] {
+        market.ws.view.maxBars = 2048;
+        market.ws.view.limitPercent = 10;
+        return true;
+    }();
+    (void)configured;
+    return market.ws;
 }
 
 // range(0) workers; 0 = all cores.
 void BM_ForecastDatabaseBuild(benchmark::State& state) {
-    wex::Workspace& ws = SetUp().ws;
+    wex::Workspace& ws = SetUp();
     wex::DatabaseBuildRequest request;
     request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     const std::atomic<bool> stop{false};

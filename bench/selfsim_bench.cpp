@@ -5,49 +5,28 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 
-#include "bench/generated_market.h"
 #include "bench/load_floor.h"
-#include "core/app_paths.h"
+#include "bench/market_workspace.h"
 #include "forecast/self_similarity.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using wex::bench::Market;
-
-class SelfSimSetUp {
-  public:
-    SelfSimSetUp() {
-        Market().SetUp(ws);
-        std::string dir = (fs::temp_directory_path() / "wexselfsim-XXXXXX").string();
-        if (mkdtemp(dir.data()) == nullptr) std::abort();
-        home_ = dir + "/";
-        ws.paths = wex::MakeAppPaths(home_);
-        wex::EnsureWorkingDirectories(ws.paths);
-        ws.view.maxBars = 2048;
-        ws.texts.captionTexts[201] = "2";
-        ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
-    }
-    ~SelfSimSetUp() {
-        std::error_code ec;
-        fs::remove_all(home_, ec);
-    }
-    wex::Workspace ws;
-
-  private:
-    std::string home_;
-};
-
-SelfSimSetUp& SetUp() {
-    static SelfSimSetUp setUp;
-    return setUp;
+// The generated market with every security selected, read as day data.
+wex::Workspace& SetUp() {
+    static wex::bench::MarketWorkspace market;
+    static const bool configured = [] {
+        market.ws.view.maxBars = 2048;
+        market.ws.texts.captionTexts[201] = "2";
+        return true;
+    }();
+    (void)configured;
+    return market.ws;
 }
 
 // range(0): workers, 0 = all cores.
 void BM_SelfSimilarity(benchmark::State& state) {
-    wex::Workspace& ws = SetUp().ws;
+    wex::Workspace& ws = SetUp();
     wex::SelfSimilarRequest request;
     request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     const std::atomic<bool> stop{false};
