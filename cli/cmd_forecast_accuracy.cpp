@@ -21,6 +21,7 @@ constexpr const char* kUsage =
 // per horizon and the best one. Ctrl-C stops between two securities with what was tested.
 int ForecastAccuracy(Workspace& ws, const Args& args) {
     AccuracyRequest request;
+    RunSpec spec = MainWindowRunSpec(ws);
     std::string text;
     if (!OptionValue(args, "--method", text) || (text != "cycle" && text != "quick")) {
         std::cerr << kUsage;
@@ -42,18 +43,17 @@ int ForecastAccuracy(Workspace& ws, const Args& args) {
         return 2;
     }
     if (OptionValue(args, "--jobs", text) &&
-        (!ParseInteger(text, request.jobs) || request.jobs < 1 || request.jobs > 256)) {
+        (!ParseInteger(text, spec.jobs) || spec.jobs < 1 || spec.jobs > 256)) {
         std::cerr << "--jobs: expected 1..256\n";
         return 2;
     }
-    if (!DateOption(args, "--from", request.startDate) ||
-        !DateOption(args, "--to", request.endDate))
+    if (!DateOption(args, "--from", spec.startDate) || !DateOption(args, "--to", spec.endDate))
         return 2;
-    ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
+    spec.securities = AllPositions(ws);
     AccuracyOutcome outcome;
     {
         const InterruptScope interrupt;
-        outcome = RunAccuracyTest(ws, request, interrupt.flag());
+        outcome = RunAccuracyTest(ws, spec, request, interrupt.flag());
     }
     const AccuracyStats& s = outcome.stats;
     std::string out = "horizon " + std::to_string(outcome.horizon) + "\nsecurities " +

@@ -72,6 +72,17 @@ struct SavedView {
     int32_t securityIndex = 0;
     int32_t selectedRow = -1;
     std::string selectedText;
+    // The chart as the user left it: its period and adjustment, its marks and where it was
+    // scrolled to, for the same bars (the date of the last loaded bar tells).
+    int32_t dataPeriod = 1;
+    bool adjustMode = false;
+    int32_t lastBar = 0;
+    int32_t lastBarDate = 0;
+    std::array<int32_t, 4> markBars{};
+    int32_t markCount = 0;
+    int32_t lastVisible = 0;
+    int32_t cursorBar = 0;
+    int32_t lastDisplayBar = 0;
 };
 
 }  // namespace wex

@@ -1,6 +1,7 @@
 #pragma once
 // How the engine talks to the user. The GUI implements it with message boxes and a status bar,
 // wexcli prints to stderr, tests record the calls.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,16 @@ class UserInterface {
     virtual bool AskOkCancel(const std::string& text, const std::string& title,
                              bool defaultCancel) = 0;
     virtual void SetStatus(const std::string& text) = 0;
-    // Progress of a long run, 0..total; lets pending events run.
+    // Progress of a long run, 0..total.
     virtual void Progress(int done, int total) = 0;
-    virtual void ProcessEvents() {}
+    // Runs `work` where it does not hold the window up (another thread), then `done` on the
+    // window's thread. Without a window: both at once, in order.
+    virtual void StartTask(std::function<void()> work, std::function<void()> done) {
+        work();
+        done();
+    }
+    // Runs `f` on the window's thread, soon; without a window at once.
+    virtual void Post(std::function<void()> f) { f(); }
     // The hourglass pointer on (true) or back (false); calls nest and come in pairs.
     virtual void SetBusy(bool /*busy*/) {}
 };

@@ -124,7 +124,6 @@ struct ViewState {
     int32_t panelHeightPercent = 15;        // 79
     ChartType chartType = ChartType::Candles;  // 81
     bool ownCodeFile = false;                  // 82
-    int32_t abortFlag = 0;                  // 84
     int32_t shownList = 0;                  // 86
     int32_t xoLength = 120;                 // 87
     int32_t ccwLength = 180;                // 88

@@ -1,12 +1,14 @@
 #include "forecast/accuracy_dialog_model.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/numeric.h"
 #include "data/date_text.h"
 #include "screening/chart_host.h"
 #include "screening/shown_list.h"
 #include "session/config_stat.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -89,31 +91,44 @@ bool AccuracyDialogModel::SaveCycleLength() {
 
 void AccuracyDialogModel::Run() {
     if (control_.running()) return;
-    control_.Begin();
     stats_ = {};
-    control_.Changed();
-    AccuracyRequest request;
-    request.method = method_;
-    request.horizon = horizon_;
-    request.cycleLength = cycleLength();
-    request.jobs = jobs_;
-    const RunControl::Span span = control_.MainWindowSpan();
-    request.startDate = span.start;
-    request.endDate = span.end;
-    AccuracyHooks hooks;
-    hooks.progress = [this](int done, int total, int32_t position, const AccuracyStats& stats) {
-        stats_ = stats;
-        UpdateResults();
-        control_.SecurityStep(done, total, position);
+    // The run works on copies: the window may go on while it runs.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        AccuracyRequest request;
+        AccuracyOutcome outcome;
     };
-    const AccuracyOutcome outcome = RunAccuracyTest(ws_, request, control_.stopFlag(), hooks);
-    stats_ = outcome.stats;
-    // The quick forecast's horizon may have shrunk: the chart has that many lines.
-    chartHorizon_ = outcome.horizon;
-    UpdateResults();
-    control_.Finish();
-    control_.SetStatus(ws_.texts.Message(5));
-    control_.Changed();
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    const RunControl::Span span = control_.MainWindowSpan();
+    job->spec.startDate = span.start;
+    job->spec.endDate = span.end;
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->spec.jobs = jobs_;
+    job->request.method = method_;
+    job->request.horizon = horizon_;
+    job->request.cycleLength = cycleLength();
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            AccuracyHooks hooks;
+            hooks.progress = [this](const RunProgress& progress, const AccuracyStats& stats) {
+                control_.Report(progress, [this, stats] {
+                    stats_ = stats;
+                    UpdateResults();
+                });
+            };
+            job->outcome = RunAccuracyTest(job->catalog, job->spec, job->request, stop, hooks);
+        },
+        [this, job] {
+            stats_ = job->outcome.stats;
+            // The quick forecast's horizon may have shrunk: the chart has that many lines.
+            chartHorizon_ = job->outcome.horizon;
+            UpdateResults();
+            control_.SetStatus(ws_.texts.Message(5));
+        });
 }
 
 void AccuracyDialogModel::UpdateResults() {

@@ -9,10 +9,7 @@
 #include "data/bar_loader.h"
 #include "data/loader_cache.h"
 #include "data/periods.h"
-#include "screening/selection_dialog_model.h"
-#include "session/securities.h"
-#include "session/workspace.h"
-#include "session/workspace_bars.h"
+#include "session/market_catalog.h"
 
 namespace wex {
 
@@ -127,17 +124,12 @@ AccuracyChart LayoutAccuracyChart(const AccuracyStats& stats, int horizon, int w
 
 namespace {
 
-struct AccuracyItem {
-    int32_t position = 0;
-    bool stock = false;
-    LoadRequest request;
+struct AccuracyResult {
     int horizon = 0;  // the horizon the worker tested with
     SecurityAccuracy result;
 };
 
-struct AccuracyWorker {
-    LoaderCache cache;
-    std::unique_ptr<BarSeries> bars = std::make_unique<BarSeries>();
+struct AccuracyScratch {
     std::unique_ptr<CloseForecast> cycle = std::make_unique<CloseForecast>();
     std::unique_ptr<CycleScratch> cycleScratch = std::make_unique<CycleScratch>();
     QuickScratch quick;
@@ -145,88 +137,60 @@ struct AccuracyWorker {
 
 }  // namespace
 
-AccuracyOutcome RunAccuracyTest(Workspace& ws, const AccuracyRequest& request,
-                                const std::atomic<bool>& stop, const AccuracyHooks& hooks) {
+AccuracyOutcome RunAccuracyTest(const MarketCatalog& catalog, const RunSpec& spec,
+                                const AccuracyRequest& request, const std::atomic<bool>& stop,
+                                const AccuracyHooks& hooks) {
     AccuracyOutcome outcome;
     const bool quick = request.method == AccuracyMethod::Quick;
     const int maxHorizon = quick ? kQuickTestMaxHorizon : kCycleTestMaxHorizon;
     outcome.horizon = std::clamp(request.horizon, 1, maxHorizon);
-    const PatternParams params = PatternParamsOf(ws.stat);
-    const std::string dat0 = ws.paths.dat0Dir;
+    const PatternParams params = PatternParamsOf(catalog.stat);
+    const std::string& dat0 = catalog.paths.dat0Dir;
 
-    // The loads are prepared here; the workers read only these. Day data, adjusted.
-    ViewState& v = ws.view;
-    const ViewState saved = v;
-    v.dataPeriod = DataPeriod::Day;
-    v.adjustMode = true;
-    v.startDate = request.startDate;
-    v.endDate = request.endDate;
-    std::vector<AccuracyItem> items;
-    for (int32_t i = 0; i < ws.securities.Count(); ++i) {
-        if (!IsSelectedForRun(ws.selection, i)) continue;
-        AccuracyItem item;
-        item.position = i;
-        const int market = FindMarketOfIndex(ws, i);
-        item.stock = IsStockEntry(ws, i, market) != 0;
-        if (item.stock)
-            item.request =
-                MakeLoadRequest(ws, -1, market, ws.securities.entries[static_cast<size_t>(i)]);
-        items.push_back(std::move(item));
-    }
-    const int32_t limitPercent = v.limitPercent;
-    v.dataPeriod = saved.dataPeriod;
-    v.adjustMode = saved.adjustMode;
-    v.startDate = saved.startDate;
-    v.endDate = saved.endDate;
-
-    const int count = static_cast<int>(items.size());
-    const int jobs = std::clamp(request.jobs, 1, std::max(count, 1));
+    // Day data, adjusted.
+    RunSpec tested = spec;
+    tested.period = DataPeriod::Day;
+    tested.adjust = true;
+    const std::vector<RunItem> items = MakeRunItems(catalog, tested);
     // One worker more for the calling thread: a security tested with a horizon the run has
     // since shortened is tested again there.
-    std::vector<AccuracyWorker> workers(static_cast<size_t>(jobs) + 1);
-    for (AccuracyWorker& w : workers) w.cache.listings.SetSnapshots(true);
+    MarketRun<AccuracyResult, AccuracyScratch> run(items, spec.jobs, 1);
     std::atomic<int> horizon{outcome.horizon};
 
-    const auto test = [&](AccuracyItem& item, AccuracyWorker& worker, int n) {
-        item.horizon = n;
-        item.result = {};
-        const LoadOutcome loaded = LoadSeries(item.request, worker.cache, *worker.bars);
+    using Worker = MarketRun<AccuracyResult, AccuracyScratch>::Worker;
+    const auto test = [&](const RunItem& item, Worker& worker, int n, AccuracyResult& out) {
+        out.horizon = n;
+        out.result = {};
+        const LoadOutcome loaded = worker.Load(item.request);
         if (!loaded.loaded) return;
+        AccuracyScratch& s = worker.scratch;
         if (quick) {
-            item.result = TestQuickForecast(*worker.bars, loaded.firstBar, loaded.lastBar, n,
-                                            limitPercent, params, dat0, worker.quick);
+            out.result = TestQuickForecast(*worker.bars, loaded.firstBar, loaded.lastBar, n,
+                                           spec.limitPercent, params, dat0, s.quick);
         } else {
-            item.result =
-                TestCycleForecast(*worker.bars, loaded.firstBar, loaded.lastBar, n,
-                                  request.cycleLength, *worker.cycle, *worker.cycleScratch);
+            out.result = TestCycleForecast(*worker.bars, loaded.firstBar, loaded.lastBar, n,
+                                           request.cycleLength, *s.cycle, *s.cycleScratch);
         }
     };
-
-    OrderedRunHooks run;
-    run.visit = [&](int w, int k) {
-        AccuracyItem& item = items[static_cast<size_t>(k)];
-        if (item.stock) test(item, workers[static_cast<size_t>(w)], horizon.load());
+    const auto visit = [&](Worker& worker, const RunItem& item, AccuracyResult& out) {
+        if (item.stock) test(item, worker, horizon.load(), out);
     };
-    int32_t lastMerged = -1;
-    run.merge = [&](int k) {
-        AccuracyItem& item = items[static_cast<size_t>(k)];
-        lastMerged = item.position;
+    const auto merge = [&](const RunItem& item, AccuracyResult& out) {
         if (!item.stock) return true;
-        if (item.horizon != outcome.horizon) test(item, workers.back(), outcome.horizon);
-        AddSecurity(outcome.stats, item.result);
+        if (out.horizon != outcome.horizon) test(item, run.worker(run.jobs()), outcome.horizon, out);
+        AddSecurity(outcome.stats, out.result);
         // The quick forecast's horizon shrinks to what the matched record still covers, for
         // this security and every later one.
-        if (item.result.tested && item.result.horizon < outcome.horizon) {
-            outcome.horizon = item.result.horizon;
+        if (out.result.tested && out.result.horizon < outcome.horizon) {
+            outcome.horizon = out.result.horizon;
             horizon.store(outcome.horizon);
         }
-        item.result = {};
         return true;
     };
-    run.idle = [&](int merged) {
-        if (hooks.progress) hooks.progress(merged, count, lastMerged, outcome.stats);
+    const auto progress = [&](const RunProgress& p) {
+        if (hooks.progress) hooks.progress(p, outcome.stats);
     };
-    outcome.stopped = RunInOrder(count, jobs, run, stop).stopped;
+    outcome.stopped = run.Run(visit, merge, progress, stop).stopped;
     return outcome;
 }
 

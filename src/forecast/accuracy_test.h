@@ -13,10 +13,11 @@
 #include "core/ordered_run.h"
 #include "forecast/cycle_model.h"
 #include "forecast/quick_forecast.h"
+#include "session/market_run.h"
 
 namespace wex {
 
-struct Workspace;
+struct MarketCatalog;
 
 enum class AccuracyMethod { Quick = 3, Cycle = 4 };
 
@@ -84,15 +85,11 @@ struct AccuracyRequest {
     AccuracyMethod method = AccuracyMethod::Quick;
     int horizon = 5;
     int32_t cycleLength = 160;
-    int32_t startDate = 0;  // the range loaded for every security
-    int32_t endDate = 99999999;
-    int jobs = DefaultJobs();
 };
 
 struct AccuracyHooks {
-    // After each security merged and while waiting: done of all chosen, the list position of
-    // the last one merged (-1 before the first) and the table so far.
-    std::function<void(int done, int total, int32_t position, const AccuracyStats& stats)> progress;
+    // After each security merged and while waiting, with the table so far.
+    std::function<void(const RunProgress& progress, const AccuracyStats& stats)> progress;
 };
 
 struct AccuracyOutcome {
@@ -101,10 +98,11 @@ struct AccuracyOutcome {
     bool stopped = false;
 };
 
-// Tests every chosen stock in list order, on day data with the approximate ex-rights adjustment
-// whatever the view's choice; the view is left as it was. `stop` ends the run between two
+// Tests every stock the spec chooses, in list order, over the spec's span, on day data with the
+// approximate ex-rights adjustment whatever the spec's period. `stop` ends the run between two
 // securities with what was added so far.
-AccuracyOutcome RunAccuracyTest(Workspace& ws, const AccuracyRequest& request,
-                                const std::atomic<bool>& stop, const AccuracyHooks& hooks = {});
+AccuracyOutcome RunAccuracyTest(const MarketCatalog& catalog, const RunSpec& spec,
+                                const AccuracyRequest& request, const std::atomic<bool>& stop,
+                                const AccuracyHooks& hooks = {});
 
 }  // namespace wex

@@ -75,11 +75,6 @@ void FillSelectionDialog(Workspace& ws, SelectionFill mode) {
     }
 }
 
-bool IsSelectedForRun(const SelectionSet& selection, int32_t index) {
-    return index >= 0 && static_cast<size_t>(index) < selection.flags.size() &&
-           selection.flags[static_cast<size_t>(index)] != '0';
-}
-
 bool PeriodOptionsEnabled(int32_t periodMode) {
     return periodMode == 0 || periodMode == 3;
 }

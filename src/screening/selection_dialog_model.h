@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "session/run_spec.h"
+
 namespace wex {
 
 struct SelectionSet;
@@ -20,8 +22,6 @@ enum class SelectionFill {
 
 void FillSelectionDialog(Workspace& ws, SelectionFill mode);
 
-// Whether a run visits SecurityList index i.
-bool IsSelectedForRun(const SelectionSet& selection, int32_t index);
 
 // The period options and the ex-rights box the opener allows (periodMode 0..3).
 bool PeriodOptionsEnabled(int32_t periodMode);

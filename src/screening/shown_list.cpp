@@ -72,6 +72,16 @@ void SaveViewBeforeDialog(Workspace& ws) {
         side.selectedRow >= 0 && static_cast<size_t>(side.selectedRow) < side.rows.size()
             ? side.rows[static_cast<size_t>(side.selectedRow)]
             : std::string();
+    const ViewState& v = ws.view;
+    saved.dataPeriod = static_cast<int32_t>(v.dataPeriod);
+    saved.adjustMode = v.adjustMode;
+    saved.lastBar = v.lastBar;
+    saved.lastBarDate = v.lastBar > 0 ? ws.bars.date[v.lastBar] : 0;
+    saved.markBars = v.markBars;
+    saved.markCount = v.markCount;
+    saved.lastVisible = v.lastVisible;
+    saved.cursorBar = v.cursorBar;
+    saved.lastDisplayBar = v.lastDisplayBar;
 }
 
 void RestoreViewAfterDialog(Workspace& ws, ChartHost& chart) {
@@ -80,11 +90,26 @@ void RestoreViewAfterDialog(Workspace& ws, ChartHost& chart) {
     int32_t index = ws.savedView.securityIndex;
     if (index < 0 || static_cast<size_t>(index) >= ws.sideList.rows.size()) index = 0;
     ws.sideList.selectedRow = ws.sideList.rows.empty() ? -1 : index;
+    const bool sameSecurity = index == ws.savedView.securityIndex;
     ws.securities.position = index;
-    ws.view.dataPeriod = DataPeriod::Day;
-    ws.view.redrawFlag = true;
-    ws.view.selectedScore = -1;
+    // The chart comes back as the user left it: a run never changes its period or adjustment.
+    const SavedView& saved = ws.savedView;
+    ViewState& v = ws.view;
+    v.dataPeriod = static_cast<DataPeriod>(std::clamp(saved.dataPeriod, 1, 3));
+    v.adjustMode = saved.adjustMode;
+    v.redrawFlag = true;
+    v.selectedScore = -1;
     chart.ReloadAndRedraw(ws);
+    // The same bars again: the marks and the scrolled position too.
+    if (sameSecurity && v.lastBar == saved.lastBar && v.lastBar > 0 &&
+        ws.bars.date[v.lastBar] == saved.lastBarDate) {
+        v.markBars = saved.markBars;
+        v.markCount = saved.markCount;
+        v.lastVisible = saved.lastVisible;
+        v.cursorBar = saved.cursorBar;
+        v.lastDisplayBar = saved.lastDisplayBar;
+        chart.ReloadAndRedraw(ws);
+    }
 }
 
 }  // namespace wex

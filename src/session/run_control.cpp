@@ -1,5 +1,7 @@
 #include "session/run_control.h"
 
+#include <exception>
+
 #include "data/date_text.h"
 #include "session/workspace.h"
 
@@ -7,12 +9,13 @@ namespace wex {
 
 namespace {
 constexpr int kProcessingMessage = 6;
-// abortFlag values: 2 the stop button or key, 4 the close box.
-constexpr int32_t kAbortStop = 2;
-constexpr int32_t kAbortClose = 4;
 }  // namespace
 
 RunControl::RunControl(Workspace& ws, bool statusLine) : ws_(ws), statusLine_(statusLine) {}
+
+RunControl::~RunControl() {
+    if (ws_.runStop.lock() == stop_) ws_.runStop.reset();
+}
 
 void RunControl::Changed() const {
     if (changed_) changed_();
@@ -33,24 +36,94 @@ void RunControl::ShowSecurity(int32_t index) {
                   ws_.securities.entries[static_cast<size_t>(index)]);
 }
 
-void RunControl::Begin() {
+void RunControl::Start(std::function<void()> work, std::function<void()> done) {
+    if (running_) return;
     running_ = true;
-    stop_ = false;
-    ws_.view.abortFlag = 0;
+    *stop_ = false;
     progressDone_ = progressTotal_ = 0;
-}
-
-void RunControl::Step(int done, int total) {
-    progressDone_ = done;
-    progressTotal_ = total;
+    {
+        const std::lock_guard<std::mutex> lock(pending_->mutex);
+        pending_->fresh = false;
+        pending_->show = nullptr;
+    }
+    // The main window's stop key reaches the run through this flag.
+    ws_.runStop = stop_;
     Changed();
-    if (ws_.ui != nullptr) ws_.ui->ProcessEvents();
-    if (ws_.view.abortFlag > 1) stop_ = true;
+    auto failure = std::make_shared<std::exception_ptr>();
+    auto guarded = [work = std::move(work), failure] {
+        try {
+            work();
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    };
+    auto finish = [this, done = std::move(done), failure] {
+        ShowLatest();
+        running_ = false;
+        progressDone_ = progressTotal_ = 0;
+        if (ws_.runStop.lock() == stop_) ws_.runStop.reset();
+        if (*failure) {
+            std::string what = "?";
+            try {
+                std::rethrow_exception(*failure);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            if (ws_.ui != nullptr)
+                ws_.ui->ShowMessage(ws_.texts.Message(1) + " " + what, ws_.texts.Message(1),
+                                    MessageKind::Error);
+        }
+        if (done) done();
+        Changed();
+    };
+    if (ws_.ui == nullptr) {
+        guarded();
+        finish();
+    } else {
+        ws_.ui->StartTask(std::move(guarded), std::move(finish));
+    }
 }
 
-void RunControl::Finish() {
-    running_ = false;
-    progressDone_ = progressTotal_ = 0;
+void RunControl::Report(const RunProgress& progress, std::function<void()> show) {
+    bool post = false;
+    {
+        const std::lock_guard<std::mutex> lock(pending_->mutex);
+        pending_->progress = progress;
+        pending_->show = std::move(show);
+        pending_->fresh = true;
+        post = !pending_->posted;
+        pending_->posted = true;
+    }
+    if (!post) return;
+    if (ws_.ui == nullptr) {
+        ShowLatest();
+    } else {
+        ws_.ui->Post([this] { ShowLatest(); });
+    }
+}
+
+RunProgressHook RunControl::Reporter() {
+    return [this](const RunProgress& progress) { Report(progress); };
+}
+
+void RunControl::ShowLatest() {
+    RunProgress progress;
+    std::function<void()> show;
+    {
+        const std::lock_guard<std::mutex> lock(pending_->mutex);
+        pending_->posted = false;
+        if (!pending_->fresh) return;
+        pending_->fresh = false;
+        progress = pending_->progress;
+        show = std::move(pending_->show);
+    }
+    ShowSecurity(progress.position);
+    if (show) show();
+    if (!running_) return;
+    progressDone_ = progress.done;
+    progressTotal_ = progress.total;
+    Changed();
 }
 
 void RunControl::Stop() {
@@ -58,14 +131,12 @@ void RunControl::Stop() {
 }
 
 void RunControl::RaiseStop() {
-    ws_.view.abortFlag = kAbortStop;
-    stop_ = true;
+    *stop_ = true;
 }
 
 bool RunControl::RequestClose() {
-    ws_.view.abortFlag = kAbortClose;
     if (running_) {
-        stop_ = true;
+        *stop_ = true;
         return false;
     }
     return true;
@@ -77,11 +148,6 @@ bool RunControl::CloseOnce(const std::function<void()>& close) {
     closed_ = true;
     if (close) close();
     return true;
-}
-
-void RunControl::SecurityStep(int done, int total, int32_t index) {
-    ShowSecurity(index);
-    Step(done, total);
 }
 
 RunControl::Span RunControl::MainWindowSpan() const {

@@ -1,13 +1,18 @@
 #pragma once
 // What a dialog keeps while it runs over the chosen securities: running and stopping, the
-// progress and the status text, and the close box, refused until the run has stopped. The stop
-// button, the close box and the main window's stop key all act through the pending events the
-// run lets through after every security.
+// progress and the status text, and the close box, refused until the run has stopped. The run
+// itself works on another thread where the window has one: it reads only the values it was
+// given, reports through Report, and its result is committed on the dialog's thread when it is
+// done. The stop button, the close box and the main window's stop key set the run's stop flag.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
+
+#include "session/market_run.h"
 
 namespace wex {
 
@@ -18,11 +23,14 @@ class RunControl {
     // `statusLine`: whether the main window's status line repeats the status text; a dialog
     // that shows it alone passes false.
     explicit RunControl(Workspace& ws, bool statusLine = true);
+    ~RunControl();
+    RunControl(const RunControl&) = delete;
+    RunControl& operator=(const RunControl&) = delete;
 
     bool running() const { return running_; }
-    bool stopping() const { return stop_; }
-    // What the engine reads after every security.
-    const std::atomic<bool>& stopFlag() const { return stop_; }
+    bool stopping() const { return stop_->load(); }
+    // What the run reads after every security.
+    const std::atomic<bool>& stopFlag() const { return *stop_; }
     bool closed() const { return closed_; }
     const std::string& status() const { return status_; }
     int progressDone() const { return progressDone_; }
@@ -39,8 +47,6 @@ class RunControl {
     // SetStatus with message 6 and the list text of security `index`; nothing when there is no
     // such security.
     void ShowSecurity(int32_t index);
-    // The progress of a run that reports the security it merged last: ShowSecurity, then Step.
-    void SecurityStep(int done, int total, int32_t index);
 
     // The span of the main window's date boxes, which every run reads as it starts.
     struct Span {
@@ -49,17 +55,20 @@ class RunControl {
     };
     Span MainWindowSpan() const;
 
-    // A run starts: the stop flags and the progress cleared.
-    void Begin();
-    // After every security: the counts kept, the dialog told, pending events run; a stop or a
-    // close among them (abortFlag above 1) stops the run.
-    void Step(int done, int total);
-    // The run is over: the progress cleared. The status is the caller's to set.
-    void Finish();
+    // Starts a run: the stop flag and the progress cleared, then `work` on the run's thread and,
+    // once it returned (or threw), `done` on the dialog's thread. `work` must not touch the
+    // workspace: it reads the values it captured. Nothing when a run goes on.
+    void Start(std::function<void()> work, std::function<void()> done);
+    // From the run's thread, any number of times: the latest progress, and `show` (if set) to
+    // run on the dialog's thread with it. Reports that come faster than the dialog takes them
+    // are merged: only the latest is shown.
+    void Report(const RunProgress& progress, std::function<void()> show = {});
+    // A progress hook for the engines: Report with the security merged last.
+    RunProgressHook Reporter();
 
     // The stop button: the run ends after the security being merged. Nothing when no run goes on.
     void Stop();
-    // The stop flags, whether a run goes on or not.
+    // The stop flag, whether a run goes on or not.
     void RaiseStop();
     // Closing: refused while a run goes on (which then stops). True when the dialog may close.
     bool RequestClose();
@@ -68,15 +77,26 @@ class RunControl {
     bool CloseOnce(const std::function<void()>& close);
 
   private:
+    void ShowLatest();
+
     Workspace& ws_;
     bool statusLine_;
     bool running_ = false;
     bool closed_ = false;
-    std::atomic<bool> stop_{false};
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
     int progressDone_ = 0;
     int progressTotal_ = 0;
     std::string status_;
     std::function<void()> changed_;
+    // What the run reported last and whether the dialog's thread has been asked to show it.
+    struct Pending {
+        std::mutex mutex;
+        RunProgress progress;
+        std::function<void()> show;
+        bool posted = false;
+        bool fresh = false;
+    };
+    std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
 };
 
 }  // namespace wex

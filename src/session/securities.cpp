@@ -146,11 +146,11 @@ void BuildSecurityList(Workspace& ws) {
     Finish(ws, std::string(), false);
 }
 
-int FindMarketOfSelection(const Workspace& ws) {
+int FindMarketOfSelection(const MarketCatalog& ws) {
     return FindMarketOfIndex(ws, ws.securities.position);
 }
 
-int FindMarketOfIndex(const Workspace& ws, int position) {
+int FindMarketOfIndex(const MarketCatalog& ws, int position) {
     // No selection belongs to no market, even where a disabled market's range is -1..-1.
     if (position < 0) return -1;
     for (int m = 1; m <= 4; ++m) {
@@ -160,7 +160,7 @@ int FindMarketOfIndex(const Workspace& ws, int position) {
     return -1;
 }
 
-std::string FileCodeOf(const Workspace& ws, std::string_view entryText, int market) {
+std::string FileCodeOf(const MarketCatalog& ws, std::string_view entryText, int market) {
     if (market < 1 || market > 4) return {};
     const int32_t codeLength = ws.markets[static_cast<size_t>(market - 1)].codeLength;
     if (codeLength < 1) return {};
@@ -183,7 +183,7 @@ std::string FileCodeOf(const Workspace& ws, std::string_view entryText, int mark
     return RemoveBlanks(GbkToUtf8(std::string_view(gbk).substr(0, cut)));
 }
 
-int IsStockEntry(const Workspace& ws, int position, int market) {
+int IsStockEntry(const MarketCatalog& ws, int position, int market) {
     if (market < 1 || market > 4) return 0;
     if (position < 0 || position >= ws.securities.Count()) return 0;
     const Market& mk = ws.markets[static_cast<size_t>(market - 1)];

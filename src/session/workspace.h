@@ -1,5 +1,8 @@
 #pragma once
-// One object owns the program's shared records; every operation gets it by reference.
+// The main window's records. The part every run reads is its market catalog; the rest belongs to
+// the window (its chart, lists and settings) and is never written by a run.
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "core/app_paths.h"
@@ -14,17 +17,13 @@
 #include "data/security_list.h"
 #include "data/template_file.h"
 #include "session/indicator_state.h"
+#include "session/market_catalog.h"
 
 namespace wex {
 
-struct Workspace {
-    AppPaths paths;
-    TextTables texts;
+struct Workspace : MarketCatalog {
     ViewState view;
     ViewSettings viewSettings;
-    DataSources sources;
-    MarketTable markets;
-    SecurityList securities;
     BarSeries bars;
     float lastClose = 100.0F;
     LoaderCache loaderCache;  // directory listings and read buffer kept between loads
@@ -34,7 +33,6 @@ struct Workspace {
     SystemParameterTexts parameterTexts;
     ColorScheme colors;
     DisplaySettings display;
-    StatParams stat;
     ScreenMetrics screen;
     MenuChecks menu;
     ResultListTable resultLists;
@@ -60,9 +58,16 @@ struct Workspace {
     // market's joined sources) the code-file editor of the system-parameters dialog reopens on.
     int codeEditorMarket = 0;
     int codeEditorSource = 0;
+    // The stop flag of the run going on, which the main window's stop key and closing set.
+    std::weak_ptr<std::atomic<bool>> runStop;
     UserInterface* ui = nullptr;  // not owned; may be null (messages are then dropped)
 
     std::string programTitle = "Wexchart";
 };
+
+// Stops the run going on, if any.
+inline void StopRun(Workspace& ws) {
+    if (const auto stop = ws.runStop.lock()) *stop = true;
+}
 
 }  // namespace wex

@@ -2,6 +2,7 @@
 
 #include "data/foreign_readers.h"
 #include "data/periods.h"
+#include "session/run_spec.h"
 #include "session/securities.h"
 #include "session/workspace.h"
 
@@ -24,29 +25,16 @@ void CleanBarSeries(Workspace& ws) {
 }
 
 LoadRequest MakeLoadRequest(const Workspace& ws, int slot, int market, std::string_view code) {
-    const ViewState& v = ws.view;
-    LoadRequest request;
-    request.slot = slot;
-    request.market = market;
-    request.templetDir = ws.paths.templetDir;
-    request.dataFormat = v.dataFormat;
-    request.dataPeriod = v.dataPeriod;
-    request.autoPeriods = v.autoPeriods;
-    request.adjustMode = v.adjustMode;
-    request.limitPercent = v.limitPercent;
-    request.window = ReadWindowOf(ws);
-    if (slot != -1 || market < 1 || market > static_cast<int>(ws.markets.size())) return request;
-    const Market& m = ws.markets[static_cast<size_t>(market - 1)];
-    if (v.autoPeriods || v.dataPeriod == DataPeriod::Day) {
-        request.directory = m.dayDir;
-    } else if (v.dataPeriod == DataPeriod::Week) {
-        request.directory = m.weekDir;
-    } else if (v.dataPeriod == DataPeriod::Month) {
-        request.directory = m.monthDir;
+    RunSpec spec = MainWindowRunSpec(ws);
+    spec.startDate = ws.view.startDate;
+    spec.endDate = ws.view.endDate;
+    if (slot != -1) {
+        LoadRequest request = MakeRunLoadRequest(ws, spec, 0, {});
+        request.slot = slot;
+        request.market = market;
+        return request;
     }
-    const std::string entry = code.empty() ? ws.securities.Current() : std::string(code);
-    if (entry.find("<NONE>") == std::string::npos) request.fileCode = FileCodeOf(ws, entry, market);
-    return request;
+    return MakeRunLoadRequest(ws, spec, market, code.empty() ? ws.securities.Current() : code);
 }
 
 LoadResult LoadBarSeries(Workspace& ws, int slot, int market, std::string& status,

@@ -94,7 +94,7 @@ RedrawNeed MainWindowModel::Wex3_key27() {
     v.barStyle = BarStyle::Candle;
     ResetToFullFrame(ws_, state_.overlay);
     const RedrawNeed need = Reload();
-    v.abortFlag = 2;  // stops a running whole-market run
+    StopRun(ws_);  // stops a running whole-market run
     return need;
 }
 

@@ -144,7 +144,7 @@ void MainWindowModel::Start() {
 void MainWindowModel::Close() {
     if (closed_) return;
     closed_ = true;
-    ws_.view.abortFlag = 2;
+    StopRun(ws_);
     SaveViewSettings(ws_);
 }
 
