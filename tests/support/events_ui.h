@@ -1,7 +1,8 @@
 #pragma once
 // A recording user interface whose pending events run a piece of the test, as a click on a
-// dialog (its stop button, its close box) would while a run lets events through.
+// dialog (its stop button, its close box) would while a run reports its progress.
 #include <functional>
+#include <utility>
 
 #include "core/user_interface.h"
 
@@ -10,7 +11,8 @@ namespace wex::test {
 class EventsUi : public RecordingUserInterface {
   public:
     std::function<void()> onEvents;
-    void ProcessEvents() override {
+    void Post(std::function<void()> f) override {
+        f();
         if (onEvents) onEvents();
     }
 };
