@@ -66,7 +66,6 @@ FlowChartDialog::FlowChartDialog(Workspace& ws, std::function<void()> openSelect
     choose_ = button(flow_text::kChoose, "Command7");
     connect(rebuild_, &QPushButton::clicked, this, [this] {
         model_.Rebuild();
-        PaintGrid();
     });
     connect(stop_, &QPushButton::clicked, this, [this] { model_.Stop(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::close);
@@ -101,8 +100,10 @@ FlowChartDialog::FlowChartDialog(Workspace& ws, std::function<void()> openSelect
     layout->addWidget(progress_);
 
     model_.SetChangeListener([this] {
-        // During a rebuild the chart fills as the securities are counted.
-        if (model_.running()) PaintGrid();
+        // During a rebuild the chart fills as the securities are counted, and shows the whole
+        // grid once the run is done.
+        if (model_.running() || rebuilding_) PaintGrid();
+        rebuilding_ = model_.running();
         Refresh();
     });
     Refresh();

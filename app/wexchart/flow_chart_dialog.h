@@ -47,6 +47,7 @@ class FlowChartDialog : public QDialog {
     QPushButton* choose_ = nullptr;   // Command7
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    bool rebuilding_ = false;  // a rebuild was going on at the last change
 };
 
 }  // namespace wex

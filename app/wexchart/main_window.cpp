@@ -1,4 +1,5 @@
 #include "app/wexchart/main_window.h"
+#include "app/wexchart/qt_user_interface.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -658,6 +659,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     closing_ = true;
     model_->Close();
+    // A run still going was told to stop; its dialogs go with the window.
+    if (auto* ui = dynamic_cast<QtUserInterface*>(ws_.ui)) ui->WaitForTasks();
     event->accept();
 }
 

@@ -51,11 +51,40 @@ void QtUserInterface::SetStatus(const std::string& text) {
 
 void QtUserInterface::Progress(int done, int total) {
     if (progressSink_) progressSink_(done, total);
-    ProcessEvents();
 }
 
-void QtUserInterface::ProcessEvents() {
-    QCoreApplication::processEvents();
+QtUserInterface::QtUserInterface() = default;
+
+QtUserInterface::~QtUserInterface() {
+    WaitForTasks();
+}
+
+void QtUserInterface::StartTask(std::function<void()> work, std::function<void()> done) {
+    QThread* thread = QThread::create(std::move(work));
+    tasks_.insert(thread);
+    // Emitted on the task's thread after everything it posted: `done` comes after its reports.
+    QObject::connect(thread, &QThread::finished, context_.get(),
+                     [this, thread, done = std::move(done)] {
+                         tasks_.erase(thread);
+                         thread->deleteLater();
+                         if (done) done();
+                     });
+    thread->start();
+}
+
+void QtUserInterface::Post(std::function<void()> f) {
+    QMetaObject::invokeMethod(context_.get(), std::move(f), Qt::QueuedConnection);
+}
+
+void QtUserInterface::WaitForTasks() {
+    if (tasks_.empty()) return;
+    for (QThread* thread : tasks_) {
+        thread->wait();
+        delete thread;
+    }
+    tasks_.clear();
+    // What the finished tasks queued goes with the old context.
+    context_ = std::make_unique<QObject>();
 }
 
 void QtUserInterface::SetBusy(bool busy) {

@@ -125,7 +125,14 @@ SearchDialog::SearchDialog(Workspace& ws, ChartHost& chart, std::function<void()
         model_.NextPage();
         RefreshPage();
     });
-    model_.SetChangeListener([this] { Refresh(); });
+    model_.SetChangeListener([this] {
+        // The run refreshed the list titles; the browser shows the new rows.
+        if (searching_ && !model_.running()) {
+            searching_ = false;
+            FillListTitles();
+        }
+        Refresh();
+    });
 
     // Frame6: floats over the tab below the check box whose parameters it edits.
     frame_ = new QFrame(this);
@@ -334,9 +341,12 @@ QWidget* SearchDialog::BuildNotesTab() {
 }
 
 void SearchDialog::Search() {
+    searching_ = true;
     model_.Search();
-    // The run refreshed the list titles; the browser shows the new rows.
-    FillListTitles();
+    if (searching_ && !model_.running()) {
+        searching_ = false;
+        FillListTitles();
+    }
     Refresh();
 }
 

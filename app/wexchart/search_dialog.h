@@ -68,6 +68,7 @@ class SearchDialog : public QDialog {
     QProgressBar* progress_ = nullptr;
     QFrame* frame_ = nullptr;          // Frame6
     QLineEdit* frameText_ = nullptr;   // Text7
+    bool searching_ = false;  // a search was started and its lists not shown yet
 };
 
 }  // namespace wex

@@ -85,10 +85,11 @@ class AccuracyDialogTest : public QObject {
             });
             poll.start(0);
             QTest::mouseClick(test, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.model().running(), 120000);
             poll.stop();
             QVERIFY(acted);
             // The refused close stopped the run; the chart shows what was tested.
-            QCOMPARE(ws.view.abortFlag, 4);
+            QVERIFY(dialog.model().stats().securities < static_cast<float>(ws.securities.Count()));
             QVERIFY(!stop->isEnabled() && test->isEnabled());
             const AccuracyStats& s = dialog.model().stats();
             QVERIFY(s.securities >= 1.0F);
@@ -98,6 +99,7 @@ class AccuracyDialogTest : public QObject {
 
             // Run to the end.
             QTest::mouseClick(test, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.model().running(), 120000);
             QVERIFY(dialog.model().stats().securities > s.securities / 2);
             QVERIFY(direction->text().endsWith(QStringLiteral("%")));
             QVERIFY(Child<QLabel>(dialog, "Label5_2")->text().endsWith(QStringLiteral("%")));

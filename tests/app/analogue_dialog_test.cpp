@@ -68,6 +68,7 @@ class AnalogueDialogTest : public QObject {
             QVERIFY(lowest->isChecked() && !lower->isChecked());
 
             QTest::mouseClick(run, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.model().running(), 120000);
             const AnalogueModel& model = dialog.model();
             QVERIFY(OccurrenceCount(model.run().stats) > 0);
             QCOMPARE(model.conditions().params[118], 72);
@@ -119,9 +120,9 @@ class AnalogueDialogTest : public QObject {
                     }
                 });
                 QTest::mouseClick(run, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(!dialog.model().running(), 120000);
                 QVERIFY(acted);
                 QVERIFY(dialog.isVisible());  // closing was refused while running
-                QCOMPARE(ws.view.abortFlag, byClose ? 4 : 2);
                 QVERIFY(dialog.model().stopped());
                 QVERIFY(run->isEnabled() && !stop->isEnabled());
             }

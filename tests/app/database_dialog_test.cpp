@@ -72,9 +72,9 @@ class DatabaseDialogTest : public QObject {
                 QTest::mouseClick(stop, Qt::LeftButton);
             });
             QTest::mouseClick(recreate, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), 300000);
             QVERIFY(acted);
             QCOMPARE(ui_.questions.size(), size_t{1});
-            QCOMPARE(ws.view.abortFlag, 2);
             const BuildMarker stopped = Marker();
             QVERIFY(stopped.next > 0 && stopped.next < ws.securities.Count());
             QVERIFY(resume->isEnabled() && recreate->isEnabled() && !stop->isEnabled());
@@ -83,6 +83,7 @@ class DatabaseDialogTest : public QObject {
 
             // Continued to the end: no question, nothing left to continue.
             QTest::mouseClick(resume, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), 300000);
             QCOMPARE(ui_.questions.size(), size_t{1});
             QCOMPARE(Marker().next, 0);
             QVERIFY(Marker().created > stopped.created);

@@ -104,6 +104,7 @@ class FundamentalsDialogsTest : public QObject {
                        name->setText(QStringLiteral("钢铁 冶炼"));
                        emit name->textEdited(name->text());
                        start->click();
+                       QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
                        found = d.findChild<QListWidget*>(QStringLiteral("List1"))->count();
                        QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
                    });

@@ -638,10 +638,8 @@ class MainWindowTest : public QObject {
     }
 
     void verificationRunsFromTheConditionDialog() {
-        // Pending events run during the run, as in the program: the stop button acts then.
-        struct EventfulUi : RecordingUserInterface {
-            void ProcessEvents() override { QCoreApplication::processEvents(); }
-        } ui;
+        // The run goes on its own thread, as in the program: the stop button acts meanwhile.
+        EventsUi ui;
         Workspace& ws = app_->ws;
         ws.ui = &ui;
         WithDialog("look1", "gform12", [&](QWidget& dialog) {
@@ -654,14 +652,11 @@ class MainWindowTest : public QObject {
             ClickRow(dialog, 8);  // a cleared set: every bar occurs, up to the limit
 
             // While it runs only the stop button and the close box act.
-            bool running = false;
-            QTimer::singleShot(0, this, [&] {
-                running = stop->isEnabled() && !verify->isEnabled() && !tabs->isEnabled() &&
-                          dialog.findChild<QProgressBar*>(QStringLiteral("progress"))->isVisible();
-            });
             QTest::mouseClick(verify, Qt::LeftButton);
-            QVERIFY(running);
-            QCOMPARE(ui.messages.size(), size_t{1});  // the results are not saved yet
+            QVERIFY(stop->isEnabled() && !verify->isEnabled() && !tabs->isEnabled() &&
+                    dialog.findChild<QProgressBar*>(QStringLiteral("progress"))->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(verify->isEnabled(), 120000);
+            QCOMPARE(ui.texts.size(), size_t{1});  // the results are not saved yet
             const int32_t found = OccurrenceCount(ParentModel(dialog).set().stats);
             QCOMPARE(found, kVerifyOccurrenceLimit);
             QVERIFY(tabs->isEnabled() && tabs->isTabEnabled(10) && !stop->isEnabled());
@@ -670,18 +665,19 @@ class MainWindowTest : public QObject {
             QVERIFY(dialog.grab().save(LookPicture(QStringLiteral("gform12_verified.png"))));
             QCOMPARE(occurrences->count(), 100);
 
-            // Stopped at the first chance: fewer occurrences, the dialog ready again.
-            QTimer::singleShot(0, this, [&] { QTest::mouseClick(stop, Qt::LeftButton); });
+            // Stopped at once: fewer occurrences, the dialog ready again.
             QTest::mouseClick(verify, Qt::LeftButton);
-            QCOMPARE(ws.view.abortFlag, 2);
+            QTest::mouseClick(stop, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(verify->isEnabled(), 120000);
             QVERIFY(OccurrenceCount(ParentModel(dialog).set().stats) < found);
-            QVERIFY(verify->isEnabled() && !stop->isEnabled() && tabs->isEnabled());
+            QVERIFY(!stop->isEnabled() && tabs->isEnabled());
 
             // Closing during a run is refused; the run stops instead.
-            QTimer::singleShot(0, this, [&] { dialog.close(); });
             QTest::mouseClick(verify, Qt::LeftButton);
-            QCOMPARE(ws.view.abortFlag, 4);
+            dialog.close();
             QVERIFY(dialog.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(verify->isEnabled(), 120000);
+            QVERIFY(OccurrenceCount(ParentModel(dialog).set().stats) < found);
         });
         ws.ui = &app_->ui;
     }

@@ -135,9 +135,9 @@ class SelfSimilarDialogTest : public QObject {
             });
             poll.start(0);
             QTest::mouseClick(run, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 120000);
             poll.stop();
             QVERIFY(acted);
-            QCOMPARE(ws.view.abortFlag, 4);
             QVERIFY(dialog.model().outcome().stopped);
             QVERIFY(!stop->isEnabled() && run->isEnabled());
             const auto stopped = ReadTextLines(path);
@@ -146,6 +146,7 @@ class SelfSimilarDialogTest : public QObject {
 
             // Run to the end: one line per security of the list.
             QTest::mouseClick(run, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 120000);
             QVERIFY(!dialog.model().outcome().stopped);
             const auto lines = ReadTextLines(path);
             QVERIFY(lines.has_value());

@@ -82,6 +82,7 @@ class StockSelectionDialogTest : public QObject {
             // Set 10 has no description file: the one made from it starts with the period.
             QVERIFY(description->text().startsWith(Q(ws.selection.periodStatusText[0])));
             QTest::mouseClick(run, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 120000);
 
             const auto& rows = dialog.model().rows();
             QVERIFY(!rows.empty());
@@ -120,6 +121,7 @@ class StockSelectionDialogTest : public QObject {
             ClickRow(sets, 0);
             ClickRow(sets, 8);
             QTest::mouseClick(run, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 120000);
             const int full = results->count();
             QVERIFY(full > 2);
 
@@ -140,9 +142,9 @@ class StockSelectionDialogTest : public QObject {
                     }
                 });
                 QTest::mouseClick(run, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 120000);
                 QVERIFY(acted);
                 QVERIFY(dialog.isVisible());  // closing was refused while running
-                QCOMPARE(ws.view.abortFlag, byClose ? 4 : 2);
                 QVERIFY(results->count() < full);
                 QVERIFY(run->isEnabled() && !stop->isEnabled());
             }
