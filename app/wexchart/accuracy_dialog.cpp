@@ -20,13 +20,6 @@ namespace wex {
 
 namespace {
 
-QPushButton* Button(const std::string& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(Q(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* Label(const std::string& text, const QString& name, QWidget* parent) {
     auto* l = new QLabel(Q(text), parent);
     l->setObjectName(name);
@@ -96,7 +89,7 @@ AccuracyDialog::AccuracyDialog(Workspace& ws, ChartHost& chart, std::function<vo
     length_->setObjectName(QStringLiteral("UpDown1"));
     length_->setRange(kCycleLengthMin, kCycleLengthMax);
     length_->setKeyboardTracking(false);
-    save_ = Button(model_.Text(kSave), "Command4", this);
+    save_ = DialogButton(model_.Text(kSave), "Command4", this);
     auto* settings = new QGridLayout;
     settings->addWidget(fixed(1), 0, 0);
     settings->addWidget(length_, 0, 1);
@@ -114,10 +107,10 @@ AccuracyDialog::AccuracyDialog(Workspace& ws, ChartHost& chart, std::function<vo
 
     picture_ = new AccuracyPicture(model_, this);
 
-    choose_ = Button(model_.Text(kChoose), "Command7", this);
-    test_ = Button(model_.Text(kTest), "Command1", this);
-    stop_ = Button(model_.Text(kStop), "Command3", this);
-    back_ = Button(model_.Text(kBack), "Command2", this);
+    choose_ = DialogButton(model_.Text(kChoose), "Command7", this);
+    test_ = DialogButton(model_.Text(kTest), "Command1", this);
+    stop_ = DialogButton(model_.Text(kStop), "Command3", this);
+    back_ = DialogButton(model_.Text(kBack), "Command2", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(choose_);
     buttons->addWidget(test_);

@@ -18,14 +18,6 @@ namespace wex {
 
 namespace {
 
-QPushButton* Button(const std::string& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(Q(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(132);
-    return b;
-}
-
 // The target table comes with CR between its lines.
 QString LabelText(const std::string& text) {
     QString shown = Q(text);
@@ -71,7 +63,7 @@ AnalogueDialog::AnalogueDialog(Workspace& ws, ChartHost& chart, std::function<vo
     auto* storeLabel = new QLabel(Q(model_.Text(t::kStoreFrame)), storeFrame);
     storeLabel->setObjectName(QStringLiteral("Label22"));
     storeLabel->setWordWrap(true);
-    store_ = Button(model_.Text(t::kStore), "Command22", storeFrame);
+    store_ = DialogButton(model_.Text(t::kStore), "Command22", storeFrame, 132);
     auto* storeLayout = new QHBoxLayout(storeFrame);
     storeLayout->addWidget(storeLabel, 1);
     storeLayout->addWidget(store_);
@@ -109,10 +101,10 @@ AnalogueDialog::AnalogueDialog(Workspace& ws, ChartHost& chart, std::function<vo
     right->addWidget(storedHeading);
     right->addWidget(stored_, 1);
 
-    chooseData_ = Button(model_.Text(t::kChooseData), "Command7", this);
-    run_ = Button(model_.Text(t::kRun), "Command1", this);
-    stop_ = Button(model_.Text(t::kStop), "Command2", this);
-    back_ = Button(model_.Text(t::kBack), "Command3", this);
+    chooseData_ = DialogButton(model_.Text(t::kChooseData), "Command7", this, 132);
+    run_ = DialogButton(model_.Text(t::kRun), "Command1", this, 132);
+    stop_ = DialogButton(model_.Text(t::kStop), "Command2", this, 132);
+    back_ = DialogButton(model_.Text(t::kBack), "Command3", this, 132);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(chooseData_);

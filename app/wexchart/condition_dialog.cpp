@@ -29,11 +29,7 @@ namespace wex {
 namespace {
 
 QPushButton* Button(const std::string& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(Q(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(150);
-    return b;
+    return DialogButton(caption, name, parent, 150);
 }
 
 // Text entries shown beside a parameter or under a tab's rows.

@@ -13,14 +13,6 @@ namespace wex {
 
 namespace {
 
-QPushButton* Button(const std::string& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(Q(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(120);
-    return b;
-}
-
 }  // namespace
 
 DatabaseDialog::DatabaseDialog(Workspace& ws, ChartHost& chart, QWidget* parent)
@@ -31,10 +23,10 @@ DatabaseDialog::DatabaseDialog(Workspace& ws, ChartHost& chart, QWidget* parent)
     label_->setWordWrap(true);
     label_->setMinimumWidth(460);
 
-    recreate_ = Button(model_.Text(database_text::kRecreate), "Command2", this);
-    resume_ = Button(model_.Text(database_text::kContinue), "Command3", this);
-    stop_ = Button(model_.Text(database_text::kStop), "Command1", this);
-    back_ = Button(model_.Text(database_text::kBack), "Command5", this);
+    recreate_ = DialogButton(model_.Text(database_text::kRecreate), "Command2", this, 120);
+    resume_ = DialogButton(model_.Text(database_text::kContinue), "Command3", this, 120);
+    stop_ = DialogButton(model_.Text(database_text::kStop), "Command1", this, 120);
+    back_ = DialogButton(model_.Text(database_text::kBack), "Command5", this, 120);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(recreate_);
     buttons->addWidget(resume_);

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -95,6 +96,15 @@ QString PlainCaption(const std::string& caption) {
     text.remove(QLatin1Char('&'));
     text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
     return text.trimmed();
+}
+
+QPushButton* DialogButton(const std::string& caption, const QString& name, QWidget* parent,
+                          int minimumWidth) {
+    auto* b = new QPushButton(Q(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (minimumWidth > 0) b->setMinimumWidth(minimumWidth);
+    return b;
 }
 
 }  // namespace wex

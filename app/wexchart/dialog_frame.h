@@ -10,6 +10,8 @@
 class QFrame;
 class QLabel;
 class QProgressBar;
+class QPushButton;
+class QWidget;
 
 namespace wex {
 
@@ -38,6 +40,15 @@ RunFooter MakeRunFooter(QWidget* parent, const std::array<QString, 2>& periodNam
 QProgressBar* MakeRunProgress(QWidget* parent);
 // Shows done of total while a run counts, an empty bar otherwise.
 void ShowRunProgress(QProgressBar& bar, int done, int total);
+
+// A dialog's button: its caption, its control name, no default-button behaviour (Enter moves
+// the focus instead) and, when given, the dialog's common button width.
+QPushButton* DialogButton(const std::string& caption, const QString& name, QWidget* parent,
+                          int minimumWidth = 0);
+inline QPushButton* DialogButton(const std::string& caption, const char* name, QWidget* parent,
+                                 int minimumWidth = 0) {
+    return DialogButton(caption, QString::fromLatin1(name), parent, minimumWidth);
+}
 
 // A menu caption without its mnemonic marker, for titles and tool tips.
 QString PlainCaption(const std::string& caption);

@@ -29,14 +29,6 @@ namespace {
 // The colour of the template box being searched.
 const QString kSearchingStyle = QStringLiteral("QCheckBox { color: rgb(164, 0, 0); }");
 
-QPushButton* Button(const std::string& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(Q(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(132);
-    return b;
-}
-
 // The result rows line up in columns: a fixed-pitch face that also has the Chinese names.
 QFont RowFont(const QFont& base) {
     QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
@@ -68,12 +60,12 @@ SearchDialog::SearchDialog(Workspace& ws, ChartHost& chart, std::function<void()
     tabs_->addTab(BuildResultTab(), Q(model_.TabCaption(3)));
     tabs_->addTab(BuildNotesTab(), Q(model_.TabCaption(4)));
 
-    search_ = Button(model_.Text(6), "Command11", this);
-    stop_ = Button(model_.Text(7), "Command3", this);
-    close_ = Button(model_.Text(8), "Command9", this);
-    select_ = Button(model_.Text(9), "Command7", this);
-    previous_ = Button(model_.Text(10), "Command12", this);
-    next_ = Button(model_.Text(11), "Command13", this);
+    search_ = DialogButton(model_.Text(6), "Command11", this, 132);
+    stop_ = DialogButton(model_.Text(7), "Command3", this, 132);
+    close_ = DialogButton(model_.Text(8), "Command9", this, 132);
+    select_ = DialogButton(model_.Text(9), "Command7", this, 132);
+    previous_ = DialogButton(model_.Text(10), "Command12", this, 132);
+    next_ = DialogButton(model_.Text(11), "Command13", this, 132);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(8);
     buttons->addSpacing(tabs_->tabBar()->sizeHint().height());

@@ -21,14 +21,6 @@ namespace wex {
 
 namespace {
 
-QPushButton* Button(const std::string& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(Q(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(120);
-    return b;
-}
-
 // UpDown1(i): two small arrows stepping the bound by 1.
 QWidget* StepArrows(const std::function<void(int)>& step, QWidget* parent) {
     auto* arrows = new QWidget(parent);
@@ -102,7 +94,7 @@ SectorDialog::SectorDialog(Workspace& ws, ChartHost& chart, std::function<void()
     choices_ = new QComboBox(criteria);
     choices_->setObjectName(QStringLiteral("Combo1"));
     for (const std::string& keyword : model_.keywordChoices()) choices_->addItem(Q(keyword));
-    undo_ = Button(model_.Text(T::kUndo), "Command5", criteria);
+    undo_ = DialogButton(model_.Text(T::kUndo), "Command5", criteria, 120);
     undo_->setMinimumWidth(80);
     auto* keywordRow = new QHBoxLayout;
     keywordRow->addWidget(keywords_, 1);
@@ -164,11 +156,11 @@ SectorDialog::SectorDialog(Workspace& ws, ChartHost& chart, std::function<void()
     matches_->setUniformItemSizes(true);
     matches_->setMinimumWidth(
         matches_->fontMetrics().horizontalAdvance(QString(11, QChar(0x6761))));
-    choose_ = Button(model_.Text(T::kChoose), "Command4", this);
-    start_ = Button(model_.Text(T::kStart), "Command3", this);
-    stop_ = Button(model_.Text(T::kStop), "Command2", this);
-    confirm_ = Button(model_.Text(T::kConfirm), "Command6", this);
-    back_ = Button(model_.Text(T::kBack), "Command1", this);
+    choose_ = DialogButton(model_.Text(T::kChoose), "Command4", this, 120);
+    start_ = DialogButton(model_.Text(T::kStart), "Command3", this, 120);
+    stop_ = DialogButton(model_.Text(T::kStop), "Command2", this, 120);
+    confirm_ = DialogButton(model_.Text(T::kConfirm), "Command6", this, 120);
+    back_ = DialogButton(model_.Text(T::kBack), "Command1", this, 120);
     auto* right = new QVBoxLayout;
     right->addWidget(Hint(model_.Text(T::kLabel + 3), 3, this));
     right->addWidget(matches_, 1);

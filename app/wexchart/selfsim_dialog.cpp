@@ -17,13 +17,6 @@ namespace wex {
 
 namespace {
 
-QPushButton* Button(const std::string& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(Q(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 SelfSimilarDialog::SelfSimilarDialog(Workspace& ws, ChartHost& chart, SelfSimilarParams& params,
@@ -83,11 +76,11 @@ SelfSimilarDialog::SelfSimilarDialog(Workspace& ws, ChartHost& chart, SelfSimila
     grid->addWidget(spinners_[4], 4, 1);
     grid->setColumnStretch(0, 1);
 
-    run_ = Button(model_.Text(kRun), "Command2", this);
-    stop_ = Button(model_.Text(kStop), "Command3", this);
-    results_ = Button(model_.Text(kResults), "Command4", this);
-    choose_ = Button(model_.Text(kChoose), "Command7", this);
-    back_ = Button(model_.Text(kBack), "Command1", this);
+    run_ = DialogButton(model_.Text(kRun), "Command2", this);
+    stop_ = DialogButton(model_.Text(kStop), "Command3", this);
+    results_ = DialogButton(model_.Text(kResults), "Command4", this);
+    choose_ = DialogButton(model_.Text(kChoose), "Command7", this);
+    back_ = DialogButton(model_.Text(kBack), "Command1", this);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {run_, stop_, results_, choose_}) buttons->addWidget(b);
     buttons->addStretch(1);

@@ -17,14 +17,6 @@ namespace wex {
 
 namespace {
 
-QPushButton* Button(const std::string& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(Q(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(132);
-    return b;
-}
-
 // Descriptions come with CR LF or CR between their lines.
 QString DescriptionText(const std::string& text) {
     QString shown = Q(text);
@@ -74,11 +66,11 @@ StockSelectionDialog::StockSelectionDialog(Workspace& ws, ChartHost& chart,
     auto* resultsLayout = new QVBoxLayout(resultsFrame);
     resultsLayout->addWidget(results_);
 
-    chooseData_ = Button(model_.Text(select_text::kChooseData), "chooseData", this);
-    run_ = Button(model_.Text(select_text::kRun), "run", this);
-    stop_ = Button(model_.Text(select_text::kStop), "stop", this);
-    clear_ = Button(model_.Text(select_text::kClear), "clear", this);
-    back_ = Button(model_.Text(select_text::kBack), "back", this);
+    chooseData_ = DialogButton(model_.Text(select_text::kChooseData), "chooseData", this, 132);
+    run_ = DialogButton(model_.Text(select_text::kRun), "run", this, 132);
+    stop_ = DialogButton(model_.Text(select_text::kStop), "stop", this, 132);
+    clear_ = DialogButton(model_.Text(select_text::kClear), "clear", this, 132);
+    back_ = DialogButton(model_.Text(select_text::kBack), "back", this, 132);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(chooseData_);
