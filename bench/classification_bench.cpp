@@ -9,6 +9,7 @@
 #include "bench/load_floor.h"
 #include "bench/market_workspace.h"
 #include "screening/classification_search.h"
+#include "session/run_spec.h"
 
 namespace {
 
@@ -28,21 +29,27 @@ void BM_ClassificationAllMeasures(benchmark::State& state) {
     wex::Workspace& ws = Ws();
     wex::ClassificationRequest request;
     request.ticked.fill(true);
-    request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
+    for (size_t k = 0; k < request.params.size(); ++k)
+        request.params[k] = ws.resultLists.lists[k].editedParams;
+    wex::RunSpec spec = wex::MainWindowRunSpec(ws);
+    spec.securities = wex::AllPositions(ws);
+    spec.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     const std::atomic<bool> stop{false};
     double runSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
         floorSeconds += wex::bench::LoadFloorSeconds(ws);
         const auto t0 = std::chrono::steady_clock::now();
-        wex::RunClassificationSearch(ws, request, stop);
+        const wex::ClassificationOutcome outcome =
+            wex::RunClassificationSearch(ws, spec, request, stop);
+        benchmark::DoNotOptimize(outcome.ranked[6].securityIndex[0]);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         runSeconds += seconds;
         state.SetIterationTime(seconds);
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["jobs"] = request.jobs;
+    state.counters["jobs"] = spec.jobs;
     state.counters["run_ms"] = runSeconds / n * 1e3;
     state.counters["floor_ms"] = floorSeconds / n * 1e3;
     state.counters["ratio"] = runSeconds / floorSeconds;

@@ -18,6 +18,7 @@
 #include "core/ordered_run.h"
 #include "data/loader_cache.h"
 #include "screening/result_lists.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 
 namespace {
@@ -134,17 +135,19 @@ void BM_SectorSearchWholeMarket(benchmark::State& state) {
     SectorSetUp& s = SetUp();
     const int jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     const std::atomic<bool> stop{false};
-    const int slot = wex::SectorSlot(s.ws, 0);
+    wex::RunSpec spec = wex::MainWindowRunSpec(s.ws);
+    spec.securities = wex::AllPositions(s.ws);
+    spec.jobs = jobs;
     double searchSeconds = 0;
     double floorSeconds = 0;
     int found = 0;
     for (auto _ : state) {
         floorSeconds += ReadFloorSeconds(s.ws);
         const auto t0 = std::chrono::steady_clock::now();
-        const wex::SectorRunOutcome out = wex::RunSectorSearch(s.ws, s.criteria, slot, jobs, stop);
+        const wex::SectorRunOutcome out = wex::RunSectorSearch(s.ws, spec, s.criteria, stop);
         const double search =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        found = out.found;
+        found = static_cast<int>(out.matches.size());
         if (out.limitReached) state.SkipWithError("the search ended at 100 matches");
         searchSeconds += search;
         state.SetIterationTime(search);

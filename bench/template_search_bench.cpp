@@ -14,6 +14,7 @@
 #include "core/ordered_run.h"
 #include "screening/result_lists.h"
 #include "screening/template_search.h"
+#include "session/run_spec.h"
 
 namespace {
 
@@ -63,23 +64,25 @@ void BM_TemplateSearchWholeMarket(benchmark::State& state) {
     wex::TemplateSearchRequest request;
     request.templates = {kTemplate};
     request.withVolume = true;
-    request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
+    wex::RunSpec spec = wex::MainWindowRunSpec(ws);
+    spec.securities = wex::AllPositions(ws);
+    spec.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     const std::atomic<bool> stop{false};
     double searchSeconds = 0;
     double floorSeconds = 0;
+    wex::TemplateSearchOutcome outcome;
     for (auto _ : state) {
         floorSeconds += wex::bench::LoadFloorSeconds(ws);
         const auto t0 = std::chrono::steady_clock::now();
-        wex::SearchTemplates(ws, request, stop);
+        outcome = wex::SearchTemplates(ws, spec, request, stop);
         const double search =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         searchSeconds += search;
         state.SetIterationTime(search);
     }
-    if (ws.resultLists.lists[wex::kTemplateSearchSlot].securityIndex[0] < 0)
-        state.SkipWithError("the search found nothing");
+    if (outcome.ranked.securityIndex[0] < 0) state.SkipWithError("the search found nothing");
     const auto n = static_cast<double>(state.iterations());
-    state.counters["jobs"] = request.jobs;
+    state.counters["jobs"] = spec.jobs;
     state.counters["search_ms"] = searchSeconds / n * 1e3;
     state.counters["floor_ms"] = floorSeconds / n * 1e3;
     state.counters["ratio"] = searchSeconds / floorSeconds;

@@ -7,6 +7,7 @@
 #include "cli/load_security.h"
 #include "core/numeric.h"
 #include "screening/classification_search.h"
+#include "session/run_spec.h"
 #include "session/securities.h"
 
 namespace wex::cli {
@@ -56,6 +57,7 @@ int CmdClassify(Workspace& ws, const Args& args) {
         return 2;
     }
     ClassificationRequest request;
+    RunSpec spec = MainWindowRunSpec(ws);
     for (const int k : measures) {
         if (k < kFirstClassification || k > kLastClassification) {
             std::cerr << "--measures: no classification " << k << " (" << kFirstClassification
@@ -65,29 +67,37 @@ int CmdClassify(Workspace& ws, const Args& args) {
         request.ticked[static_cast<size_t>(k)] = true;
     }
     if (OptionValue(args, "--jobs", text) &&
-        (!ParseInteger(text, request.jobs) || request.jobs < 1 || request.jobs > 256)) {
+        (!ParseInteger(text, spec.jobs) || spec.jobs < 1 || spec.jobs > 256)) {
         std::cerr << "--jobs: expected 1..256\n";
         return 2;
     }
-    if (!DateOption(args, "--from", request.mainStart) || !DateOption(args, "--to", request.mainEnd))
+    if (!DateOption(args, "--from", spec.startDate) || !DateOption(args, "--to", spec.endDate))
         return 2;
-    request.spanStart = request.mainStart;
-    request.spanEnd = request.mainEnd;
+    request.spanStart = spec.startDate;
+    request.spanEnd = spec.endDate;
     // The stored lists and their parameters, as the program starts with them.
     LoadAllResultLists(ws);
     if (!ApplyParams(args, ws.resultLists)) return 2;
+    for (int k = kFirstClassification; k <= kLastClassification; ++k)
+        request.params[static_cast<size_t>(k)] =
+            ws.resultLists.lists[static_cast<size_t>(k)].editedParams;
     // Day data, as the search dialog runs it.
     ws.selection.periodOption = 0;
     ws.selection.adjustChecked = HasFlag(args, "--adjusted");
-    ws.view.adjustMode = ws.selection.adjustChecked;
-    ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
+    spec.adjust = ws.selection.adjustChecked;
+    ApplyPeriodChoice(ws.selection, spec);
+    spec.securities = AllPositions(ws);
 
-    bool ended = false;
+    ClassificationOutcome outcome;
     {
         const InterruptScope interrupt;
-        ended = RunClassificationSearch(ws, request, interrupt.flag());
+        outcome = RunClassificationSearch(ws, spec, request, interrupt.flag());
     }
-    if (!ended) std::cerr << "stopped; the rows found so far follow\n";
+    for (const std::string& error : outcome.indexErrors) {
+        if (ws.ui != nullptr) ws.ui->ShowMessage(error, ws.texts.Message(1), MessageKind::Error);
+    }
+    if (outcome.stopped) std::cerr << "stopped; the rows found so far follow\n";
+    CommitClassification(ws, request, outcome, ws.searchFromText, ws.searchToText);
 
     std::string out;
     for (int k = kFirstClassification; k <= kLastClassification; ++k) {

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/load_security.h"
 #include "screening/result_lists.h"
+#include "session/run_spec.h"
 #include "session/securities.h"
 #include "session/workspace_texts.h"
 
@@ -46,26 +47,26 @@ int RunSector(Workspace& ws, const Args& args) {
                   << SectorFilePath(ws, sector) << (definition ? ")\n" : " is missing)\n");
         return 1;
     }
+    RunSpec spec = MainWindowRunSpec(ws);
+    spec.jobs = jobs;
     // Every security of the list, as "all securities" in the selection dialog.
-    ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
+    spec.securities = AllPositions(ws);
     const int slot = SectorSlot(ws, sector - 1);
-    int done = 0;
-    int total = 0;
+    RunProgress last;
     SectorRunHooks hooks;
-    hooks.progress = [&](int d, int t, int32_t, int) {
-        done = d;
-        total = t;
+    hooks.progress = [&](const RunProgress& progress, const std::vector<int32_t>&) {
+        last = progress;
     };
     SectorRunOutcome outcome;
     {
         // Ctrl-C ends the search between two securities; the matches so far are recorded.
         const InterruptScope interrupt;
-        outcome = RunSectorSearch(ws, criteria, slot, jobs, interrupt.flag(), hooks);
+        outcome = RunSectorSearch(ws, spec, criteria, interrupt.flag(), hooks);
     }
     if (outcome.stopped)
-        std::cerr << "stopped after " << done << " of " << total
+        std::cerr << "stopped after " << last.done << " of " << last.total
                   << " securities; the matches so far follow\n";
-    RecordSectorResult(ws, slot);
+    RecordSectorResult(ws, slot, outcome.matches);
     if (!SaveDirtyResultLists(ws)) std::cerr << "the result lists could not all be saved\n";
 
     const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];

@@ -11,6 +11,7 @@
 #include "core/numeric.h"
 #include "screening/result_lists.h"
 #include "screening/template_search.h"
+#include "session/run_spec.h"
 #include "session/securities.h"
 
 namespace wex::cli {
@@ -57,6 +58,7 @@ int Save(Workspace& ws, const Args& args) {
 
 int Search(Workspace& ws, const Args& args) {
     TemplateSearchRequest request;
+    RunSpec spec = MainWindowRunSpec(ws);
     std::string text;
     if (!OptionValue(args, "--templates", text) || !ParseList(text, request.templates) ||
         std::any_of(request.templates.begin(), request.templates.end(),
@@ -69,36 +71,31 @@ int Search(Workspace& ws, const Args& args) {
     request.templates.erase(std::unique(request.templates.begin(), request.templates.end()),
                             request.templates.end());
     if (OptionValue(args, "--jobs", text) &&
-        (!ParseInteger(text, request.jobs) || request.jobs < 1 || request.jobs > 256)) {
+        (!ParseInteger(text, spec.jobs) || spec.jobs < 1 || spec.jobs > 256)) {
         std::cerr << "--jobs: expected 1..256\n";
         return 2;
     }
-    if (!DateOption(args, "--from", request.startDate) ||
-        !DateOption(args, "--to", request.endDate))
+    if (!DateOption(args, "--from", spec.startDate) || !DateOption(args, "--to", spec.endDate))
         return 2;
     request.withVolume = HasFlag(args, "--volume");
-    ws.view.adjustMode = HasFlag(args, "--adjusted");
+    spec.adjust = HasFlag(args, "--adjusted");
     // Every security of the list, as "all securities" in the selection dialog.
-    ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
+    spec.securities = AllPositions(ws);
 
-    int done = 0;
-    int total = 0;
+    RunProgress last;
     TemplateSearchHooks hooks;
-    hooks.progress = [&](int d, int t, int32_t) {
-        done = d;
-        total = t;
-    };
+    hooks.progress = [&](const RunProgress& progress, int) { last = progress; };
     TemplateSearchOutcome outcome;
     {
         // Ctrl-C ends a search between two securities; the rows found so far are printed.
         const InterruptScope interrupt;
-        outcome = SearchTemplates(ws, request, interrupt.flag(), hooks);
+        outcome = SearchTemplates(ws, spec, request, interrupt.flag(), hooks);
     }
     if (outcome.stopped)
-        std::cerr << "stopped after " << done << " of " << total
+        std::cerr << "stopped after " << last.done << " of " << last.total
                   << " securities; the rows found so far follow\n";
-    FinishSearchSlot(ws, kTemplateSearchSlot, std::to_string(request.startDate),
-                     std::to_string(request.endDate));
+    CommitRankedRows(ws, kTemplateSearchSlot, outcome.ranked, std::to_string(spec.startDate),
+                     std::to_string(spec.endDate));
     if (!SaveDirtyResultLists(ws)) std::cerr << "the result lists could not all be saved\n";
 
     const ResultList& list = ws.resultLists.lists[kTemplateSearchSlot];

@@ -66,14 +66,15 @@ std::vector<std::string> ReadFundamentalsChunks(const std::string& path, int max
     return chunks;
 }
 
-std::optional<std::string> FundamentalsFileOf(const Workspace& ws, DirectoryListingCache& listings,
-                                              int index, int market) {
-    if (market < 1 || market > 4 || index < 0 || index >= ws.securities.Count()) return {};
-    const std::string& entry = ws.securities.entries[static_cast<size_t>(index)];
+std::optional<std::string> FundamentalsFileOf(const MarketCatalog& catalog,
+                                              DirectoryListingCache& listings, int index,
+                                              int market) {
+    if (market < 1 || market > 4 || index < 0 || index >= catalog.securities.Count()) return {};
+    const std::string& entry = catalog.securities.entries[static_cast<size_t>(index)];
     if (entry.find(kNoneEntry) != std::string::npos) return {};
-    const std::string code = FileCodeOf(ws, entry, market);
-    return FindFundamentalsFile(listings,
-                                ws.markets[static_cast<size_t>(market - 1)].fundamentalsDir, code);
+    const std::string code = FileCodeOf(catalog, entry, market);
+    return FindFundamentalsFile(
+        listings, catalog.markets[static_cast<size_t>(market - 1)].fundamentalsDir, code);
 }
 
 std::string ReadFundamentalsText(Workspace& ws, int market, FundamentalsMode mode,

@@ -9,6 +9,7 @@
 namespace wex {
 
 class DirectoryListingCache;
+struct MarketCatalog;
 struct Workspace;
 
 // Files are read and converted in pieces of this size; a search only ever sees the first one.
@@ -44,7 +45,8 @@ std::string ReadFundamentalsText(Workspace& ws, int market, FundamentalsMode mod
                                  std::string& text);
 
 // The fundamentals file of SecurityList entry `index` in `market`, when there is one.
-std::optional<std::string> FundamentalsFileOf(const Workspace& ws, DirectoryListingCache& listings,
-                                              int index, int market);
+std::optional<std::string> FundamentalsFileOf(const MarketCatalog& catalog,
+                                              DirectoryListingCache& listings, int index,
+                                              int market);
 
 }  // namespace wex

@@ -1,6 +1,8 @@
 #include "analysis/sector_dialog_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "analysis/sector_run.h"
 #include "core/encoding.h"
@@ -9,6 +11,7 @@
 #include "screening/result_lists.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
 
@@ -178,32 +181,59 @@ void SectorDialogModel::SetDefaults() {
 
 void SectorDialogModel::Run(int jobs) {
     if (!startEnabled()) return;
-    control_.Begin();
     matches_.clear();
-    control_.Changed();
-
-    const int slot = SectorSlot(ws_, row_);
-    const ResultList& list =
-        ws_.resultLists.lists[static_cast<size_t>(std::clamp(slot, 0, kListSlotCount - 1))];
-    SectorRunHooks hooks;
-    hooks.progress = [this, &list](int done, int total, int32_t index, int found) {
-        if (static_cast<size_t>(found) != matches_.size()) matches_ = list.rows;
-        if (index >= 0 && index < ws_.securities.Count()) {
-            control_.UpdateStatus(
-                ws_.texts.Message(6) + ws_.securities.entries[static_cast<size_t>(index)] +
-                kStatusGap +
-                RemoveBlanks(ws_.texts.Message(7) + std::to_string(found) + ws_.texts.Message(8)));
-        }
-        control_.Step(done, total);
+    // The run works on copies: the window may go on while it runs.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        SectorCriteria criteria;
+        SectorRunOutcome outcome;
     };
-    RunSectorSearch(ws_, Criteria(), slot, jobs, control_.stopFlag(), hooks);
-    RecordSectorResult(ws_, slot);
-    Save();
-    SaveDirtyResultLists(ws_);
-    matches_ = list.rows;
-    control_.Finish();
-    control_.UpdateStatus(ws_.texts.Message(5));
-    control_.Changed();
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->spec.jobs = jobs;
+    job->criteria = Criteria();
+    const int slot = SectorSlot(ws_, row_);
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            SectorRunHooks hooks;
+            hooks.progress = [this](const RunProgress& progress,
+                                    const std::vector<int32_t>& matches) {
+                // The status names the security itself, with the matches so far.
+                RunProgress shown = progress;
+                shown.position = -1;
+                control_.Report(shown, [this, index = progress.position, matches] {
+                    ShowProgress(index, matches);
+                });
+            };
+            job->outcome = RunSectorSearch(job->catalog, job->spec, job->criteria, stop, hooks);
+        },
+        [this, job, slot] {
+            RecordSectorResult(ws_, slot, job->outcome.matches);
+            Save();
+            SaveDirtyResultLists(ws_);
+            if (slot >= 0 && slot < kListSlotCount)
+                matches_ = ws_.resultLists.lists[static_cast<size_t>(slot)].rows;
+            control_.UpdateStatus(ws_.texts.Message(5));
+        });
+}
+
+void SectorDialogModel::ShowProgress(int32_t index, const std::vector<int32_t>& matches) {
+    if (matches.size() != matches_.size()) {
+        matches_.clear();
+        for (const int32_t m : matches) {
+            if (m >= 0 && m < ws_.securities.Count())
+                matches_.push_back(ws_.securities.entries[static_cast<size_t>(m)]);
+        }
+    }
+    if (index < 0 || index >= ws_.securities.Count()) return;
+    const int found = static_cast<int>(matches.size());
+    control_.UpdateStatus(
+        ws_.texts.Message(6) + ws_.securities.entries[static_cast<size_t>(index)] + kStatusGap +
+        RemoveBlanks(ws_.texts.Message(7) + std::to_string(found) + ws_.texts.Message(8)));
 }
 
 void SectorDialogModel::Stop() {

@@ -87,10 +87,10 @@ class SectorDialogModel {
     // List1: the matches of the current sector.
     const std::vector<std::string>& matches() const { return matches_; }
 
-    // Command3 "开始查找": the search over the chosen stocks, recorded in the sector's slot with
-    // the sector's definition saved. Pending events run through ws.ui while it works, so Stop
-    // and RequestClose can act; `changed` (if set) is told whenever what the dialog shows
-    // changed.
+    // Command3 "开始查找": the search over the chosen stocks on the run's thread; as it ends
+    // (also after a stop) the matches are recorded in the sector's slot and the sector's
+    // definition is saved. Stop and RequestClose act meanwhile; `changed` (if set) is told
+    // whenever what the dialog shows changed.
     void Run(int jobs = DefaultJobs());
     void SetChangeListener(std::function<void()> changed) {
         control_.SetChangeListener(std::move(changed));
@@ -119,6 +119,8 @@ class SectorDialogModel {
     void Load();         // savejbm(0)
     void Save();         // savejbm(1 or 3)
     void SetDefaults();  // readmass0
+    // A report of the run: the security merged last and the matches so far.
+    void ShowProgress(int32_t index, const std::vector<int32_t>& matches);
 
     Workspace& ws_;
     std::vector<std::string> texts_;

@@ -6,8 +6,7 @@
 #include "analysis/fundamentals.h"
 #include "data/loader_cache.h"
 #include "screening/result_lists.h"
-#include "screening/selection_dialog_model.h"
-#include "session/securities.h"
+#include "session/market_catalog.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -29,72 +28,54 @@ SectorCriteria MakeSectorCriteria(const MassConfig& mass, const SectorDefinition
 
 namespace {
 
-struct SectorItem {
-    int32_t securityIndex = -1;
-    int market = -1;
-    bool stock = false;
+struct SectorResult {
     bool match = false;
 };
 
 }  // namespace
 
-SectorRunOutcome RunSectorSearch(Workspace& ws, const SectorCriteria& criteria, int slot, int jobs,
-                                 const std::atomic<bool>& stop, const SectorRunHooks& hooks) {
+SectorRunOutcome RunSectorSearch(const MarketCatalog& catalog, const RunSpec& spec,
+                                 const SectorCriteria& criteria, const std::atomic<bool>& stop,
+                                 const SectorRunHooks& hooks) {
     SectorRunOutcome outcome;
-    if (slot < 0 || slot >= kListSlotCount) return outcome;
-    ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
-    ClearResultList(list);
-
-    std::vector<SectorItem> items;
-    for (int32_t i = 0; i < ws.securities.Count(); ++i) {
-        if (!IsSelectedForRun(ws.selection, i)) continue;
-        SectorItem item;
-        item.securityIndex = i;
-        item.market = FindMarketOfIndex(ws, i);
-        item.stock = IsStockEntry(ws, i, item.market) != 0;
-        items.push_back(item);
-    }
-    const int count = static_cast<int>(items.size());
-    jobs = std::max(1, std::min(jobs, std::max(count, 1)));
+    const std::vector<RunItem> items = MakeRunItems(catalog, spec);
     // Each worker lists a directory once and works on the market as it found it.
-    std::vector<DirectoryListingCache> listings(static_cast<size_t>(jobs));
-    for (DirectoryListingCache& l : listings) l.SetSnapshots(true);
-
-    const Workspace& shared = ws;
-    int32_t lastMerged = -1;
-    OrderedRunHooks run;
-    run.visit = [&](int w, int k) {
-        SectorItem& item = items[static_cast<size_t>(k)];
+    MarketRun<SectorResult> run(items, spec.jobs);
+    const auto visit = [&](MarketRun<SectorResult>::Worker& worker, const RunItem& item,
+                           SectorResult& out) {
         if (!item.stock) return;
-        const auto path = FundamentalsFileOf(shared, listings[static_cast<size_t>(w)],
-                                             item.securityIndex, item.market);
+        const auto path =
+            FundamentalsFileOf(catalog, worker.cache.listings, item.position, item.market);
         if (!path) return;
         const std::vector<std::string> chunks = ReadFundamentalsChunks(*path, 1);
         if (chunks.empty() || chunks.front().empty()) return;
-        item.match = SectorMatches(ToCharText(chunks.front()), criteria);
+        out.match = SectorMatches(ToCharText(chunks.front()), criteria);
     };
-    run.merge = [&](int k) {
-        const SectorItem& item = items[static_cast<size_t>(k)];
-        lastMerged = item.securityIndex;
-        if (!item.match) return true;
-        list.securityIndex[list.rows.size()] = item.securityIndex;
-        list.rows.push_back(ws.securities.entries[static_cast<size_t>(item.securityIndex)]);
-        outcome.found = static_cast<int>(list.rows.size());
-        if (outcome.found < kListRowCount) return true;
+    const auto merge = [&](const RunItem& item, const SectorResult& out) {
+        if (!out.match) return true;
+        outcome.matches.push_back(item.position);
+        if (static_cast<int>(outcome.matches.size()) < kListRowCount) return true;
         outcome.limitReached = true;
         return false;
     };
-    run.idle = [&](int merged) {
-        if (hooks.progress) hooks.progress(merged, count, lastMerged, outcome.found);
+    const auto progress = [&](const RunProgress& p) {
+        if (hooks.progress) hooks.progress(p, outcome.matches);
     };
-    const OrderedRunOutcome ran = RunInOrder(count, jobs, run, stop);
+    const OrderedRunOutcome ran = run.Run(visit, merge, progress, stop);
     outcome.stopped = ran.stopped && !outcome.limitReached;
     return outcome;
 }
 
-void RecordSectorResult(Workspace& ws, int slot) {
+void RecordSectorResult(Workspace& ws, int slot, const std::vector<int32_t>& matches) {
     if (slot < 0 || slot >= kListSlotCount) return;
     ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
+    ClearResultList(list);
+    for (const int32_t index : matches) {
+        if (list.rows.size() >= static_cast<size_t>(kListRowCount)) break;
+        if (index < 0 || index >= ws.securities.Count()) continue;
+        list.securityIndex[list.rows.size()] = index;
+        list.rows.push_back(ws.securities.entries[static_cast<size_t>(index)]);
+    }
     list.dateText = ws.endDateText;
     list.fromText.clear();
     list.toText.clear();

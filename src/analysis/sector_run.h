@@ -1,19 +1,21 @@
 #pragma once
 // The sector search: tests a sector's criteria on the fundamentals file of every chosen stock
-// and records the first 100 matches, in SecurityList order, as the sector's list (slots 19..34).
+// and finds the first 100 matches, in SecurityList order, for the sector's list (slots 19..34).
 // A whole-market run: workers read and test the files, the merge takes them in list order, so
 // the list is the same for any number of workers.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/sector_criteria.h"
 #include "analysis/sector_file.h"
-#include "core/ordered_run.h"
+#include "session/market_run.h"
 
 namespace wex {
 
+struct MarketCatalog;
 struct Workspace;
 
 // The list slot of sector row 0..15 (lastClassSlot + 2 + row).
@@ -25,24 +27,25 @@ SectorCriteria MakeSectorCriteria(const MassConfig& mass, const SectorDefinition
                                   const std::string& searchText);
 
 struct SectorRunHooks {
-    // After each security merged and while waiting: securities done of all chosen, the
-    // SecurityList index merged last (-1 before the first) and the matches so far.
-    std::function<void(int done, int total, int32_t securityIndex, int found)> progress;
+    // After each security merged and while waiting, with the matches so far.
+    std::function<void(const RunProgress& progress, const std::vector<int32_t>& matches)> progress;
 };
 
 struct SectorRunOutcome {
-    int found = 0;
-    bool stopped = false;       // `stop` ended it
-    bool limitReached = false;  // the 100th match ended it
+    std::vector<int32_t> matches;  // SecurityList indexes, in list order, at most 100
+    bool stopped = false;          // `stop` ended it
+    bool limitReached = false;     // the 100th match ended it
 };
 
-// Empties the slot and fills its rows and securityIndex with the matching stocks among those
-// the selection flags choose. A stock with no fundamentals file, or an empty one, is not tested.
-// Nothing is saved; RecordSectorResult finishes the slot.
-SectorRunOutcome RunSectorSearch(Workspace& ws, const SectorCriteria& criteria, int slot, int jobs,
-                                 const std::atomic<bool>& stop, const SectorRunHooks& hooks = {});
+// Tests the fundamentals file of every stock the spec chooses. A stock with no fundamentals
+// file, or an empty one, is not tested. Setting `stop` ends the run after the security being
+// merged, keeping the matches so far.
+SectorRunOutcome RunSectorSearch(const MarketCatalog& catalog, const RunSpec& spec,
+                                 const SectorCriteria& criteria, const std::atomic<bool>& stop,
+                                 const SectorRunHooks& hooks = {});
 
-// After a search: the main window's end-date text, no span texts, marked dirty.
-void RecordSectorResult(Workspace& ws, int slot);
+// A search's matches into list slot `slot`, which they replace, with the main window's end-date
+// text and no span texts; marked dirty.
+void RecordSectorResult(Workspace& ws, int slot, const std::vector<int32_t>& matches);
 
 }  // namespace wex

@@ -1,19 +1,17 @@
 #include "screening/classification_search.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 
-#include "chart/reference_index.h"
 #include "core/numeric.h"
 #include "data/bar_loader.h"
+#include "data/loader_cache.h"
 #include "indicators/primitives.h"
-#include "screening/list_titles.h"
-#include "screening/selection_dialog_model.h"
 #include "screening/template_search.h"
-#include "session/securities.h"
+#include "session/market_catalog.h"
 #include "session/workspace.h"
-#include "session/workspace_bars.h"
 
 namespace wex {
 
@@ -224,98 +222,107 @@ void ParseNextNumber(std::string& text, int32_t& value) {
 
 namespace {
 
-// One selected security: its loads and the rows its measures gave.
-struct ClassItem {
-    int32_t securityIndex = -1;
-    int market = -1;
-    bool stock = false;
-    LoadRequest mainLoad;
-    LoadRequest spanLoad;
+// A security's rows, each with the last close (key3) and the date of the last bar (tag) of the
+// load it was computed on.
+struct ClassResult {
     std::vector<ClassRow> rows;
-    std::vector<std::pair<float, int32_t>> keys;  // key3 (last close) and tag per row
+    std::vector<std::pair<float, int32_t>> keys;
 };
 
-struct ClassWorker {
-    LoaderCache cache;
-    std::unique_ptr<BarSeries> bars = std::make_unique<BarSeries>();
-    std::unique_ptr<ClassScratch> scratch = std::make_unique<ClassScratch>();
+struct ClassWorkerScratch {
+    std::unique_ptr<ClassScratch> measures = std::make_unique<ClassScratch>();
 };
 
 // The measures of the main span, in their order.
 constexpr int kMainSpanMeasures[] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16};
 
+constexpr int kMarkets = 5;
+
+// The index of market 1..4 (list entry firstIndex + indexOffset) with the spec's loads, as the
+// chart's reference; a disabled market gives an empty one. The text a failed load says, if any.
+std::optional<std::string> LoadMarketIndex(const MarketCatalog& catalog, const RunSpec& spec,
+                                           int market, LoaderCache& cache, BarSeries& bars,
+                                           ReferenceIndex& ref) {
+    ref.refClose.v.fill(0.0F);
+    ref.refDates.v.fill(0);
+    ref.refFirst = ref.refLast = 0;
+    ref.refPeriod = spec.period;
+    ref.refMarket = market;
+    if (market < 1 || market > static_cast<int>(catalog.markets.size())) return std::nullopt;
+    const Market& m = catalog.markets[static_cast<size_t>(market - 1)];
+    if (m.enabled == 0) return std::nullopt;
+    const int position = m.firstIndex + m.indexOffset;
+    LoadOutcome loaded;  // not loaded: no index entry
+    if (m.firstIndex >= 0 && position >= 0 && position < catalog.securities.Count()) {
+        loaded = LoadSeries(
+            MakeRunLoadRequest(catalog, spec, market,
+                               catalog.securities.entries[static_cast<size_t>(position)]),
+            cache, bars);
+        if (loaded.loaded) {
+            ref.refFirst = loaded.firstBar;
+            ref.refLast = loaded.lastBar;
+            for (int bar = ref.refFirst; bar <= ref.refLast; ++bar) {
+                ref.refClose[bar] = bars.close[bar];
+                ref.refDates[bar] = bars.date[bar];
+            }
+        }
+    }
+    if (loaded.loaded) return std::nullopt;
+    std::string status = catalog.texts.Message(loaded.statusMessage);
+    for (char& c : status) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return status;
+}
+
 }  // namespace
 
-bool RunClassificationSearch(Workspace& ws, const ClassificationRequest& request,
-                             const std::atomic<bool>& stop, const ClassificationHooks& hooks) {
-    ws.view.abortFlag = 0;
-    ReadPeriodChoice(ws);
-    ResultListTable& table = ws.resultLists;
-    for (int k = kFirstClassification; k <= kLastClassification; ++k) {
-        if (request.ticked[static_cast<size_t>(k)]) ClearResultList(table.lists[static_cast<size_t>(k)]);
-    }
+ClassificationOutcome RunClassificationSearch(const MarketCatalog& catalog, const RunSpec& spec,
+                                              const ClassificationRequest& request,
+                                              const std::atomic<bool>& stop,
+                                              const RunProgressHook& progress) {
+    ClassificationOutcome outcome;
     bool mainSpan = false;
     for (const int k : kMainSpanMeasures) mainSpan |= request.ticked[static_cast<size_t>(k)];
     const bool span = request.ticked[8] || request.ticked[9];
-    std::array<std::array<int32_t, 5>, kLastClassification + 1> params{};
-    for (int k = kFirstClassification; k <= kLastClassification; ++k)
-        params[static_cast<size_t>(k)] = table.lists[static_cast<size_t>(k)].editedParams;
+    const auto& params = request.params;
 
-    // Loads and index prepared here; the workers only read them.
-    std::vector<ClassItem> items;
-    for (int32_t i = 0; i < ws.securities.Count(); ++i) {
-        if (!IsSelectedForRun(ws.selection, i)) continue;
-        ClassItem item;
-        item.securityIndex = i;
-        item.market = FindMarketOfIndex(ws, i);
-        item.stock = IsStockEntry(ws, i, item.market) != 0;
-        items.push_back(std::move(item));
-    }
-    const auto prepare = [&](int32_t from, int32_t to, LoadRequest ClassItem::*load) {
-        ws.view.startDate = from;
-        ws.view.endDate = to;
-        for (ClassItem& item : items) {
-            if (item.stock)
-                item.*load = MakeLoadRequest(
-                    ws, -1, item.market, ws.securities.entries[static_cast<size_t>(item.securityIndex)]);
-        }
-    };
-    if (span) prepare(request.spanStart, request.spanEnd, &ClassItem::spanLoad);
-    prepare(request.mainStart, request.mainEnd, &ClassItem::mainLoad);
-    constexpr int kMarkets = 5;
+    const std::vector<RunItem> items = MakeRunItems(catalog, spec);
+    // 8 and 9 load the request's span as well.
+    RunSpec spanSpec = spec;
+    spanSpec.startDate = request.spanStart;
+    spanSpec.endDate = request.spanEnd;
+
+    // The indexes 15 and 16 compare with, loaded once, before the workers start.
     auto refs = std::make_unique<std::array<ReferenceIndex, kMarkets>>();
     std::array<const ReferenceIndex*, kMarkets> indexes{};
     if (request.ticked[15] || request.ticked[16]) {
-        for (const ClassItem& item : items) {
+        LoaderCache cache;
+        auto bars = std::make_unique<BarSeries>();
+        for (const RunItem& item : items) {
             if (!item.stock || item.market < 1 || item.market >= kMarkets) continue;
             const auto m = static_cast<size_t>(item.market);
             if (indexes[m] != nullptr) continue;
-            ForgetReferenceIndex((*refs)[m]);
-            indexes[m] = &GetReferenceIndex(ws, (*refs)[m], item.market, -1, 0, 0);
+            if (auto error = LoadMarketIndex(catalog, spec, item.market, cache, *bars, (*refs)[m]))
+                outcome.indexErrors.push_back(std::move(*error));
+            indexes[m] = &(*refs)[m];
         }
     }
 
-    const int count = static_cast<int>(items.size());
-    const int jobs = std::clamp(request.jobs, 1, std::max(count, 1));
-    std::vector<ClassWorker> workers(static_cast<size_t>(jobs));
-    for (ClassWorker& w : workers) w.cache.listings.SetSnapshots(true);
-    OrderedRunHooks run;
-    run.visit = [&](int w, int k) {
-        ClassItem& item = items[static_cast<size_t>(k)];
+    using Run = MarketRun<ClassResult, ClassWorkerScratch>;
+    Run run(items, spec.jobs);
+    const auto visit = [&](Run::Worker& worker, const RunItem& item, ClassResult& out) {
         if (!item.stock) return;
-        ClassWorker& worker = workers[static_cast<size_t>(w)];
         BarSeries& bars = *worker.bars;
         const auto measure = [&](const LoadOutcome& loaded, int c) {
-            const size_t before = item.rows.size();
-            ClassificationMeasure(c, params[static_cast<size_t>(c)],
-                                  {bars, loaded.firstBar, loaded.lastBar},
-                                  indexes[static_cast<size_t>(std::clamp(item.market, 0, kMarkets - 1))],
-                                  *worker.scratch, item.rows);
-            for (size_t r = before; r < item.rows.size(); ++r)
-                item.keys.emplace_back(loaded.lastClose, bars.date[loaded.lastBar]);
+            const size_t before = out.rows.size();
+            ClassificationMeasure(
+                c, params[static_cast<size_t>(c)], {bars, loaded.firstBar, loaded.lastBar},
+                indexes[static_cast<size_t>(std::clamp(item.market, 0, kMarkets - 1))],
+                *worker.scratch.measures, out.rows);
+            for (size_t r = before; r < out.rows.size(); ++r)
+                out.keys.emplace_back(loaded.lastClose, bars.date[loaded.lastBar]);
         };
         if (mainSpan) {
-            const LoadOutcome loaded = LoadSeries(item.mainLoad, worker.cache, bars);
+            const LoadOutcome loaded = worker.Load(item.request);
             // A failed main-span load skips 8 and 9 as well.
             if (!loaded.loaded || loaded.lastBar == 0) return;
             for (const int c : kMainSpanMeasures) {
@@ -323,39 +330,37 @@ bool RunClassificationSearch(Workspace& ws, const ClassificationRequest& request
             }
         }
         if (span) {
-            const LoadOutcome loaded = LoadSeries(item.spanLoad, worker.cache, bars);
+            const LoadOutcome loaded = worker.Load(
+                MakeRunLoadRequest(catalog, spanSpec, item.market,
+                                   catalog.securities.entries[static_cast<size_t>(item.position)]));
             if (!loaded.loaded || loaded.lastBar == 0) return;
             for (const int c : {8, 9}) {
                 if (request.ticked[static_cast<size_t>(c)]) measure(loaded, c);
             }
         }
     };
-    int32_t lastMerged = -1;
-    run.merge = [&](int k) {
-        ClassItem& item = items[static_cast<size_t>(k)];
-        lastMerged = item.securityIndex;
-        for (size_t r = 0; r < item.rows.size(); ++r) {
-            const ClassRow& row = item.rows[r];
+    const auto merge = [&](const RunItem& item, ClassResult& out) {
+        for (size_t r = 0; r < out.rows.size(); ++r) {
+            const ClassRow& row = out.rows[r];
             // Rows of an unticked slot would change a list nobody asked for.
             if (!request.ticked[static_cast<size_t>(row.slot)]) continue;
-            InsertRanked(table.lists[static_cast<size_t>(row.slot)], item.securityIndex, row.key1,
-                         row.key2, item.keys[r].first, item.keys[r].second, row.order);
+            InsertRanked(outcome.ranked[static_cast<size_t>(row.slot)], item.position, row.key1,
+                         row.key2, out.keys[r].first, out.keys[r].second, row.order);
         }
-        item.rows = {};
-        item.keys = {};
         return true;
     };
-    run.idle = [&](int merged) {
-        if (hooks.progress) hooks.progress(merged, count, lastMerged);
-    };
-    const OrderedRunOutcome ran = RunInOrder(count, jobs, run, stop);
+    outcome.stopped = run.Run(visit, merge, progress, stop).stopped;
+    return outcome;
+}
 
+bool CommitClassification(Workspace& ws, const ClassificationRequest& request,
+                          const ClassificationOutcome& outcome, const std::string& fromText,
+                          const std::string& toText) {
     for (int k = kFirstClassification; k <= kLastClassification; ++k) {
         if (request.ticked[static_cast<size_t>(k)])
-            FinishSearchSlot(ws, k, ws.searchFromText, ws.searchToText);
+            CommitRankedRows(ws, k, outcome.ranked[static_cast<size_t>(k)], fromText, toText);
     }
-    SaveDirtyResultLists(ws);
-    return !ran.stopped;
+    return SaveDirtyResultLists(ws);
 }
 
 }  // namespace wex

@@ -1,6 +1,6 @@
 #pragma once
-// The conventional classification search: ranks the selected stocks by twelve fixed measures of
-// their latest bars into list slots 3..16. A whole-market run: workers load each security (once
+// The conventional classification search: ranks the chosen stocks by twelve fixed measures of
+// their latest bars for list slots 3..16. A whole-market run: workers load each security (once
 // for the main span, once more for the classification span when 8 or 9 is ticked) and compute
 // every ticked measure on it; the calling thread ranks the rows in list order, so the lists are
 // the same for any number of workers.
@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "chart/chart_state.h"
-#include "core/ordered_run.h"
 #include "screening/result_lists.h"
+#include "session/market_run.h"
 
 namespace wex {
+
+struct MarketCatalog;
 
 inline constexpr int kFirstClassification = 3;
 inline constexpr int kLastClassification = 16;
@@ -56,23 +58,32 @@ void ParseNextNumber(std::string& text, int32_t& value);
 
 struct ClassificationRequest {
     std::array<bool, kLastClassification + 1> ticked{};
-    int32_t mainStart = 0;  // the main window's span
-    int32_t mainEnd = 99999999;
+    // Each slot's parameters p[1..4] (p[0] the count), as edited in the dialog.
+    std::array<std::array<int32_t, 5>, kLastClassification + 1> params{};
     int32_t spanStart = 0;  // the dialog's span, for 8 and 9
     int32_t spanEnd = 99999999;
-    int jobs = DefaultJobs();
 };
 
-struct ClassificationHooks {
-    // After each security merged and while waiting: securities done of all selected, and the
-    // SecurityList index of the last one merged (-1 before the first).
-    std::function<void(int done, int total, int32_t securityIndex)> progress;
+struct ClassificationOutcome {
+    // The ranked rows of each ticked slot (indexes, keys and tags); no texts, no visible rows.
+    std::array<ResultList, kLastClassification + 1> ranked;
+    // For 15 and 16: what the loads of market indexes that failed said.
+    std::vector<std::string> indexErrors;
+    bool stopped = false;
 };
 
-// Clears the ticked slots, ranks every selected stock into them (non-stocks and failed loads
-// are skipped) and finishes and saves the ticked slots, also after a stop. Setting `stop` ends
-// the run after the security being merged. True when it ran to its end.
-bool RunClassificationSearch(Workspace& ws, const ClassificationRequest& request,
-                             const std::atomic<bool>& stop, const ClassificationHooks& hooks = {});
+// Ranks every stock the spec chooses into the ticked slots (non-stocks and failed loads are
+// skipped): the spec's span, period and adjustment for the main measures, the request's span for
+// 8 and 9. Setting `stop` ends the run after the security being merged, keeping the rows so far.
+ClassificationOutcome RunClassificationSearch(const MarketCatalog& catalog, const RunSpec& spec,
+                                              const ClassificationRequest& request,
+                                              const std::atomic<bool>& stop,
+                                              const RunProgressHook& progress = {});
+
+// The rows of a run into its ticked slots, finished with the span texts and saved, also after a
+// stop. False when a list file could not be written.
+bool CommitClassification(Workspace& ws, const ClassificationRequest& request,
+                          const ClassificationOutcome& outcome, const std::string& fromText,
+                          const std::string& toText);
 
 }  // namespace wex

@@ -1,19 +1,22 @@
 #include "screening/search_dialog_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "chart/price_format.h"
 #include "chart/templates.h"
 #include "core/encoding.h"
 #include "core/numeric.h"
-#include "session/workspace.h"
 #include "data/date_text.h"
-#include "screening/list_titles.h"
 #include "screening/classification_search.h"
+#include "screening/list_titles.h"
 #include "screening/result_lists.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
 #include "screening/template_search.h"
+#include "session/run_spec.h"
+#include "session/workspace.h"
 
 namespace wex {
 
@@ -198,74 +201,90 @@ void SearchDialogModel::Search() {
     if (!searchEnabled()) return;
     const bool anyTemplate =
         std::any_of(templateTicked_.begin(), templateTicked_.end(), [](bool b) { return b; });
-    control_.Begin();
     const bool anyClass =
         std::any_of(classTicked_.begin(), classTicked_.end(), [](bool b) { return b; });
-    if (anyClass) {
-        tab_ = 0;
-        control_.Changed();
-        RunClassificationSearch();
-    }
-    // A stopped classification search stops the whole "&A:查找".
-    if (anyTemplate && (!anyClass || ws_.view.abortFlag == 0)) {
-        tab_ = kTemplateSearchTab;
-        control_.Changed();
-        RunTemplateSearch();
-    }
-    control_.Finish();
-    control_.SetStatus(ws_.texts.Message(5));
-    // The browser shows the new rows of the slot it shows.
-    if (browsedSlot_ >= 0) ShowResultPage(browsedSlot_, 0);
-    control_.Changed();
-}
 
-void SearchDialogModel::RunClassificationSearch() {
-    Workspace& ws = ws_;
-    ClassificationRequest request;
-    for (int k = kFirstClassBox; k <= kLastClassBox; ++k)
-        request.ticked[static_cast<size_t>(k)] = classTicked_[static_cast<size_t>(k)];
-    const int32_t today = TodayDate();
-    request.mainStart = DateTextToNumber(ws.startDateText, today);
-    request.mainEnd = DateTextToNumber(ws.endDateText, today);
-    request.spanStart = DateTextToNumber(ws.searchFromText, today);
-    request.spanEnd = DateTextToNumber(ws.searchToText, today);
-    ClassificationHooks hooks;
-    hooks.progress = [this](int done, int total, int32_t index) { Progress(done, total, index); };
-    wex::RunClassificationSearch(ws, request, control_.stopFlag(), hooks);
-    if (control_.stopping() && ws.view.abortFlag < 2) ws.view.abortFlag = 2;
-}
-
-void SearchDialogModel::Progress(int done, int total, int32_t index) {
-    std::string text = ws_.texts.Message(6);
-    if (index >= 0 && index < ws_.securities.Count())
-        text += ws_.securities.entries[static_cast<size_t>(index)];
-    control_.UpdateStatus(text);
-    control_.Step(done, total);
-}
-
-void SearchDialogModel::RunTemplateSearch() {
-    Workspace& ws = ws_;
-    ws.view.abortFlag = 0;
-    ReadPeriodChoice(ws);
-    TemplateSearchRequest request;
-    for (int n = 0; n < kTemplateBoxCount; ++n) {
-        if (templateTicked_[Box(n)]) request.templates.push_back(n);
-    }
-    request.withVolume = withVolume_;
-    const RunControl::Span span = control_.MainWindowSpan();
-    request.startDate = span.start;
-    request.endDate = span.end;
-
-    TemplateSearchHooks hooks;
-    hooks.templateStarted = [this](int n) {
-        UpdateTemplateChecks(n);
-        control_.Changed();
+    // Both searches of one "&A:查找" run on copies: the window may go on while they run.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        bool anyClass = false;
+        bool anyTemplate = false;
+        ClassificationRequest classRequest;
+        ClassificationOutcome classOutcome;
+        TemplateSearchRequest templateRequest;
+        TemplateSearchOutcome templateOutcome;
+        bool templatesRan = false;
     };
-    hooks.progress = [this](int done, int total, int32_t index) { Progress(done, total, index); };
-    SearchTemplates(ws, request, control_.stopFlag(), hooks);
-    FinishSearchSlot(ws, kTemplateSearchSlot, ws.searchFromText, ws.searchToText);
-    SaveDirtyResultLists(ws);
-    UpdateTemplateChecks(-1);
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    const RunControl::Span span = control_.MainWindowSpan();
+    job->spec.startDate = span.start;
+    job->spec.endDate = span.end;
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->spec.jobs = jobs_;
+    // Day data for the classifications (each template keeps its own period), adjusted when the
+    // selection's box is ticked.
+    ApplyPeriodChoice(ws_.selection, job->spec);
+    job->anyClass = anyClass;
+    job->anyTemplate = anyTemplate;
+    ClassificationRequest& classes = job->classRequest;
+    for (int k = kFirstClassBox; k <= kLastClassBox; ++k) {
+        classes.ticked[static_cast<size_t>(k)] = classTicked_[static_cast<size_t>(k)];
+        classes.params[static_cast<size_t>(k)] =
+            ws_.resultLists.lists[static_cast<size_t>(k)].editedParams;
+    }
+    const int32_t today = TodayDate();
+    classes.spanStart = DateTextToNumber(ws_.searchFromText, today);
+    classes.spanEnd = DateTextToNumber(ws_.searchToText, today);
+    for (int n = 0; n < kTemplateBoxCount; ++n) {
+        if (templateTicked_[Box(n)]) job->templateRequest.templates.push_back(n);
+    }
+    job->templateRequest.withVolume = withVolume_;
+
+    tab_ = anyClass ? 0 : kTemplateSearchTab;
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            if (job->anyClass)
+                job->classOutcome = RunClassificationSearch(
+                    job->catalog, job->spec, job->classRequest, stop, control_.Reporter());
+            // A stopped classification search stops the whole "&A:查找".
+            if (!job->anyTemplate || (job->anyClass && stop.load())) return;
+            job->templatesRan = true;
+            TemplateSearchHooks hooks;
+            hooks.progress = [this](const RunProgress& progress, int n) {
+                // Every report names its template: a later one may replace an earlier one.
+                control_.Report(progress, [this, n] {
+                    tab_ = kTemplateSearchTab;
+                    if (searching_ != n) UpdateTemplateChecks(n);
+                });
+            };
+            job->templateOutcome =
+                SearchTemplates(job->catalog, job->spec, job->templateRequest, stop, hooks);
+        },
+        [this, job] {
+            if (job->anyClass) {
+                // What the index loads said, as the chart says it.
+                for (const std::string& error : job->classOutcome.indexErrors) {
+                    if (ws_.ui != nullptr)
+                        ws_.ui->ShowMessage(error, ws_.texts.Message(1), MessageKind::Error);
+                }
+                CommitClassification(ws_, job->classRequest, job->classOutcome, ws_.searchFromText,
+                                     ws_.searchToText);
+            }
+            if (job->templatesRan) {
+                tab_ = kTemplateSearchTab;
+                CommitRankedRows(ws_, kTemplateSearchSlot, job->templateOutcome.ranked,
+                                 ws_.searchFromText, ws_.searchToText);
+                SaveDirtyResultLists(ws_);
+                UpdateTemplateChecks(-1);
+            }
+            control_.SetStatus(ws_.texts.Message(5));
+            // The browser shows the new rows of the slot it shows.
+            if (browsedSlot_ >= 0) ShowResultPage(browsedSlot_, 0);
+        });
 }
 
 void SearchDialogModel::Stop() {

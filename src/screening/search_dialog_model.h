@@ -94,16 +94,19 @@ class SearchDialogModel {
     bool tabsEnabled() const { return !control_.running() && editedClass_ < 0; }
     bool running() const { return control_.running(); }
 
-    // "&A:查找": runs the ticked searches to the end (or to a stop), listing and saving what
-    // they found. Pending events run after every security through ws.ui, so Stop and
-    // RequestClose can act meanwhile; `changed` (if set) is told whenever what the dialog shows
-    // changed (a box turned red, progress).
+    // "&A:查找": runs the ticked classifications, then (unless they were stopped) the ticked
+    // templates, as one run on the run's thread; what they found is listed and saved as it
+    // ends (also after a stop). Stop and RequestClose act meanwhile; `changed` (if set) is told
+    // whenever what the dialog shows changed (a box turned red, progress). The main window's
+    // view and chart stay as they are.
     void Search();
     void SetChangeListener(std::function<void()> changed) {
         control_.SetChangeListener(std::move(changed));
     }
     // "&T:停止": the run ends after the security being merged; what it found is kept.
     void Stop();
+    bool stopping() const { return control_.stopping(); }
+    void SetJobs(int jobs) { jobs_ = jobs; }
     // Progress of the run: securities done of all (every ticked template counts them once).
     int progressDone() const { return control_.progressDone(); }
     int progressTotal() const { return control_.progressTotal(); }
@@ -141,14 +144,12 @@ class SearchDialogModel {
   private:
     static size_t Box(int n) { return static_cast<size_t>(n < 0 || n > 9 ? 0 : n); }
     void UpdateSearchButton();
-    void RunTemplateSearch();
-    void RunClassificationSearch();
-    void Progress(int done, int total, int32_t index);
 
     Workspace& ws_;
     std::vector<std::string> texts_;
     RunControl control_;
     int tab_ = 0;
+    int jobs_ = DefaultJobs();
     std::array<std::string, kTemplateBoxCount> templateCaption_;
     std::array<bool, kTemplateBoxCount> templateEnabled_{};
     std::array<bool, kTemplateBoxCount> templateTicked_{};

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "session/securities.h"
-#include "session/workspace.h"
-#include "session/workspace_bars.h"
 #include "data/bar_loader.h"
+#include "data/loader_cache.h"
 #include "indicators/primitives.h"
 #include "screening/result_lists.h"
-#include "screening/selection_dialog_model.h"
+#include "session/market_catalog.h"
+#include "session/workspace.h"
 
 namespace wex {
 
@@ -54,99 +53,67 @@ TemplateMatch TemplateSimilarity(const LoadedTemplate& pattern, const float* clo
 
 namespace {
 
-// One selected security: how to load it, and what the comparison gave.
-struct SearchItem {
-    int32_t securityIndex = -1;
-    bool stock = false;
-    LoadRequest request;
+// What a security's comparison gave.
+struct SearchResult {
     TemplateMatch match;
     int32_t tag = 0;
 };
 
-// What a worker owns for the whole run.
-struct SearchWorker {
-    LoaderCache cache;
-    std::unique_ptr<BarSeries> bars = std::make_unique<BarSeries>();
-    SimilarityScratch scratch;
-};
-
 }  // namespace
 
-TemplateSearchOutcome SearchTemplates(Workspace& ws, const TemplateSearchRequest& request,
+TemplateSearchOutcome SearchTemplates(const MarketCatalog& catalog, const RunSpec& spec,
+                                      const TemplateSearchRequest& request,
                                       const std::atomic<bool>& stop,
                                       const TemplateSearchHooks& hooks) {
     TemplateSearchOutcome outcome;
-    ResultList& list = ws.resultLists.lists[kTemplateSearchSlot];
-    ClearResultList(list);
-
-    std::vector<int32_t> selected;
-    for (int32_t i = 0; i < ws.securities.Count(); ++i) {
-        if (IsSelectedForRun(ws.selection, i)) selected.push_back(i);
-    }
-    const int count = static_cast<int>(selected.size());
+    ResultList& list = outcome.ranked;
+    const int count = static_cast<int>(spec.securities.size());
     const int total = count * static_cast<int>(request.templates.size());
     int doneBefore = 0;
-    int32_t lastMerged = -1;
-    const int jobs = std::max(1, request.jobs);
+    // The templates are read with a cache of the run's own.
+    LoaderCache templateCache;
 
     for (const int n : request.templates) {
         auto pattern = std::make_unique<LoadedTemplate>();
-        if (LoadTemplateSeries(ws.paths.templetDir, n, ws.view.maxBars, ws.loaderCache, *pattern) !=
-            TemplateLoad::Loaded) {
+        if (LoadTemplateSeries(catalog.paths.templetDir, n, spec.maxBars, templateCache,
+                               *pattern) != TemplateLoad::Loaded) {
             doneBefore += count;
             continue;
         }
         ++outcome.templatesSearched;
-        if (hooks.templateStarted) hooks.templateStarted(n);
-        ws.templateInfo = pattern->info;
-        ws.currentTemplate = pattern->marks;
-
-        // The loads are prepared here, from the workspace; the workers read only these.
-        ViewState& v = ws.view;
-        v.dataPeriod = static_cast<DataPeriod>(pattern->info.period);
-        v.startDate = request.startDate;
-        v.endDate = request.endDate;
-        std::vector<SearchItem> items(selected.size());
-        for (size_t k = 0; k < selected.size(); ++k) {
-            SearchItem& item = items[k];
-            item.securityIndex = selected[k];
-            const int market = FindMarketOfIndex(ws, item.securityIndex);
-            item.stock = IsStockEntry(ws, item.securityIndex, market) != 0;
-            if (item.stock) {
-                item.request = MakeLoadRequest(
-                    ws, -1, market, ws.securities.entries[static_cast<size_t>(item.securityIndex)]);
-            }
-        }
-
-        std::vector<SearchWorker> workers(static_cast<size_t>(std::min(jobs, std::max(count, 1))));
-        for (SearchWorker& w : workers) w.cache.listings.SetSnapshots(true);
-        const LoadedTemplate& t = *pattern;
-        OrderedRunHooks run;
-        run.visit = [&](int w, int k) {
-            SearchItem& item = items[static_cast<size_t>(k)];
-            if (!item.stock) return;
-            SearchWorker& worker = workers[static_cast<size_t>(w)];
-            BarSeries& bars = *worker.bars;
-            const LoadOutcome loaded = LoadSeries(item.request, worker.cache, bars);
-            if (!loaded.loaded || loaded.lastBar < t.marks.endBar) return;
-            item.match = TemplateSimilarity(t, bars.close.Bar0(), bars.volume.Bar0(),
-                                            loaded.lastBar, request.withVolume, worker.scratch);
-            item.tag = bars.date[loaded.lastBar];
+        const auto report = [&](RunProgress progress) {
+            if (!hooks.progress) return;
+            progress.done += doneBefore;
+            progress.total = total;
+            hooks.progress(progress, n);
         };
-        run.merge = [&](int k) {
-            const SearchItem& item = items[static_cast<size_t>(k)];
-            lastMerged = item.securityIndex;
-            if (item.match.endBar > 0) {
-                InsertRanked(list, item.securityIndex, item.match.similarity,
-                             static_cast<float>(item.match.endBar), static_cast<float>(n), item.tag,
+        report({0, 0, -1});
+
+        // Each template with the period it was saved with.
+        RunSpec searched = spec;
+        searched.period = static_cast<DataPeriod>(pattern->info.period);
+        const std::vector<RunItem> items = MakeRunItems(catalog, searched);
+        MarketRun<SearchResult, SimilarityScratch> run(items, spec.jobs);
+        const LoadedTemplate& t = *pattern;
+        const auto visit = [&](MarketRun<SearchResult, SimilarityScratch>::Worker& worker,
+                               const RunItem& item, SearchResult& out) {
+            if (!item.stock) return;
+            const LoadOutcome loaded = worker.Load(item.request);
+            if (!loaded.loaded || loaded.lastBar < t.marks.endBar) return;
+            const BarSeries& bars = *worker.bars;
+            out.match = TemplateSimilarity(t, bars.close.Bar0(), bars.volume.Bar0(), loaded.lastBar,
+                                           request.withVolume, worker.scratch);
+            out.tag = bars.date[loaded.lastBar];
+        };
+        const auto merge = [&](const RunItem& item, SearchResult& out) {
+            if (out.match.endBar > 0) {
+                InsertRanked(list, item.position, out.match.similarity,
+                             static_cast<float>(out.match.endBar), static_cast<float>(n), out.tag,
                              RankOrder::Descending);
             }
             return true;
         };
-        run.idle = [&](int merged) {
-            if (hooks.progress) hooks.progress(doneBefore + merged, total, lastMerged);
-        };
-        const OrderedRunOutcome ran = RunInOrder(count, jobs, run, stop);
+        const OrderedRunOutcome ran = run.Run(visit, merge, report, stop);
         doneBefore += count;
         if (ran.stopped || stop.load()) {
             outcome.stopped = true;
@@ -154,6 +121,19 @@ TemplateSearchOutcome SearchTemplates(Workspace& ws, const TemplateSearchRequest
         }
     }
     return outcome;
+}
+
+void CommitRankedRows(Workspace& ws, int slot, const ResultList& ranked,
+                      const std::string& fromText, const std::string& toText) {
+    if (slot < 0 || slot >= kListSlotCount) return;
+    ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
+    ClearResultList(list);
+    list.key1 = ranked.key1;
+    list.key2 = ranked.key2;
+    list.key3 = ranked.key3;
+    list.securityIndex = ranked.securityIndex;
+    list.tag = ranked.tag;
+    FinishSearchSlot(ws, slot, fromText, toText);
 }
 
 void FinishSearchSlot(Workspace& ws, int slot, const std::string& fromText,

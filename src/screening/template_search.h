@@ -1,19 +1,21 @@
 #pragma once
-// The template search: ranks the selected stocks by how closely their latest closes (and
-// volumes) follow the beginning of a template, into the template-search list (slot 17). A
-// whole-market run: the securities are loaded and compared by workers and merged in list order,
-// so the list is the same for any number of workers.
+// The template search: ranks the chosen stocks by how closely their latest closes (and volumes)
+// follow the beginning of a template, for the template-search list (slot 17). A whole-market
+// run: the securities are loaded and compared by workers and merged in list order, so the rows
+// are the same for any number of workers.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/ordered_run.h"
+#include "core/list_records.h"
 #include "data/template_file.h"
+#include "session/market_run.h"
 
 namespace wex {
 
+struct MarketCatalog;
 struct Workspace;
 
 // Per worker: the windows compared, copied because the correlation standardizes in place.
@@ -37,32 +39,33 @@ TemplateMatch TemplateSimilarity(const LoadedTemplate& pattern, const float* clo
 struct TemplateSearchRequest {
     std::vector<int> templates;  // searched in this order (0..9 as ticked)
     bool withVolume = false;     // "price 70 % / volume 30 %"
-    int32_t startDate = 0;       // the range loaded for every security
-    int32_t endDate = 99999999;
-    int jobs = DefaultJobs();
 };
 
 struct TemplateSearchHooks {
-    // A template's turn begins (the dialog marks its box).
-    std::function<void(int templateNumber)> templateStarted;
-    // After each security and while waiting: securities done of the whole run (all templates),
-    // and the SecurityList index of the last one merged (-1 before the first).
-    std::function<void(int done, int total, int32_t securityIndex)> progress;
+    // As a template's turn begins, after each security merged and while waiting: securities
+    // done of the whole run (all templates) and the template being searched.
+    std::function<void(const RunProgress& progress, int templateNumber)> progress;
 };
 
 struct TemplateSearchOutcome {
+    // The ranked rows (indexes, keys and tags); no texts and no visible rows.
+    ResultList ranked;
     int templatesSearched = 0;  // existing templates whose turn began
     bool stopped = false;
 };
 
-// Clears slot 17 and searches each existing template of the request over the securities the
-// selection flags choose (stocks only; others and failed loads are skipped), each with the data
-// period it was saved with and the view's ex-rights choice. The slot's rows are left for
-// FinishSearchSlot; nothing is saved. Setting `stop` ends the run after the security being
-// merged, keeping the rows so far.
-TemplateSearchOutcome SearchTemplates(Workspace& ws, const TemplateSearchRequest& request,
+// Searches each existing template of the request over the spec's securities (stocks only;
+// others, failed loads and series shorter than the template are skipped), each with the data
+// period it was saved with and the spec's adjustment, span and load settings. Setting `stop`
+// ends the run after the security being merged, keeping the rows so far.
+TemplateSearchOutcome SearchTemplates(const MarketCatalog& catalog, const RunSpec& spec,
+                                      const TemplateSearchRequest& request,
                                       const std::atomic<bool>& stop,
                                       const TemplateSearchHooks& hooks = {});
+
+// A search's ranked rows into list slot `slot`, which they replace; then FinishSearchSlot.
+void CommitRankedRows(Workspace& ws, int slot, const ResultList& ranked,
+                      const std::string& fromText, const std::string& toText);
 
 // After a search: the slot's visible list from its rows, the end-date text of the main window,
 // the searched span texts, the parameters the rows were computed with; marked dirty.

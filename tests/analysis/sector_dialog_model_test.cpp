@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,34 @@ TEST_F(SectorDialogTest, StatusDuringRunAndCloseStopsIt) {
               statuses.end());
     EXPECT_TRUE(m.RequestClose(chart));
     EXPECT_EQ(chart.reloads, 1);
+}
+
+TEST_F(SectorDialogTest, RunLeavesTheChartAlone) {
+    ViewState& v = ws.view;
+    v.dataPeriod = DataPeriod::Week;
+    v.adjustMode = true;
+    v.startDate = 20200101;
+    v.endDate = 20201231;
+    v.firstBar = 1;
+    v.lastBar = 3;
+    v.markBars = {1, 3, 0, 0};
+    v.markCount = 2;
+    for (int k = 1; k <= 3; ++k) ws.bars.close[k] = 10.0F + static_cast<float>(k);
+    const ViewState before = v;
+    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    SectorDialogModel m(ws);
+    m.SetChecked(1, true);
+    m.SetBound(1, 2000000);
+    m.Run(2);
+    EXPECT_EQ(ws.resultLists.lists[19].rows.size(), 6U);
+    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
+    EXPECT_EQ(v.adjustMode, before.adjustMode);
+    EXPECT_EQ(v.startDate, before.startDate);
+    EXPECT_EQ(v.endDate, before.endDate);
+    EXPECT_EQ(v.markBars, before.markBars);
+    EXPECT_EQ(v.markCount, before.markCount);
+    EXPECT_EQ(ws.bars.close.v, bars->close.v);
+    EXPECT_EQ(ws.bars.date.v, bars->date.v);
 }
 
 TEST_F(SectorDialogTest, MissingOrDamagedFiles) {

@@ -8,6 +8,7 @@
 
 #include "analysis_fixture.h"
 #include "screening/result_lists.h"
+#include "session/run_spec.h"
 
 namespace wex {
 namespace {
@@ -36,13 +37,11 @@ class SectorRunTest : public AnalysisTest {
         d.bounds[1] = upper;
         return MakeSectorCriteria(mass, d, "");
     }
-    std::vector<int32_t> Rows(int slot) const {
-        std::vector<int32_t> rows;
-        const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
-        for (const int32_t i : list.securityIndex)
-            if (i >= 0) rows.push_back(i);
-        EXPECT_EQ(rows.size(), list.rows.size());
-        return rows;
+    RunSpec Spec(int jobs) const {
+        RunSpec spec = MainWindowRunSpec(ws);
+        spec.securities = SelectedPositions(ws.selection, ws.securities.Count());
+        spec.jobs = jobs;
+        return spec;
     }
     MassConfig mass;
     std::atomic<bool> stop{false};
@@ -50,24 +49,35 @@ class SectorRunTest : public AnalysisTest {
 
 TEST_F(SectorRunTest, MatchesInListOrderForAnyNumberOfWorkers) {
     WriteMarket(40);
-    const int slot = SectorSlot(ws, 0);
-    EXPECT_EQ(slot, 19);
     std::vector<int32_t> serial;
     for (const int jobs : {1, 2, 3, 8}) {
-        const SectorRunOutcome out = RunSectorSearch(ws, Shares(500, 2500), slot, jobs, stop);
-        const std::vector<int32_t> rows = Rows(slot);
-        if (jobs == 1) serial = rows;
-        EXPECT_EQ(rows, serial) << jobs;
-        EXPECT_EQ(out.found, static_cast<int>(rows.size()));
+        const SectorRunOutcome out = RunSectorSearch(ws, Spec(jobs), Shares(500, 2500), stop);
+        if (jobs == 1) serial = out.matches;
+        EXPECT_EQ(out.matches, serial) << jobs;
         EXPECT_FALSE(out.limitReached);
+        EXPECT_FALSE(out.stopped);
     }
     // Stocks 4..24 are in bounds (index = stock + 1); those without a text are not tested.
     std::vector<int32_t> expected;
     for (int i = 4; i <= 24; ++i)
         if (i % 3 != 2 && i % 5 != 4) expected.push_back(i + 1);
     EXPECT_EQ(serial, expected);
-    EXPECT_EQ(ws.resultLists.lists[19].rows.front(),
-              ws.securities.entries[static_cast<size_t>(expected.front())]);
+
+    // Recorded in the sector's slot: its rows replaced, stamped with the end date.
+    const int slot = SectorSlot(ws, 0);
+    EXPECT_EQ(slot, 19);
+    ResultList& list = ws.resultLists.lists[19];
+    list.securityIndex.fill(3);
+    list.rows.assign(kListRowCount, "old");
+    list.fromText = "01-01-2020";
+    RecordSectorResult(ws, slot, serial);
+    ASSERT_EQ(list.rows.size(), expected.size());
+    EXPECT_EQ(list.rows.front(), ws.securities.entries[static_cast<size_t>(expected.front())]);
+    EXPECT_EQ(list.securityIndex[expected.size() - 1], expected.back());
+    EXPECT_EQ(list.securityIndex[expected.size()], -1);
+    EXPECT_EQ(list.dateText, "12-31-2024");
+    EXPECT_TRUE(list.fromText.empty());
+    EXPECT_EQ(list.dirty, 1);
 }
 
 TEST_F(SectorRunTest, HundredthMatchEndsTheSearch) {
@@ -75,38 +85,37 @@ TEST_F(SectorRunTest, HundredthMatchEndsTheSearch) {
     for (const int jobs : {1, 4}) {
         int lastDone = 0;
         SectorRunHooks hooks;
-        hooks.progress = [&](int done, int, int32_t, int) { lastDone = done; };
-        const SectorRunOutcome out = RunSectorSearch(ws, Shares(0, 2000000), 20, jobs, stop, hooks);
+        hooks.progress = [&](const RunProgress& progress, const std::vector<int32_t>&) {
+            lastDone = progress.done;
+        };
+        const SectorRunOutcome out =
+            RunSectorSearch(ws, Spec(jobs), Shares(0, 2000000), stop, hooks);
         EXPECT_TRUE(out.limitReached);
         EXPECT_FALSE(out.stopped);
-        const std::vector<int32_t> rows = Rows(20);
-        ASSERT_EQ(rows.size(), 100U);
+        ASSERT_EQ(out.matches.size(), 100U);
         // The 100th match is the last security merged: the run ends exactly there.
-        EXPECT_EQ(lastDone, rows.back() + 1) << jobs;
+        EXPECT_EQ(lastDone, out.matches.back() + 1) << jobs;
     }
-    RecordSectorResult(ws, 20);
-    const ResultList& list = ws.resultLists.lists[20];
-    EXPECT_EQ(list.dateText, "12-31-2024");
-    EXPECT_EQ(list.dirty, 1);
-    EXPECT_TRUE(list.fromText.empty());
 }
 
 TEST_F(SectorRunTest, StopKeepsWhatWasFoundAndSelectionCounts) {
     WriteMarket(30);
     // Only the chosen securities are visited.
-    ws.selection.flags.assign(ws.selection.flags.size(), '0');
-    ws.selection.flags[2] = ws.selection.flags[4] = '1';
-    RunSectorSearch(ws, Shares(0, 2000000), 19, 2, stop);
-    EXPECT_EQ(Rows(19), (std::vector<int32_t>{2, 4}));
+    RunSpec spec = Spec(2);
+    spec.securities = {2, 4};
+    EXPECT_EQ(RunSectorSearch(ws, spec, Shares(0, 2000000), stop).matches,
+              (std::vector<int32_t>{2, 4}));
 
-    ws.selection.flags.assign(ws.selection.flags.size(), '1');
     SectorRunHooks hooks;
-    hooks.progress = [&](int, int, int32_t, int found) {
-        if (found >= 3) stop = true;
+    size_t seen = 0;
+    hooks.progress = [&](const RunProgress&, const std::vector<int32_t>& matches) {
+        EXPECT_GE(matches.size(), seen);
+        seen = matches.size();
+        if (matches.size() >= 3) stop = true;
     };
-    const SectorRunOutcome out = RunSectorSearch(ws, Shares(0, 2000000), 19, 2, stop, hooks);
+    const SectorRunOutcome out = RunSectorSearch(ws, Spec(2), Shares(0, 2000000), stop, hooks);
     EXPECT_TRUE(out.stopped);
-    EXPECT_EQ(Rows(19).size(), 3U);
+    EXPECT_EQ(out.matches.size(), 3U);
 }
 
 TEST_F(SectorRunTest, JunkFilesNeverMatchNorCrash) {
@@ -118,8 +127,7 @@ TEST_F(SectorRunTest, JunkFilesNeverMatchNorCrash) {
     WriteF10Bytes(1, std::string(70000, '9'));
     WriteF10(2, "无标签的文本 12345 67890\n");
     WriteF10(3, "x总股本：" + std::string(250, '9') + "万股\n");
-    RunSectorSearch(ws, Shares(0, 2000000), 19, 2, stop);
-    EXPECT_TRUE(Rows(19).empty());
+    EXPECT_TRUE(RunSectorSearch(ws, Spec(2), Shares(0, 2000000), stop).matches.empty());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/app_paths.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 #include "support/temp_dir.h"
 #include "wave_market.h"
@@ -180,6 +183,24 @@ class ClassificationRunTest : public ::testing::Test {
         for (ResultList& list : ws.resultLists.lists) list.editedParams = list.params;
     }
 
+    // A run over every security with the slots' edited parameters, committed into the lists.
+    bool Run(ClassificationRequest request, int jobs = 2, int32_t mainStart = 0,
+             int32_t mainEnd = 99999999) {
+        for (int k = kFirstClassification; k <= kLastClassification; ++k)
+            request.params[static_cast<size_t>(k)] =
+                ws.resultLists.lists[static_cast<size_t>(k)].editedParams;
+        RunSpec spec = MainWindowRunSpec(ws);
+        spec.startDate = mainStart;
+        spec.endDate = mainEnd;
+        spec.securities = AllPositions(ws);
+        spec.jobs = jobs;
+        const std::atomic<bool> stop{false};
+        const auto outcome = std::make_unique<ClassificationOutcome>(
+            RunClassificationSearch(ws, spec, request, stop));
+        CommitClassification(ws, request, *outcome, "01-01-2019", "06-01-2019");
+        return !outcome->stopped;
+    }
+
     std::string Lists() const {
         std::string out;
         for (int k = kFirstClassification; k <= kLastClassification; ++k) {
@@ -204,11 +225,9 @@ TEST_F(ClassificationRunTest, SameListsForAnyNumberOfWorkers) {
     request.spanStart = 20190301;
     request.spanEnd = 20190601;
     ws.resultLists.lists[14].editedParams = {3, 5, 2, 4, 0};
-    const std::atomic<bool> stop{false};
     std::string serial;
     for (const int jobs : {1, 2, 5}) {
-        request.jobs = jobs;
-        EXPECT_TRUE(RunClassificationSearch(ws, request, stop));
+        EXPECT_TRUE(Run(request, jobs));
         if (jobs == 1) {
             serial = Lists();
             continue;
@@ -239,12 +258,11 @@ TEST_F(ClassificationRunTest, ExpectedCrossListsOnlyWhereItsSlotIsTicked) {
     request.ticked[14] = true;
     ws.resultLists.lists[14].editedParams = {3, -1, 2, 4, 0};
     ws.resultLists.lists[13].securityIndex[0] = 5;  // an earlier search's row
-    const std::atomic<bool> stop{false};
-    RunClassificationSearch(ws, request, stop);
+    Run(request);
     EXPECT_EQ(ws.resultLists.lists[13].securityIndex[0], 5) << "slot 13 untouched";
     EXPECT_EQ(ws.resultLists.lists[14].securityIndex[0], -1);
     request.ticked[13] = true;
-    RunClassificationSearch(ws, request, stop);
+    Run(request);
     EXPECT_GE(ws.resultLists.lists[13].securityIndex[0], 1);
     EXPECT_NE(ws.resultLists.lists[13].securityIndex[0], 5);
 }
@@ -259,18 +277,61 @@ TEST_F(ClassificationRunTest, SpanMeasuresAloneLoadOnlyTheirSpan) {
     // A main span that cannot load (it ends before it starts): with only 8 ticked it is never
     // loaded, so 8 lists; with 6 ticked as well the failed main load skips 8 too.
     ClassificationRequest request;
-    request.mainStart = 20200101;
-    request.mainEnd = 20190101;
     request.spanStart = 20190301;
     request.spanEnd = 20190601;
     request.ticked[8] = true;
-    const std::atomic<bool> stop{false};
-    RunClassificationSearch(ws, request, stop);
+    Run(request, 2, 20200101, 20190101);
     EXPECT_GE(ws.resultLists.lists[8].securityIndex[0], 1);
     request.ticked[6] = true;
-    RunClassificationSearch(ws, request, stop);
+    Run(request, 2, 20200101, 20190101);
     EXPECT_EQ(ws.resultLists.lists[8].securityIndex[0], -1);
     EXPECT_EQ(ws.resultLists.lists[6].securityIndex[0], -1);
+}
+
+}  // namespace
+}  // namespace wex::test
+
+namespace wex::test {
+namespace {
+
+TEST_F(ClassificationRunTest, IndexLoadsAndStops) {
+    ClassificationRequest request;
+    request.ticked[6] = request.ticked[15] = true;
+    for (int k = kFirstClassification; k <= kLastClassification; ++k)
+        request.params[static_cast<size_t>(k)] =
+            ws.resultLists.lists[static_cast<size_t>(k)].editedParams;
+    RunSpec spec = MainWindowRunSpec(ws);
+    spec.securities = AllPositions(ws);
+    spec.jobs = 2;
+    std::atomic<bool> stop{false};
+    auto out =
+        std::make_unique<ClassificationOutcome>(RunClassificationSearch(ws, spec, request, stop));
+    EXPECT_TRUE(out->indexErrors.empty());
+    EXPECT_GE(out->ranked[15].securityIndex[0], 1);
+
+    // A stop keeps the rows of the securities merged before it.
+    int last = 0;
+    const RunProgressHook progress = [&](const RunProgress& p) {
+        EXPECT_EQ(p.total, kStocks + 1);
+        last = p.done;
+        if (p.done >= 10) stop = true;
+    };
+    out = std::make_unique<ClassificationOutcome>(
+        RunClassificationSearch(ws, spec, request, stop, progress));
+    EXPECT_TRUE(out->stopped);
+    EXPECT_EQ(last, 10);
+    EXPECT_EQ(std::count_if(out->ranked[6].securityIndex.begin(),
+                            out->ranked[6].securityIndex.end(), [](int32_t i) { return i >= 0; }),
+              9);  // stocks 1..9: the index is none
+    stop = false;
+
+    // An index that cannot be loaded says why; nothing compares with it.
+    std::filesystem::remove(dir.path() + "day/000001.day");
+    ws.texts.messageTexts[36] = "no data";
+    out = std::make_unique<ClassificationOutcome>(RunClassificationSearch(ws, spec, request, stop));
+    EXPECT_EQ(out->indexErrors, std::vector<std::string>{"NO DATA"});
+    EXPECT_EQ(out->ranked[15].securityIndex[0], -1);
+    EXPECT_GE(out->ranked[6].securityIndex[0], 1);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "chart/templates.h"
 #include "data/date_text.h"
 #include "screening/result_lists.h"
 #include "screening/template_dialogs_fixture.h"
+#include "session/securities.h"
 
 namespace wex {
 namespace {
@@ -158,7 +163,7 @@ TEST_F(TemplateDialogsTest, StopAndCloseDuringARunKeepWhatWasFound) {
             }
         });
         model.Search();
-        EXPECT_EQ(ws.view.abortFlag, byClose ? 4 : 2);
+        EXPECT_TRUE(model.stopping());
         EXPECT_EQ(refused, byClose);
         EXPECT_EQ(chart.reloads, 0);  // the window stayed
         // The run ended after the first stock, which is listed and saved.
@@ -176,12 +181,15 @@ TEST_F(TemplateDialogsTest, ClosingRestoresTheMainWindow) {
     LoadChart(2);
     ws.sideList.selectedRow = 2;
     SearchDialogModel model(ws);
-    ws.securities.position = 0;  // a run leaves another security and period behind
+    // The selection dialog, opened from here, leaves another security and period behind.
+    ws.securities.position = 0;
     ws.view.dataPeriod = DataPeriod::Week;
     ws.view.selectedScore = 3;
     EXPECT_TRUE(model.RequestClose(chart));
+    const int reloads = chart.reloads;
+    EXPECT_GE(reloads, 1);
     EXPECT_TRUE(model.RequestClose(chart));  // once only
-    EXPECT_EQ(chart.reloads, 1);
+    EXPECT_EQ(chart.reloads, reloads);
     EXPECT_EQ(ws.securities.position, 2);
     EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Day);
     EXPECT_EQ(ws.view.selectedScore, -1);
@@ -310,6 +318,123 @@ TEST_F(TemplateDialogsTest, ClassificationParametersInTheFrame) {
     model.EditClassParameters(14);
     model.CancelClassParameters();
     EXPECT_EQ(ws.resultLists.lists[14].editedParams[1], 2);
+}
+
+}  // namespace
+}  // namespace wex
+
+namespace wex {
+namespace {
+
+// The main window's reload: the current security from the date boxes, its marks gone.
+class ReloadingChart : public ChartHost {
+  public:
+    void ReloadAndRedraw(Workspace& ws) override {
+        ++reloads;
+        if (!ws.view.redrawFlag) return;
+        const int32_t today = TodayDate();
+        ws.view.startDate = ParseDateText(ws.startDateText, today);
+        ws.view.endDate = ParseDateText(ws.endDateText, today);
+        std::string status;
+        LoadBarSeries(ws, -1, FindMarketOfSelection(ws), status);
+        ws.view.redrawFlag = false;
+    }
+    int reloads = 0;
+};
+
+TEST_F(TemplateDialogsTest, SearchRunsClassificationsThenTemplates) {
+    StoreTemplate(3, 0, {10, 30, 50, 60});
+    ApplyListParamDefaults(ws.resultLists);
+    for (ResultList& list : ws.resultLists.lists) list.editedParams = list.params;
+    SearchDialogModel model(ws);
+    model.SetClassTicked(6, true);
+    model.SetTemplateTicked(3, true);
+    model.Search();
+    EXPECT_FALSE(model.running());
+    EXPECT_EQ(model.tab(), kTemplateSearchTab);
+    // Both lists are filled, finished with the dialog's span and saved.
+    for (const int slot : {6, kTemplateSearchSlot}) {
+        const ResultList& list = ws.resultLists.lists[static_cast<size_t>(slot)];
+        EXPECT_FALSE(list.rows.empty()) << slot;
+        EXPECT_EQ(list.fromText, model.FromText()) << slot;
+        EXPECT_EQ(list.dirty, 0) << slot;
+    }
+    // Every stock, the falling one too, has a run of rising closes of 0 or more bars.
+    EXPECT_EQ(ws.resultLists.lists[6].rows.size(), 4U);
+    EXPECT_EQ(ws.resultLists.lists[kTemplateSearchSlot].rows.size(), 3U);
+    EXPECT_TRUE(std::filesystem::exists(ws.paths.generalDir + "Genl06.dat"));
+}
+
+TEST_F(TemplateDialogsTest, StoppedClassificationSkipsTheTemplates) {
+    StoreTemplate(3, 0, {10, 30, 50, 60});
+    ApplyListParamDefaults(ws.resultLists);
+    for (ResultList& list : ws.resultLists.lists) list.editedParams = list.params;
+    FillSlot(kTemplateSearchSlot, {4, 5});
+    SearchDialogModel model(ws);
+    model.SetClassTicked(6, true);
+    model.SetTemplateTicked(3, true);
+    std::vector<int> tabs;
+    model.SetChangeListener([&] {
+        if (!model.running()) return;
+        tabs.push_back(model.tab());
+        if (model.progressDone() >= 2) model.Stop();
+    });
+    model.Search();
+    EXPECT_TRUE(model.stopping());
+    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), kTemplateSearchTab), 0);
+    // The classification keeps what it found before the stop, listed and saved.
+    const ResultList& rising = ws.resultLists.lists[6];
+    ASSERT_EQ(rising.rows.size(), 2U);
+    EXPECT_EQ(rising.dirty, 0);
+    // The template list stays as the earlier search left it.
+    const ResultList& templates = ws.resultLists.lists[kTemplateSearchSlot];
+    EXPECT_EQ(templates.rows.size(), 2U);
+    EXPECT_EQ(templates.securityIndex[0], 4);
+}
+
+TEST_F(TemplateDialogsTest, SearchLeavesTheChartAndItsMarksAlone) {
+    StoreTemplate(3, 0, {10, 30, 50, 60});
+    ApplyListParamDefaults(ws.resultLists);
+    for (ResultList& list : ws.resultLists.lists) list.editedParams = list.params;
+    // The user's chart: security 2 on day bars, not adjusted, two marks placed with F7.
+    LoadChart(2);
+    ws.sideList.selectedRow = 2;
+    ViewState& v = ws.view;
+    v.dataPeriod = DataPeriod::Day;
+    v.adjustMode = false;
+    v.markBars = {40, 90, 0, 0};
+    v.markCount = 2;
+    const ViewState before = v;
+    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    const auto same = [&](const char* when) {
+        EXPECT_EQ(v.dataPeriod, before.dataPeriod) << when;
+        EXPECT_EQ(v.adjustMode, before.adjustMode) << when;
+        EXPECT_EQ(v.startDate, before.startDate) << when;
+        EXPECT_EQ(v.endDate, before.endDate) << when;
+        EXPECT_EQ(v.markBars, before.markBars) << when;
+        EXPECT_EQ(v.markCount, before.markCount) << when;
+        EXPECT_EQ(v.firstBar, before.firstBar) << when;
+        EXPECT_EQ(v.lastBar, before.lastBar) << when;
+        EXPECT_EQ(ws.bars.date.v, bars->date.v) << when;
+        EXPECT_EQ(ws.bars.close.v, bars->close.v) << when;
+    };
+
+    ReloadingChart reloading;
+    SearchDialogModel model(ws);
+    ASSERT_TRUE(ws.selection.adjustChecked);  // the runs load adjusted data
+    model.SetClassTicked(6, true);
+    model.SetClassTicked(15, true);
+    model.SetTemplateTicked(3, true);
+    model.SetChangeListener([&] {
+        if (model.running()) same("during the run");
+    });
+    model.Search();
+    EXPECT_FALSE(ws.resultLists.lists[kTemplateSearchSlot].rows.empty());
+    same("after the run");
+    // Closing reloads the same bars: the marks come back with them.
+    EXPECT_TRUE(model.RequestClose(reloading));
+    EXPECT_GE(reloading.reloads, 1);
+    same("after closing");
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app_paths.h"
-#include "session/workspace.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "screening/result_lists.h"
+#include "session/run_spec.h"
+#include "session/workspace.h"
 #include "support/temp_dir.h"
 #include "wave_market.h"
 
@@ -106,8 +109,14 @@ class TemplateSearchTest : public ::testing::Test {
         EXPECT_TRUE(WriteTemplateFiles(ws.paths.templetDir, 5, info, *bars, 1, 60));
     }
 
-    std::string Rows() const {
-        const ResultList& list = ws.resultLists.lists[kTemplateSearchSlot];
+    RunSpec Spec(int jobs) const {
+        RunSpec spec = MainWindowRunSpec(ws);
+        spec.securities = SelectedPositions(ws.selection, ws.securities.Count());
+        spec.jobs = jobs;
+        return spec;
+    }
+
+    static std::string Rows(const ResultList& list) {
         std::string out;
         for (size_t r = 0; r < kListRowCount && list.securityIndex[r] >= 0; ++r) {
             out += std::to_string(list.securityIndex[r]) + ":" + std::to_string(list.key1[r]) +
@@ -128,18 +137,20 @@ TEST_F(TemplateSearchTest, SameListForAnyNumberOfWorkers) {
     request.withVolume = true;
     const std::atomic<bool> stop{false};
     std::string serial;
+    std::unique_ptr<TemplateSearchOutcome> first;
     for (const int jobs : {1, 2, 7}) {
-        request.jobs = jobs;
-        const TemplateSearchOutcome out = SearchTemplates(ws, request, stop);
-        EXPECT_EQ(out.templatesSearched, 2);
-        EXPECT_FALSE(out.stopped);
+        auto out =
+            std::make_unique<TemplateSearchOutcome>(SearchTemplates(ws, Spec(jobs), request, stop));
+        EXPECT_EQ(out->templatesSearched, 2);
+        EXPECT_FALSE(out->stopped);
         if (jobs == 1) {
-            serial = Rows();
+            serial = Rows(out->ranked);
+            first = std::move(out);
             continue;
         }
-        EXPECT_EQ(Rows(), serial) << jobs << " workers";
+        EXPECT_EQ(Rows(out->ranked), serial) << jobs << " workers";
     }
-    const ResultList& list = ws.resultLists.lists[kTemplateSearchSlot];
+    const ResultList& list = first->ranked;
     // Both templates found rows; the index and the short series never appear; ranked descending.
     bool sawThree = false;
     bool sawFive = false;
@@ -156,31 +167,70 @@ TEST_F(TemplateSearchTest, SameListForAnyNumberOfWorkers) {
     }
     EXPECT_TRUE(sawThree && sawFive);
 
-    FinishSearchSlot(ws, kTemplateSearchSlot, "01-01-2019", "12-31-2019");
-    EXPECT_EQ(list.rows.size(),
+    // Committed: the rows replace the slot's, listed with their texts.
+    ResultList& slot = ws.resultLists.lists[kTemplateSearchSlot];
+    slot.securityIndex.fill(1);
+    slot.rows.assign(kListRowCount, "old");
+    ws.endDateText = "12-31-2024";
+    CommitRankedRows(ws, kTemplateSearchSlot, list, "01-01-2019", "12-31-2019");
+    EXPECT_EQ(Rows(slot), serial);
+    EXPECT_EQ(slot.rows.size(),
               static_cast<size_t>(std::count(serial.begin(), serial.end(), '\n')));
-    EXPECT_EQ(list.rows[0], ws.securities.entries[static_cast<size_t>(list.securityIndex[0])]);
-    EXPECT_EQ(list.dirty, 1);
+    EXPECT_EQ(slot.rows[0], ws.securities.entries[static_cast<size_t>(slot.securityIndex[0])]);
+    EXPECT_EQ(slot.fromText, "01-01-2019");
+    EXPECT_EQ(slot.dateText, "12-31-2024");
+    EXPECT_EQ(slot.dirty, 1);
 }
 
 TEST_F(TemplateSearchTest, StopKeepsWhatWasMerged) {
     TemplateSearchRequest request;
-    request.templates = {3};
-    request.jobs = 2;
+    request.templates = {3, 5};
     std::atomic<bool> stop{false};
     TemplateSearchHooks hooks;
     int lastDone = 0;
-    hooks.progress = [&](int done, int total, int32_t) {
-        EXPECT_EQ(total, kStocks + 1);
-        EXPECT_GE(done, lastDone);
-        lastDone = done;
-        if (done >= 20) stop = true;
+    std::vector<int> searched;
+    hooks.progress = [&](const RunProgress& progress, int n) {
+        EXPECT_EQ(progress.total, 2 * (kStocks + 1));
+        EXPECT_GE(progress.done, lastDone);
+        lastDone = progress.done;
+        if (searched.empty() || searched.back() != n) searched.push_back(n);
+        if (progress.done >= kStocks + 1 + 20) stop = true;
     };
-    const TemplateSearchOutcome out = SearchTemplates(ws, request, stop, hooks);
-    EXPECT_TRUE(out.stopped);
-    const ResultList& list = ws.resultLists.lists[kTemplateSearchSlot];
-    for (size_t r = 0; r < kListRowCount && list.securityIndex[r] >= 0; ++r)
-        EXPECT_LT(list.securityIndex[r], 20);
+    const auto out =
+        std::make_unique<TemplateSearchOutcome>(SearchTemplates(ws, Spec(2), request, stop, hooks));
+    EXPECT_TRUE(out->stopped);
+    // The second template's turn counts on from the first's; it stopped within it.
+    EXPECT_EQ(searched, (std::vector<int>{3, 5}));
+    bool sawFive = false;
+    for (size_t r = 0; r < kListRowCount && out->ranked.securityIndex[r] >= 0; ++r) {
+        if (out->ranked.key3[r] != 5.0F) continue;
+        sawFive = true;
+        EXPECT_LT(out->ranked.securityIndex[r], 20);
+    }
+    EXPECT_TRUE(sawFive);
+}
+
+TEST_F(TemplateSearchTest, ChosenSecuritiesEachTemplateWithItsOwnPeriod) {
+    TemplateSearchRequest request;
+    request.templates = {3};
+    const std::atomic<bool> stop{false};
+    RunSpec spec = Spec(2);
+    spec.securities = {0, 5, 9, 12};  // the index is no stock
+    const auto few =
+        std::make_unique<TemplateSearchOutcome>(SearchTemplates(ws, spec, request, stop));
+    ASSERT_GE(few->ranked.securityIndex[0], 0);
+    for (size_t r = 0; r < kListRowCount && few->ranked.securityIndex[r] >= 0; ++r) {
+        const int32_t index = few->ranked.securityIndex[r];
+        EXPECT_TRUE(index == 5 || index == 9 || index == 12) << index;
+    }
+    // Template 3 was saved from day bars: the spec's period does not count.
+    const auto day =
+        std::make_unique<TemplateSearchOutcome>(SearchTemplates(ws, Spec(1), request, stop));
+    spec = Spec(1);
+    spec.period = DataPeriod::Week;
+    const auto week =
+        std::make_unique<TemplateSearchOutcome>(SearchTemplates(ws, spec, request, stop));
+    EXPECT_EQ(Rows(week->ranked), Rows(day->ranked));
 }
 
 }  // namespace
