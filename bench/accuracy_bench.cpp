@@ -30,7 +30,8 @@ class AccuracySetUp {
         ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
         const std::atomic<bool> stop{false};
         wex::ClearForecastDatabase(ws.paths.dat0Dir);
-        wex::BuildForecastDatabase(ws, wex::DatabaseBuildRequest{}, stop);
+        wex::BuildForecastDatabase(ws, wex::MainWindowRunSpec(ws), wex::DatabaseBuildRequest{},
+                                   stop);
     }
     ~AccuracySetUp() {
         std::error_code ec;

@@ -10,6 +10,7 @@
 #include "bench/load_floor.h"
 #include "bench/market_workspace.h"
 #include "forecast/forecast_database.h"
+#include "session/run_spec.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ wex::Workspace& SetUp() {
 void BM_ForecastDatabaseBuild(benchmark::State& state) {
     wex::Workspace& ws = SetUp();
     wex::DatabaseBuildRequest request;
-    request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
+    wex::RunSpec spec = wex::MainWindowRunSpec(ws);
+    spec.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     const std::atomic<bool> stop{false};
     double buildSeconds = 0;
     double floorSeconds = 0;
@@ -38,7 +40,7 @@ void BM_ForecastDatabaseBuild(benchmark::State& state) {
         floorSeconds += wex::bench::LoadFloorSeconds(ws);
         wex::ClearForecastDatabase(ws.paths.dat0Dir);
         const auto t0 = std::chrono::steady_clock::now();
-        outcome = wex::BuildForecastDatabase(ws, request, stop);
+        outcome = wex::BuildForecastDatabase(ws, spec, request, stop);
         const double build =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         buildSeconds += build;
@@ -46,7 +48,7 @@ void BM_ForecastDatabaseBuild(benchmark::State& state) {
     }
     if (outcome.codedBars == 0 || outcome.writeFailed) state.SkipWithError("nothing was built");
     const auto n = static_cast<double>(state.iterations());
-    state.counters["jobs"] = request.jobs;
+    state.counters["jobs"] = spec.jobs;
     state.counters["build_ms"] = buildSeconds / n * 1e3;
     state.counters["floor_ms"] = floorSeconds / n * 1e3;
     state.counters["ratio"] = buildSeconds / floorSeconds;

@@ -9,6 +9,7 @@
 #include "bench/load_floor.h"
 #include "bench/market_workspace.h"
 #include "forecast/self_similarity.h"
+#include "session/run_spec.h"
 
 namespace {
 
@@ -28,7 +29,10 @@ wex::Workspace& SetUp() {
 void BM_SelfSimilarity(benchmark::State& state) {
     wex::Workspace& ws = SetUp();
     wex::SelfSimilarRequest request;
-    request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
+    wex::RunSpec spec = wex::MainWindowRunSpec(ws);
+    wex::ApplyPeriodChoice(ws.selection, spec);
+    spec.securities = wex::SelectedPositions(ws.selection, ws.securities.Count());
+    spec.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     const std::atomic<bool> stop{false};
     double runSeconds = 0;
     double floorSeconds = 0;
@@ -36,7 +40,7 @@ void BM_SelfSimilarity(benchmark::State& state) {
     for (auto _ : state) {
         floorSeconds += wex::bench::LoadFloorSeconds(ws);
         const auto t0 = std::chrono::steady_clock::now();
-        outcome = wex::RunSelfSimilarity(ws, request, stop);
+        outcome = wex::RunSelfSimilarity(ws, spec, request, stop);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         runSeconds += seconds;
@@ -44,7 +48,7 @@ void BM_SelfSimilarity(benchmark::State& state) {
     }
     if (!outcome.written || outcome.results < 1) state.SkipWithError("no forecast written");
     const auto n = static_cast<double>(state.iterations());
-    state.counters["jobs"] = request.jobs;
+    state.counters["jobs"] = spec.jobs;
     state.counters["securities"] = outcome.lines;
     state.counters["forecasts"] = outcome.results;
     state.counters["run_ms"] = runSeconds / n * 1e3;

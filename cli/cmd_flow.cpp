@@ -5,11 +5,13 @@
 #include "analysis/flow_chart.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
+#include "session/run_spec.h"
 
 namespace wex::cli {
 
 int CmdFlow(Workspace& ws, const Args& args) {
     FlowBuildRequest request;
+    RunSpec spec = MainWindowRunSpec(ws);
     std::string text;
     const auto range = [&](const char* name, int min, int max, int32_t& value) {
         if (!OptionValue(args, name, text)) return true;
@@ -21,22 +23,22 @@ int CmdFlow(Workspace& ws, const Args& args) {
         std::cerr << name << ": expected " << min << ".." << max << '\n';
         return false;
     };
-    int jobs = request.jobs;
+    int jobs = spec.jobs;
     if (!range("--ma", kFlowPeriodMin, kFlowPeriodMax, request.period) ||
         !range("--length", kFlowStretchMin, kFlowStretchMax, request.stretch) ||
-        !range("--jobs", 1, 256, jobs) || !DateOption(args, "--from", request.startDate) ||
-        !DateOption(args, "--to", request.endDate))
+        !range("--jobs", 1, 256, jobs) || !DateOption(args, "--from", spec.startDate) ||
+        !DateOption(args, "--to", spec.endDate))
         return 2;
-    request.jobs = jobs;
+    spec.jobs = jobs;
     // Day data with the approximate ex-rights adjustment, as the menu item prepares gform1.
-    ws.selection.periodOption = 0;
-    ws.selection.adjustChecked = true;
-    ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
+    spec.period = DataPeriod::Day;
+    spec.adjust = true;
+    spec.securities = AllPositions(ws);
     FlowGrid grid;
     FlowBuildOutcome outcome;
     {
         const InterruptScope interrupt;
-        outcome = RebuildFlowChart(ws, request, grid, interrupt.flag());
+        outcome = RebuildFlowChart(ws, spec, request, grid, interrupt.flag());
     }
     if (outcome.stopped) std::cerr << "stopped; what was counted so far is written\n";
     if (!outcome.written) {

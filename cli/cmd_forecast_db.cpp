@@ -9,6 +9,7 @@
 #include "core/numeric.h"
 #include "forecast/forecast_database.h"
 #include "forecast/quick_forecast.h"
+#include "session/run_spec.h"
 
 namespace wex::cli {
 
@@ -30,14 +31,14 @@ int CmdForecastDb(Workspace& ws, const Args& args) {
     DatabaseBuildRequest request;
     request.mode =
         HasFlag(args, "--resume") ? DatabaseBuildMode::Resume : DatabaseBuildMode::Rebuild;
+    RunSpec spec = MainWindowRunSpec(ws);
     std::string text;
     if (OptionValue(args, "--jobs", text) &&
-        (!ParseInteger(text, request.jobs) || request.jobs < 1 || request.jobs > 256)) {
+        (!ParseInteger(text, spec.jobs) || spec.jobs < 1 || spec.jobs > 256)) {
         std::cerr << "--jobs: expected 1..256\n";
         return 2;
     }
-    if (!DateOption(args, "--from", request.startDate) ||
-        !DateOption(args, "--to", request.endDate))
+    if (!DateOption(args, "--from", spec.startDate) || !DateOption(args, "--to", spec.endDate))
         return 2;
     if (request.mode == DatabaseBuildMode::Resume &&
         ReadBuildMarker(ws.paths.programDir).next == 0) {
@@ -48,7 +49,7 @@ int CmdForecastDb(Workspace& ws, const Args& args) {
     {
         const InterruptScope interrupt;
         if (request.mode == DatabaseBuildMode::Rebuild) ClearForecastDatabase(ws.paths.dat0Dir);
-        outcome = BuildForecastDatabase(ws, request, interrupt.flag());
+        outcome = BuildForecastDatabase(ws, spec, request, interrupt.flag());
     }
     std::cout << "securities " << outcome.securities << "\ncoded bars " << outcome.codedBars
               << "\nfiles " << outcome.filesWritten << "\nrecords " << outcome.records

@@ -7,6 +7,7 @@
 #include "data/date_text.h"
 #include "forecast/self_similarity.h"
 #include "screening/selection_dialog_model.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
 
@@ -17,6 +18,7 @@ namespace wex::cli {
 int ForecastSelfSimilar(Workspace& ws, const Args& args) {
     SelfSimilarRequest request;
     SelfSimilarParams& p = request.params;
+    RunSpec spec = MainWindowRunSpec(ws);
     std::string text;
     const auto range = [&](const char* name, int min, int max, int32_t& value) {
         if (!OptionValue(args, name, text)) return true;
@@ -34,17 +36,17 @@ int ForecastSelfSimilar(Workspace& ws, const Args& args) {
         return 2;
     }
     p.volume = OptionValue(args, "--volume-min", text);
-    int jobs = request.jobs;
+    int jobs = spec.jobs;
     DataPeriod period = DataPeriod::Day;
     if (!range("--volume-min", 0, kSelfSimPercentMax, p.volumeMin) ||
         !range("--length", 0, kSelfSimLengthMax, p.length) ||
         !range("--horizon", 1, kSelfSimLengthMax, p.horizon) ||
         !range("--min-count", 1, kSelfSimLengthMax, p.minCount) || !range("--jobs", 1, 256, jobs) ||
-        !PeriodOption(args, period) || !DateOption(args, "--from", request.startDate) ||
-        !DateOption(args, "--to", request.endDate))
+        !PeriodOption(args, period) || !DateOption(args, "--from", spec.startDate) ||
+        !DateOption(args, "--to", spec.endDate))
         return 2;
-    request.jobs = jobs;
-    if (OptionValue(args, "--to", text)) ws.endDateText = DateText(request.endDate);
+    spec.jobs = jobs;
+    if (OptionValue(args, "--to", text)) ws.endDateText = DateText(spec.endDate);
     if (!LoadTextSection(ws, kSelfSimilarSection)) {
         std::cerr << "the dialog texts (section " << kSelfSimilarSection << ") are missing\n";
         return 1;
@@ -53,11 +55,14 @@ int ForecastSelfSimilar(Workspace& ws, const Args& args) {
     ws.selection.periodOption = static_cast<int32_t>(period) - 1;
     ws.selection.adjustChecked = HasFlag(args, "--adjusted");
     UpdatePeriodControls(ws);
-    ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
+    ApplyPeriodChoice(ws.selection, spec);
+    spec.securities = AllPositions(ws);
+    request.endDateText = ws.endDateText;
+    request.periodTexts = ws.selection.periodStatusText;
     SelfSimilarOutcome outcome;
     {
         const InterruptScope interrupt;
-        outcome = RunSelfSimilarity(ws, request, interrupt.flag());
+        outcome = RunSelfSimilarity(ws, spec, request, interrupt.flag());
     }
     if (outcome.stopped) std::cerr << "stopped; the lines so far are written\n";
     if (!outcome.written) {

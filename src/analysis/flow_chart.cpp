@@ -8,10 +8,7 @@
 #include "data/bar_loader.h"
 #include "forecast/pattern_code.h"
 #include "indicators/primitives.h"
-#include "screening/selection_dialog_model.h"
-#include "session/securities.h"
-#include "session/workspace.h"
-#include "session/workspace_bars.h"
+#include "session/market_catalog.h"
 
 namespace wex {
 
@@ -59,8 +56,8 @@ FlowPoint FlowCellPoint(int x, int y, int w, int h) {
     return {w * y / kFlowLevels, h - h * x / kFlowLevels};
 }
 
-std::string FlowFilePath(const Workspace& ws) {
-    return ws.paths.programDir + "wexLS.dat";
+std::string FlowFilePath(const MarketCatalog& catalog) {
+    return catalog.paths.programDir + "wexLS.dat";
 }
 
 bool WriteFlowFile(const std::string& path, const FlowGrid& grid) {
@@ -87,74 +84,47 @@ std::optional<FlowGrid> ReadFlowFile(const std::string& path) {
 
 namespace {
 
-struct FlowItem {
-    int32_t securityIndex = -1;
-    bool stock = false;
-    LoadRequest request;
+struct FlowResult {
     std::vector<FlowCell> cells;
 };
 
-struct FlowWorker {
-    LoaderCache cache;
-    std::unique_ptr<BarSeries> bars = std::make_unique<BarSeries>();
+struct FlowWorkerScratch {
     std::unique_ptr<FlowScratch> scratch = std::make_unique<FlowScratch>();
 };
 
 }  // namespace
 
-FlowBuildOutcome RebuildFlowChart(Workspace& ws, const FlowBuildRequest& request, FlowGrid& grid,
+FlowBuildOutcome RebuildFlowChart(const MarketCatalog& catalog, const RunSpec& spec,
+                                  const FlowBuildRequest& request, FlowGrid& grid,
                                   const std::atomic<bool>& stop, const FlowBuildHooks& hooks) {
     FlowBuildOutcome outcome;
-    ws.view.abortFlag = 0;
-    ReadPeriodChoice(ws);
-    ws.view.startDate = request.startDate;
-    ws.view.endDate = request.endDate;
     grid = FlowGrid{};
     grid.period = request.period;
     grid.stretch = request.stretch;
     const int needed = request.stretch + request.period - 1;
 
-    std::vector<FlowItem> items;
-    for (int32_t i = 0; i < ws.securities.Count(); ++i) {
-        if (!IsSelectedForRun(ws.selection, i)) continue;
-        FlowItem item;
-        item.securityIndex = i;
-        const int market = FindMarketOfIndex(ws, i);
-        item.stock = IsStockEntry(ws, i, market) != 0;
-        if (item.stock)
-            item.request = MakeLoadRequest(ws, -1, market, ws.securities.entries[static_cast<size_t>(i)]);
-        items.push_back(std::move(item));
-    }
-    const int count = static_cast<int>(items.size());
-    const int jobs = std::clamp(request.jobs, 1, std::max(count, 1));
-    std::vector<FlowWorker> workers(static_cast<size_t>(jobs));
-    for (FlowWorker& w : workers) w.cache.listings.SetSnapshots(true);
-
-    OrderedRunHooks run;
-    run.visit = [&](int w, int k) {
-        FlowItem& item = items[static_cast<size_t>(k)];
+    const std::vector<RunItem> items = MakeRunItems(catalog, spec);
+    MarketRun<FlowResult, FlowWorkerScratch> run(items, spec.jobs);
+    using Worker = MarketRun<FlowResult, FlowWorkerScratch>::Worker;
+    const auto visit = [&](Worker& worker, const RunItem& item, FlowResult& out) {
         if (!item.stock) return;
-        FlowWorker& worker = workers[static_cast<size_t>(w)];
-        const LoadOutcome loaded = LoadSeries(item.request, worker.cache, *worker.bars);
+        const LoadOutcome loaded = worker.Load(item.request);
         if (!loaded.loaded || loaded.lastBar < needed) return;
         FlowCells(*worker.bars, loaded.firstBar, loaded.lastBar, request.period, request.stretch,
-                  *worker.scratch, item.cells);
+                  *worker.scratch.scratch, out.cells);
     };
-    int32_t lastMerged = -1;
-    run.merge = [&](int k) {
-        FlowItem& item = items[static_cast<size_t>(k)];
-        lastMerged = item.securityIndex;
-        for (const FlowCell& cell : item.cells) ++grid.At(cell.x, cell.y);
-        outcome.countedBars += static_cast<int64_t>(item.cells.size());
-        if (!item.cells.empty()) ++outcome.securities;
-        item.cells = {};
+    const auto merge = [&](const RunItem&, FlowResult& out) {
+        for (const FlowCell& cell : out.cells) ++grid.At(cell.x, cell.y);
+        outcome.countedBars += static_cast<int64_t>(out.cells.size());
+        if (!out.cells.empty()) ++outcome.securities;
         return true;
     };
-    run.idle = [&](int merged) {
-        if (hooks.progress) hooks.progress(merged, count, lastMerged, grid);
+    const auto progress = [&](const RunProgress& p) {
+        if (hooks.progress) hooks.progress(p, grid);
     };
-    outcome.stopped = RunInOrder(count, jobs, run, stop).stopped;
-    outcome.written = WriteFlowFile(FlowFilePath(ws), grid);
+    outcome.stopped = run.Run(visit, merge, progress, stop).stopped;
+    // The run's own output file: the dialog reads it only once the run is over.
+    outcome.written = WriteFlowFile(FlowFilePath(catalog), grid);
     return outcome;
 }
 

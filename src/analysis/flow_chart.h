@@ -11,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ordered_run.h"
 #include "core/settings.h"
 #include "session/indicator_state.h"
+#include "session/market_run.h"
+#include "session/run_spec.h"
 
 namespace wex {
 
-struct Workspace;
+struct MarketCatalog;
 
 inline constexpr int kFlowLevels = 400;
 inline constexpr int kFlowPeriodMin = 1, kFlowPeriodMax = 250, kFlowPeriodStart = 10;
@@ -63,7 +64,7 @@ struct FlowPoint {
 FlowPoint FlowCellPoint(int x, int y, int w, int h);
 
 // "wexLS.dat": n, D, the 160000 counts, then 640000 zero bytes. Written whole and atomically.
-std::string FlowFilePath(const Workspace& ws);
+std::string FlowFilePath(const MarketCatalog& catalog);
 bool WriteFlowFile(const std::string& path, const FlowGrid& grid);
 // std::nullopt when the file is missing or too short to hold the counts.
 std::optional<FlowGrid> ReadFlowFile(const std::string& path);
@@ -71,15 +72,12 @@ std::optional<FlowGrid> ReadFlowFile(const std::string& path);
 struct FlowBuildRequest {
     int32_t period = kFlowPeriodStart;
     int32_t stretch = kFlowStretchStart;
-    int32_t startDate = 0;
-    int32_t endDate = 99999999;
-    int jobs = DefaultJobs();
 };
 
 struct FlowBuildHooks {
     // After each security merged and while waiting: done of all chosen, the SecurityList index
-    // merged last (-1 before the first) and the grid so far.
-    std::function<void(int done, int total, int32_t securityIndex, const FlowGrid& grid)> progress;
+    // merged last (-1 before the first), and the grid so far.
+    std::function<void(const RunProgress& progress, const FlowGrid& grid)> progress;
 };
 
 struct FlowBuildOutcome {
@@ -89,11 +87,12 @@ struct FlowBuildOutcome {
     bool written = false;
 };
 
-// Counts every chosen stock with at least D + n - 1 bars (the selection's period, adjusted when
-// its ex-rights box is checked) into a new grid, in list order, and writes "wexLS.dat" once at
-// the end (also after a stop, with what was counted). A whole-market run: the same file for any
-// number of workers.
-FlowBuildOutcome RebuildFlowChart(Workspace& ws, const FlowBuildRequest& request, FlowGrid& grid,
+// Counts every stock the spec chooses with at least D + n - 1 bars (the spec's period,
+// adjustment and span; the dialog gives the selection's choice) into a new grid, in list order,
+// and writes "wexLS.dat" once at the end (also after a stop, with what was counted). A
+// whole-market run: the same file for any number of workers.
+FlowBuildOutcome RebuildFlowChart(const MarketCatalog& catalog, const RunSpec& spec,
+                                  const FlowBuildRequest& request, FlowGrid& grid,
                                   const std::atomic<bool>& stop, const FlowBuildHooks& hooks = {});
 
 }  // namespace wex

@@ -1,10 +1,12 @@
 #include "analysis/flow_chart_model.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/file_util.h"
 #include "core/numeric.h"
 #include "data/date_text.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -39,43 +41,58 @@ bool FlowChartModel::Rebuild() {
         !ws_.ui->AskOkCancel(Text(flow_text::kQuestion) + "\n" + Text(flow_text::kQuestionMore),
                              Text(flow_text::kNoteTitle), true))
         return false;
-    control_.Begin();
     marks_.clear();
-    control_.Changed();
-    // The main window stays usable meanwhile: what the run sets in its view goes back after it.
-    ViewState& v = ws_.view;
-    const DataPeriod period = v.dataPeriod;
-    const bool adjust = v.adjustMode;
-    const int32_t start = v.startDate;
-    const int32_t end = v.endDate;
-    FlowBuildRequest request;
-    request.period = period_;
-    request.stretch = stretch_;
-    const RunControl::Span span = control_.MainWindowSpan();
-    request.startDate = span.start;
-    request.endDate = span.end;
-    FlowBuildHooks hooks;
-    hooks.progress = [this](int done, int total, int32_t index, const FlowGrid& grid) {
-        if (index >= 0 && index < ws_.securities.Count())
-            control_.SetStatus(Text(flow_text::kRunning) +
-                               ws_.securities.entries[static_cast<size_t>(index)]);
-        grid_ = grid;
-        hasGrid_ = true;
-        control_.Step(done, total);
+    // The main window stays usable meanwhile: the run reads only its own copies, with the
+    // selection's period, and never the window's view.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        FlowBuildRequest request;
+        FlowGrid grid;
+        FlowBuildOutcome outcome;
     };
-    const FlowBuildOutcome outcome =
-        RebuildFlowChart(ws_, request, grid_, control_.stopFlag(), hooks);
-    hasGrid_ = true;
-    v.dataPeriod = period;
-    v.adjustMode = adjust;
-    v.startDate = start;
-    v.endDate = end;
-    control_.Finish();
-    control_.SetStatus(Text(flow_text::kIdle));
-    if (!outcome.written && ws_.ui != nullptr)
-        ws_.ui->ShowMessage(Text(flow_text::kNotWritten) + " " + FlowFilePath(ws_),
-                            Text(flow_text::kNoteTitle), MessageKind::Error);
-    control_.Changed();
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    ApplyPeriodChoice(ws_.selection, job->spec);
+    const RunControl::Span span = control_.MainWindowSpan();
+    job->spec.startDate = span.start;
+    job->spec.endDate = span.end;
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->request.period = period_;
+    job->request.stretch = stretch_;
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            const std::string running = Text(flow_text::kRunning);
+            int shownDone = -1;
+            FlowBuildHooks hooks;
+            hooks.progress = [&](const RunProgress& progress, const FlowGrid& grid) {
+                // The grid only changes with a merge: it is copied for the dialog once each.
+                if (progress.done == shownDone) return;
+                shownDone = progress.done;
+                const SecurityList& list = job->catalog.securities;
+                std::string text;
+                if (progress.position >= 0 && progress.position < list.Count())
+                    text = running + list.entries[static_cast<size_t>(progress.position)];
+                auto shown = std::make_shared<const FlowGrid>(grid);
+                control_.Report(progress, [this, text, shown] {
+                    if (!text.empty()) control_.SetStatus(text);
+                    grid_ = *shown;
+                    hasGrid_ = true;
+                });
+            };
+            job->outcome =
+                RebuildFlowChart(job->catalog, job->spec, job->request, job->grid, stop, hooks);
+        },
+        [this, job] {
+            grid_ = std::move(job->grid);
+            hasGrid_ = true;
+            control_.SetStatus(Text(flow_text::kIdle));
+            if (!job->outcome.written && ws_.ui != nullptr)
+                ws_.ui->ShowMessage(Text(flow_text::kNotWritten) + " " + FlowFilePath(job->catalog),
+                                    Text(flow_text::kNoteTitle), MessageKind::Error);
+        });
     return true;
 }
 

@@ -55,8 +55,9 @@ class FlowChartModel {
     void SetStretch(int d);
 
     // "&R:重新计算流水图": asks first (Cancel preselected); then counts the chosen securities into
-    // a new grid and writes "wexLS.dat". Pending events run after every security, so Stop and
-    // the close box act meanwhile. False when the user cancelled.
+    // a new grid and writes "wexLS.dat", on the run's thread with the selection's period and the
+    // main window's dates as they were; the main window's own view is never read or written by
+    // it. Stop and the close box act meanwhile. False when the user cancelled.
     bool Rebuild();
     void Stop();
     // "&D:读取流水图": the stored grid; its n and D become the spinners' when in range. A missing

@@ -1,6 +1,7 @@
 #include "analysis/selfsim_dialog_model.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "analysis/fundamentals.h"
 #include "core/numeric.h"
@@ -8,6 +9,7 @@
 #include "screening/chart_host.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -105,23 +107,37 @@ void SelfSimilarDialogModel::CommitText(SelfSimSpinner s, const std::string& tex
 
 void SelfSimilarDialogModel::Run() {
     if (control_.running()) return;
-    control_.Begin();
-    control_.Changed();
-    SelfSimilarRequest request;
-    request.params = params_;
-    request.texts = texts_;
-    request.jobs = jobs_;
-    const RunControl::Span span = control_.MainWindowSpan();
-    request.startDate = span.start;
-    request.endDate = span.end;
-    SelfSimilarHooks hooks;
-    hooks.progress = [this](int done, int total, int32_t position) {
-        control_.SecurityStep(done, total, position);
+    // The run works on copies: the main window's period, adjustment and dates stay as they are.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        SelfSimilarRequest request;
+        SelfSimilarOutcome outcome;
     };
-    outcome_ = RunSelfSimilarity(ws_, request, control_.stopFlag(), hooks);
-    control_.Finish();
-    control_.SetStatus(ws_.texts.Message(5));
-    control_.Changed();
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    ApplyPeriodChoice(ws_.selection, job->spec);
+    const RunControl::Span span = control_.MainWindowSpan();
+    job->spec.startDate = span.start;
+    job->spec.endDate = span.end;
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->spec.jobs = jobs_;
+    job->request.params = params_;
+    job->request.texts = texts_;
+    job->request.endDateText = ws_.endDateText;
+    job->request.periodTexts = ws_.selection.periodStatusText;
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            SelfSimilarHooks hooks;
+            hooks.progress = control_.Reporter();
+            job->outcome = RunSelfSimilarity(job->catalog, job->spec, job->request, stop, hooks);
+        },
+        [this, job] {
+            outcome_ = job->outcome;
+            control_.SetStatus(ws_.texts.Message(5));
+        });
 }
 
 void SelfSimilarDialogModel::Stop() {
@@ -130,6 +146,8 @@ void SelfSimilarDialogModel::Stop() {
 }
 
 TextViewerContent SelfSimilarDialogModel::Results() {
+    // The run writes the file: it is read once the run is over.
+    if (control_.running()) return {};
     TextViewerContent content = PrepareTextViewer(ws_);
     content.caption = Caption();
     std::string path = SelfSimilarFilePath(ws_);

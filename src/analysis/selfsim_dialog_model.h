@@ -53,8 +53,8 @@ class SelfSimilarDialogModel {
     // A box losing the focus: blanks removed, cut to 5 characters, read, rounded, kept in range.
     void CommitText(SelfSimSpinner s, const std::string& text);
 
-    // "运行": analyses every chosen security into "txt99.txt"; pending events run after each,
-    // so Stop and the close box act meanwhile.
+    // "运行": analyses every chosen security into "txt99.txt" on the run's thread, with the
+    // selection's period; Stop and the close box act meanwhile.
     void Run();
     void Stop();
     bool running() const { return control_.running(); }
@@ -64,7 +64,7 @@ class SelfSimilarDialogModel {
     const SelfSimilarOutcome& outcome() const { return outcome_; }
 
     // "结果": the viewer with the results file (empty when there is none), captioned as this
-    // dialog.
+    // dialog. Nothing while a run goes on.
     TextViewerContent Results();
 
     void SetChangeListener(std::function<void()> changed) {

@@ -57,7 +57,7 @@ std::string Aligned(std::string text) {
 
 }  // namespace
 
-std::string FormatPrice(const Workspace& ws, float value) {
+std::string FormatPrice(const MarketCatalog& ws, float value) {
     if (value >= kNeverShown) return Aligned(ws.texts.Message(51));
     const int d = std::clamp(ValInt(ws.texts.Caption(201)), 0, kMaxDecimals);
     std::string integer;
@@ -73,7 +73,7 @@ std::string FormatPrice(const Workspace& ws, float value) {
     return Aligned(text);
 }
 
-std::string FormatVolume(const Workspace& ws, float value) {
+std::string FormatVolume(const MarketCatalog& ws, float value) {
     if (value >= kNeverShown) return Aligned(ws.texts.Message(51));
     std::string integer;
     std::string fraction;

@@ -1,8 +1,11 @@
 #include "forecast/database_dialog_model.h"
 
+#include <memory>
+
 #include "data/date_text.h"
 #include "screening/chart_host.h"
 #include "screening/shown_list.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -42,36 +45,57 @@ void DatabaseDialogModel::Recreate() {
     if (ws_.ui != nullptr &&
         !ws_.ui->AskOkCancel(Text(database_text::kRecreateQuestion), ws_.texts.Message(2), true))
         return;
-    control_.Begin();
     control_.SetStatus(Text(database_text::kDeleting));
-    control_.Changed();
-    ClearForecastDatabase(ws_.paths.dat0Dir);
     Run(DatabaseBuildMode::Rebuild);
 }
 
 void DatabaseDialogModel::Continue() {
     if (control_.running() || !resumable_) return;
-    control_.Begin();
     Run(DatabaseBuildMode::Resume);
 }
 
+std::string DatabaseDialogModel::WritingText() const {
+    const std::string& text = Text(database_text::kWriting);
+    // A text file from before the entry existed: the directory being written.
+    return text.empty() ? ws_.texts.Message(6) + ws_.paths.dat0Dir : text;
+}
+
 void DatabaseDialogModel::Run(DatabaseBuildMode mode) {
-    control_.Changed();
-    DatabaseBuildRequest request;
-    request.mode = mode;
-    request.jobs = jobs_;
-    const RunControl::Span span = control_.MainWindowSpan();
-    request.startDate = span.start;
-    request.endDate = span.end;
-    DatabaseBuildHooks hooks;
-    hooks.progress = [this](int done, int total, int32_t position) {
-        control_.SecurityStep(done, total, position);
+    // The build works on copies. The database directory is its own output, which nothing reads
+    // while the dialog is open: it deletes and writes it on the run's thread.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        DatabaseBuildRequest request;
+        DatabaseBuildOutcome outcome;
     };
-    outcome_ = BuildForecastDatabase(ws_, request, control_.stopFlag(), hooks);
-    control_.Finish();
-    control_.SetStatus(ws_.texts.Message(5));
-    ReadState();
-    control_.Changed();
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    const RunControl::Span span = control_.MainWindowSpan();
+    job->spec.startDate = span.start;
+    job->spec.endDate = span.end;
+    job->spec.jobs = jobs_;
+    job->request.mode = mode;
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop, writing = WritingText()] {
+            if (job->request.mode == DatabaseBuildMode::Rebuild)
+                ClearForecastDatabase(job->catalog.paths.dat0Dir);
+            DatabaseBuildHooks hooks;
+            hooks.progress = control_.Reporter();
+            hooks.writing = [this, writing](const RunProgress& progress) {
+                control_.Report({progress.done, progress.total, -1},
+                                [this, writing] { control_.SetStatus(writing); });
+            };
+            job->outcome =
+                BuildForecastDatabase(job->catalog, job->spec, job->request, stop, hooks);
+        },
+        [this, job] {
+            outcome_ = job->outcome;
+            control_.SetStatus(ws_.texts.Message(5));
+            ReadState();
+        });
 }
 
 void DatabaseDialogModel::Stop() {

@@ -23,6 +23,7 @@ inline constexpr int kLabel = 1;  // Label1
 inline constexpr int kRecreateQuestion = 2;
 inline constexpr int kDeleting = 3;
 inline constexpr int kInterrupted = 4;  // status when a stopped build can go on
+inline constexpr int kWriting = 5;      // status while the files are written
 inline constexpr int kRecreate = 8;     // Command2
 inline constexpr int kContinue = 9;     // Command3
 inline constexpr int kStop = 10;        // Command1
@@ -58,8 +59,7 @@ class DatabaseDialogModel {
     // What the last build did.
     const DatabaseBuildOutcome& lastOutcome() const { return outcome_; }
 
-    // Pending events run after every security through ws.ui; `changed` (if set) is told
-    // whenever what the dialog shows changed.
+    // `changed` (if set) is told whenever what the dialog shows changed.
     void SetChangeListener(std::function<void()> changed) {
         control_.SetChangeListener(std::move(changed));
     }
@@ -73,7 +73,10 @@ class DatabaseDialogModel {
 
   private:
     void ReadState();  // BuildForecastDatabase(0)
+    // The build on the run's thread; a rebuild deletes the old database there first.
     void Run(DatabaseBuildMode mode);
+    // The status while the files are written.
+    std::string WritingText() const;
 
     Workspace& ws_;
     std::vector<std::string> texts_;

@@ -13,11 +13,8 @@
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "data/bar_loader.h"
-#include "data/loader_cache.h"
 #include "data/periods.h"
-#include "session/securities.h"
-#include "session/workspace.h"
-#include "session/workspace_bars.h"
+#include "session/market_catalog.h"
 
 namespace wex {
 
@@ -113,26 +110,17 @@ void ClearForecastDatabase(const std::string& dat0Dir) {
 
 namespace {
 
-// One list position: how to load it, and what coding it gave.
-struct BuildItem {
-    int32_t position = 0;
-    bool stock = false;
-    LoadRequest request;
+// What coding one list position gave.
+struct BuildResult {
     bool failed = false;  // the load failed: a line of "ERROR.TXT"
     int32_t statusMessage = 0;
     bool coded = false;
     std::vector<CodedBar> bars;
 };
 
-struct BuildWorker {
-    LoaderCache cache;
-    std::unique_ptr<BarSeries> bars = std::make_unique<BarSeries>();
-    CodingScratch scratch;
-};
-
-std::string ErrorLine(const Workspace& ws, const BuildItem& item) {
-    std::string line = ws.securities.entries[static_cast<size_t>(item.position)] + " " +
-                       ws.texts.Message(item.statusMessage);
+std::string ErrorLine(const MarketCatalog& catalog, int32_t position, int32_t statusMessage) {
+    std::string line = catalog.securities.entries[static_cast<size_t>(position)] + " " +
+                       catalog.texts.Message(statusMessage);
     for (char& c : line) {
         if (static_cast<unsigned char>(c) < ' ') c = ' ';
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -142,14 +130,16 @@ std::string ErrorLine(const Workspace& ws, const BuildItem& item) {
 
 }  // namespace
 
-DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildRequest& request,
+DatabaseBuildOutcome BuildForecastDatabase(const MarketCatalog& catalog, const RunSpec& spec,
+                                           const DatabaseBuildRequest& request,
                                            const std::atomic<bool>& stop,
                                            const DatabaseBuildHooks& hooks) {
     DatabaseBuildOutcome outcome;
-    const PatternParams params = PatternParamsOf(ws.stat);
-    const std::string& programDir = ws.paths.programDir;
-    EnsureDirectory(ws.paths.dat0Dir);
-    const std::string dat0 = ResolvePath(ws.paths.dat0Dir).value_or(ws.paths.dat0Dir) + "/";
+    const PatternParams params = PatternParamsOf(catalog.stat);
+    const std::string& programDir = catalog.paths.programDir;
+    EnsureDirectory(catalog.paths.dat0Dir);
+    const std::string dat0 =
+        ResolvePath(catalog.paths.dat0Dir).value_or(catalog.paths.dat0Dir) + "/";
     // What a killed build left: its write finished or dropped, then half-written temporaries.
     RecoverInterruptedWrite(programDir, dat0);
     RemoveStaleTempFiles(dat0);
@@ -162,39 +152,18 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
         start = std::max(0, marker.next);
         outcome.counters = {marker.created, marker.merged};
     }
-    const int total = ws.securities.Count();
+    const int total = catalog.securities.Count();
     start = std::min(start, total);
     outcome.firstPosition = start;
 
-    // The loads are prepared here, from the workspace; the workers read only these. Day data,
-    // adjusted, over the requested range; the view is left as it was.
-    ViewState& v = ws.view;
-    const ViewState saved = v;
-    v.dataPeriod = DataPeriod::Day;
-    v.adjustMode = true;
-    v.startDate = request.startDate;
-    v.endDate = request.endDate;
-    const int count = total - start;
-    std::vector<BuildItem> items(static_cast<size_t>(count));
-    for (int k = 0; k < count; ++k) {
-        BuildItem& item = items[static_cast<size_t>(k)];
-        item.position = start + k;
-        const int market = FindMarketOfIndex(ws, item.position);
-        item.stock = IsStockEntry(ws, item.position, market) != 0;
-        if (item.stock) {
-            item.request = MakeLoadRequest(
-                ws, -1, market, ws.securities.entries[static_cast<size_t>(item.position)]);
-        }
-    }
-    const int32_t limitPercent = v.limitPercent;
-    v.dataPeriod = saved.dataPeriod;
-    v.adjustMode = saved.adjustMode;
-    v.startDate = saved.startDate;
-    v.endDate = saved.endDate;
-
-    const int jobs = std::max(1, std::min(request.jobs, std::max(count, 1)));
-    std::vector<BuildWorker> workers(static_cast<size_t>(jobs));
-    for (BuildWorker& w : workers) w.cache.listings.SetSnapshots(true);
+    // Day data, adjusted, over the spec's span: every position from the start on.
+    RunSpec built = spec;
+    built.period = DataPeriod::Day;
+    built.adjust = true;
+    built.securities.clear();
+    for (int32_t i = start; i < total; ++i) built.securities.push_back(i);
+    const std::vector<RunItem> items = MakeRunItems(catalog, built);
+    MarketRun<BuildResult, CodingScratch> run(items, spec.jobs);
     const int minimum = MinimumCodedBars(params);
 
     // The files there now, by their names in capitals, listed once: a file is then read or
@@ -213,35 +182,29 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
     // The files touched, by name, as the record-by-record merge would leave them.
     std::unordered_map<std::string, DatabaseFileImage> images;
     std::string errors;
-    int32_t lastMerged = -1;
 
-    OrderedRunHooks run;
-    run.visit = [&](int w, int k) {
-        BuildItem& item = items[static_cast<size_t>(k)];
+    using Worker = MarketRun<BuildResult, CodingScratch>::Worker;
+    const auto visit = [&](Worker& worker, const RunItem& item, BuildResult& out) {
         if (!item.stock) return;
-        BuildWorker& worker = workers[static_cast<size_t>(w)];
-        BarSeries& bars = *worker.bars;
-        const LoadOutcome loaded = LoadSeries(item.request, worker.cache, bars);
+        const LoadOutcome loaded = worker.Load(item.request);
         if (!loaded.loaded) {
-            item.failed = true;
-            item.statusMessage = loaded.statusMessage;
+            out.failed = true;
+            out.statusMessage = loaded.statusMessage;
             return;
         }
         if (loaded.lastBar - loaded.firstBar + 1 < minimum) return;
-        item.coded = true;
-        CodeSecurityBars(bars, loaded.firstBar, loaded.lastBar, limitPercent, params,
-                         worker.scratch, item.bars);
+        out.coded = true;
+        CodeSecurityBars(*worker.bars, loaded.firstBar, loaded.lastBar, spec.limitPercent, params,
+                         worker.scratch, out.bars);
     };
-    run.merge = [&](int k) {
-        BuildItem& item = items[static_cast<size_t>(k)];
-        lastMerged = item.position;
-        if (item.failed) {
-            errors += Utf8ToGbk(ErrorLine(ws, item));
+    const auto merge = [&](const RunItem& item, BuildResult& out) {
+        if (out.failed) {
+            errors += Utf8ToGbk(ErrorLine(catalog, item.position, out.statusMessage));
             errors += "\r\n";
             ++outcome.failedLoads;
         }
-        if (item.coded) ++outcome.securities;
-        for (CodedBar& coded : item.bars) {
+        if (out.coded) ++outcome.securities;
+        for (CodedBar& coded : out.bars) {
             auto it = images.find(coded.file);
             if (it == images.end()) {
                 std::string bytes;
@@ -252,14 +215,17 @@ DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildReq
             it->second.Merge(coded.record, outcome.counters);
             ++outcome.codedBars;
         }
-        std::vector<CodedBar>().swap(item.bars);
         return true;
     };
-    run.idle = [&](int merged) {
-        if (hooks.progress) hooks.progress(start + merged, total, lastMerged);
+    // Positions before the start count as done.
+    RunProgress last{start, total, -1};
+    const auto progress = [&](const RunProgress& p) {
+        last = {start + p.done, total, p.position};
+        if (hooks.progress) hooks.progress(last);
     };
-    const OrderedRunOutcome ran = RunInOrder(count, jobs, run, stop);
+    const OrderedRunOutcome ran = run.Run(visit, merge, progress, stop);
     outcome.stopped = ran.stopped;
+    if (hooks.writing) hooks.writing(last);
 
     // Each file touched is staged once beside the old one, then a journal names the staged files
     // and the marker; only then do they replace the old files and the marker is stored. A kill at

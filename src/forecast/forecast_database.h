@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/ordered_run.h"
 #include "forecast/pattern_database.h"
+#include "session/market_run.h"
+#include "session/run_spec.h"
 
 namespace wex {
 
-struct Workspace;
-struct LoaderCache;
+struct MarketCatalog;
 
 // One coded bar: its file and its record (fields 2..140; field 1 is set by the merge).
 struct CodedBar {
@@ -47,15 +47,15 @@ enum class DatabaseBuildMode { Rebuild = 2, Resume = 3 };
 
 struct DatabaseBuildRequest {
     DatabaseBuildMode mode = DatabaseBuildMode::Rebuild;
-    int32_t startDate = 0;  // the range loaded for every security
-    int32_t endDate = 99999999;
-    int jobs = DefaultJobs();
 };
 
 struct DatabaseBuildHooks {
-    // After each security and while waiting: list positions done of the whole list, and the
-    // position of the last one merged (-1 before the first).
-    std::function<void(int done, int total, int32_t position)> progress;
+    // After each security and while waiting: list positions done of the whole list (a resumed
+    // build counts the positions before its start as done), and the position merged last.
+    RunProgressHook progress;
+    // Once every security is merged (or the build stopped), as the files start being written:
+    // the progress as it ended.
+    RunProgressHook writing;
     // Called once the new files are staged and the commit journal written, before they replace
     // the old ones; false ends the build there, as a kill would (tests stand in for one here).
     std::function<bool()> beforeCommit;
@@ -84,10 +84,13 @@ void RecoverInterruptedWrite(const std::string& programDir, const std::string& d
 void ClearForecastDatabase(const std::string& dat0Dir);
 
 // Builds (mode 2: from [13] with counters 0; mode 3: from the position and counters of
-// "temp.ini") into the dat0 directory and rewrites "ERROR.TXT". Day data with the approximate
-// ex-rights adjustment, whatever the view's choice. Setting `stop` ends the run after the
-// security being merged; what was merged is written and "temp.ini" points after it.
-DatabaseBuildOutcome BuildForecastDatabase(Workspace& ws, const DatabaseBuildRequest& request,
+// "temp.ini") into the catalog's dat0 directory and rewrites "ERROR.TXT". Goes over the whole
+// list from that position (the spec's securities are not read), with day data and the
+// approximate ex-rights adjustment whatever the spec's period and adjustment; the spec gives
+// the span, the load settings, the daily limit and the workers. Setting `stop` ends the run
+// after the security being merged; what was merged is written and "temp.ini" points after it.
+DatabaseBuildOutcome BuildForecastDatabase(const MarketCatalog& catalog, const RunSpec& spec,
+                                           const DatabaseBuildRequest& request,
                                            const std::atomic<bool>& stop,
                                            const DatabaseBuildHooks& hooks = {});
 

@@ -9,13 +9,9 @@
 #include "core/encoding.h"
 #include "core/text_file.h"
 #include "data/bar_loader.h"
-#include "data/loader_cache.h"
 #include "indicators/kernels.h"
 #include "indicators/primitives.h"
-#include "screening/selection_dialog_model.h"
-#include "session/securities.h"
-#include "session/workspace.h"
-#include "session/workspace_bars.h"
+#include "session/market_catalog.h"
 
 namespace wex {
 
@@ -39,7 +35,7 @@ float MeanChange(const FloatSeries& outcome, const BarSeries& bars, int j, int l
     return std::fabs(static_cast<double>(mean)) < 0.001 ? 0.0F : mean;
 }
 
-std::string PriceAndChange(const Workspace& ws, float change, float close) {
+std::string PriceAndChange(const MarketCatalog& ws, float change, float close) {
     return RemoveBlanks(FormatPrice(ws, (1.0F + change) * close)) + "(" +
            RemoveBlanks(FormatPrice(ws, 100.0F * change)) + "%)";
 }
@@ -169,7 +165,7 @@ SelfSimilarResult AnalyseSelfSimilarity(const BarSeries& bars, int firstBar, int
     return result;
 }
 
-std::string SelfSimilarLine(const Workspace& ws, const std::vector<std::string>& texts,
+std::string SelfSimilarLine(const MarketCatalog& ws, const std::vector<std::string>& texts,
                             const std::string& listText, const SelfSimilarResult& result) {
     if (!result.found) return listText + TextOf(texts, selfsim_text::kNoResult);
     const float c = result.close;
@@ -181,14 +177,14 @@ std::string SelfSimilarLine(const Workspace& ws, const std::vector<std::string>&
            RemoveBlanks(FormatVolume(ws, static_cast<float>(result.threshold)));
 }
 
-std::vector<std::string> SelfSimilarHeader(const Workspace& ws,
-                                           const std::vector<std::string>& texts,
-                                           const SelfSimilarParams& params) {
+std::vector<std::string> SelfSimilarHeader(const SelfSimilarRequest& request) {
     using namespace selfsim_text;
+    const std::vector<std::string>& texts = request.texts;
+    const SelfSimilarParams& params = request.params;
     std::vector<std::string> lines;
-    lines.push_back(TextOf(texts, kDate) + ws.endDateText);
-    lines.push_back(ws.selection.periodStatusText[0]);
-    lines.push_back(ws.selection.periodStatusText[1]);
+    lines.push_back(TextOf(texts, kDate) + request.endDateText);
+    lines.push_back(request.periodTexts[0]);
+    lines.push_back(request.periodTexts[1]);
     lines.push_back(TextOf(texts, kLabels + 2) + ":" + std::to_string(params.horizon));
     lines.push_back(TextOf(texts, kLabels + 3) + ":" + std::to_string(params.length));
     lines.push_back(TextOf(texts, kLabels + 4) + ":" + std::to_string(params.minCount));
@@ -196,90 +192,58 @@ std::vector<std::string> SelfSimilarHeader(const Workspace& ws,
     return lines;
 }
 
-std::string SelfSimilarFilePath(const Workspace& ws) {
-    return ws.paths.txtDir + kSelfSimilarFile;
+std::string SelfSimilarFilePath(const MarketCatalog& catalog) {
+    return catalog.paths.txtDir + kSelfSimilarFile;
 }
 
 namespace {
 
-struct SelfSimilarItem {
-    int32_t position = 0;
-    LoadRequest request;
+struct SelfSimilarItemResult {
     bool analysed = false;
     SelfSimilarResult result;
 };
 
-struct SelfSimilarWorker {
-    LoaderCache cache;
-    std::unique_ptr<BarSeries> bars = std::make_unique<BarSeries>();
+struct SelfSimilarWorkerScratch {
     std::unique_ptr<OutcomeSeries> outcome = std::make_unique<OutcomeSeries>();
     SelfSimilarScratch scratch;
 };
 
 }  // namespace
 
-SelfSimilarOutcome RunSelfSimilarity(Workspace& ws, const SelfSimilarRequest& request,
+SelfSimilarOutcome RunSelfSimilarity(const MarketCatalog& catalog, const RunSpec& spec,
+                                     const SelfSimilarRequest& request,
                                      const std::atomic<bool>& stop, const SelfSimilarHooks& hooks) {
     SelfSimilarOutcome outcome;
-    ws.view.abortFlag = 0;
     const SelfSimilarParams params = request.params;
+    // Every chosen security is loaded, stock or not.
+    const std::vector<RunItem> items = MakeRunItems(catalog, spec, false);
+    std::vector<std::string> lines = SelfSimilarHeader(request);
+    MarketRun<SelfSimilarItemResult, SelfSimilarWorkerScratch> run(items, spec.jobs);
 
-    // The loads are prepared here with the selection's period; the workers read only these.
-    ViewState& v = ws.view;
-    const ViewState saved = v;
-    ReadPeriodChoice(ws);
-    v.startDate = request.startDate;
-    v.endDate = request.endDate;
-    std::vector<SelfSimilarItem> items;
-    for (int32_t i = 0; i < ws.securities.Count(); ++i) {
-        if (!IsSelectedForRun(ws.selection, i)) continue;
-        SelfSimilarItem item;
-        item.position = i;
-        item.request = MakeLoadRequest(ws, -1, FindMarketOfIndex(ws, i),
-                                       ws.securities.entries[static_cast<size_t>(i)]);
-        items.push_back(std::move(item));
-    }
-    v.dataPeriod = saved.dataPeriod;
-    v.adjustMode = saved.adjustMode;
-    v.startDate = saved.startDate;
-    v.endDate = saved.endDate;
-
-    std::vector<std::string> lines = SelfSimilarHeader(ws, request.texts, params);
-    const int count = static_cast<int>(items.size());
-    const int jobs = std::clamp(request.jobs, 1, std::max(count, 1));
-    std::vector<SelfSimilarWorker> workers(static_cast<size_t>(jobs));
-    for (SelfSimilarWorker& w : workers) w.cache.listings.SetSnapshots(true);
-
-    OrderedRunHooks run;
-    run.visit = [&](int w, int k) {
-        SelfSimilarItem& item = items[static_cast<size_t>(k)];
-        SelfSimilarWorker& worker = workers[static_cast<size_t>(w)];
-        const LoadOutcome loaded = LoadSeries(item.request, worker.cache, *worker.bars);
+    using Worker = MarketRun<SelfSimilarItemResult, SelfSimilarWorkerScratch>::Worker;
+    const auto visit = [&](Worker& worker, const RunItem& item, SelfSimilarItemResult& out) {
+        const LoadOutcome loaded = worker.Load(item.request);
         if (!loaded.loaded || loaded.lastBar == 0) return;
-        item.analysed = true;
+        out.analysed = true;
+        SelfSimilarWorkerScratch& s = worker.scratch;
         PrepareOutcomeSeries(*worker.bars, loaded.firstBar, loaded.lastBar, params.horizon,
-                             *worker.outcome);
-        item.result = AnalyseSelfSimilarity(*worker.bars, loaded.firstBar, loaded.lastBar, params,
-                                            *worker.outcome, worker.scratch);
+                             *s.outcome);
+        out.result = AnalyseSelfSimilarity(*worker.bars, loaded.firstBar, loaded.lastBar, params,
+                                           *s.outcome, s.scratch);
     };
-    int32_t lastMerged = -1;
-    run.merge = [&](int k) {
-        const SelfSimilarItem& item = items[static_cast<size_t>(k)];
-        lastMerged = item.position;
-        if (!item.analysed) return true;
-        lines.push_back(SelfSimilarLine(ws, request.texts,
-                                        ws.securities.entries[static_cast<size_t>(item.position)],
-                                        item.result));
+    const auto merge = [&](const RunItem& item, SelfSimilarItemResult& out) {
+        if (!out.analysed) return true;
+        lines.push_back(SelfSimilarLine(
+            catalog, request.texts, catalog.securities.entries[static_cast<size_t>(item.position)],
+            out.result));
         ++outcome.lines;
-        if (item.result.found) ++outcome.results;
+        if (out.result.found) ++outcome.results;
         return true;
     };
-    run.idle = [&](int merged) {
-        if (hooks.progress) hooks.progress(merged, count, lastMerged);
-    };
-    outcome.stopped = RunInOrder(count, jobs, run, stop).stopped;
+    outcome.stopped = run.Run(visit, merge, hooks.progress, stop).stopped;
     lines.emplace_back("NNNN");
-    outcome.written = WriteTextLines(SelfSimilarFilePath(ws), lines);
+    // The run's own output file: the dialog reads it only once the run is over.
+    outcome.written = WriteTextLines(SelfSimilarFilePath(catalog), lines);
     return outcome;
 }
 

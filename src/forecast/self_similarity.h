@@ -4,18 +4,20 @@
 // says what followed it within the horizon. The highest, lowest and average close after those
 // stretches, averaged as changes, are applied to the last close. The lines of all chosen
 // securities go into "txt99.txt". A whole-market run: the same file for any number of workers.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/ordered_run.h"
 #include "session/indicator_state.h"
+#include "session/market_run.h"
+#include "session/run_spec.h"
 
 namespace wex {
 
-struct Workspace;
+struct MarketCatalog;
 
 inline constexpr int kSelfSimilarSection = 202;
 inline constexpr const char* kSelfSimilarFile = "txt99.txt";
@@ -94,29 +96,30 @@ SelfSimilarResult AnalyseSelfSimilarity(const BarSeries& bars, int firstBar, int
                                         const SelfSimilarParams& params,
                                         const OutcomeSeries& outcome, SelfSimilarScratch& scratch);
 
-// A security's line of the file; `texts` are the dialog's texts (section 202).
-std::string SelfSimilarLine(const Workspace& ws, const std::vector<std::string>& texts,
+// A security's line of the file; `texts` are the dialog's texts (section 202). The prices are
+// formatted with the catalog's texts.
+std::string SelfSimilarLine(const MarketCatalog& catalog, const std::vector<std::string>& texts,
                             const std::string& listText, const SelfSimilarResult& result);
-
-// The header: the end date, the two period texts, the parameters and the column texts.
-std::vector<std::string> SelfSimilarHeader(const Workspace& ws,
-                                           const std::vector<std::string>& texts,
-                                           const SelfSimilarParams& params);
-
-std::string SelfSimilarFilePath(const Workspace& ws);
 
 struct SelfSimilarRequest {
     SelfSimilarParams params;
     std::vector<std::string> texts;  // section 202
-    int32_t startDate = 0;
-    int32_t endDate = 99999999;
-    int jobs = DefaultJobs();
+    // The main window's end date box and the selection's two period texts as the run started:
+    // the file's header shows them.
+    std::string endDateText;
+    std::array<std::string, 2> periodTexts;
 };
+
+// The header: the end date, the two period texts, the parameters and the column texts.
+std::vector<std::string> SelfSimilarHeader(const SelfSimilarRequest& request);
+
+// "txt99.txt" in the catalog's text directory.
+std::string SelfSimilarFilePath(const MarketCatalog& catalog);
 
 struct SelfSimilarHooks {
     // After each security merged and while waiting: done of all chosen and the list position
     // of the last one merged (-1 before the first).
-    std::function<void(int done, int total, int32_t position)> progress;
+    RunProgressHook progress;
 };
 
 struct SelfSimilarOutcome {
@@ -126,10 +129,11 @@ struct SelfSimilarOutcome {
     bool written = false;
 };
 
-// Analyses every chosen security in list order with the selection's period (adjusted when its
-// ex-rights box is checked) and writes "txt99.txt" once at the end, also after a stop with the
-// lines so far. The view is left as it was.
-SelfSimilarOutcome RunSelfSimilarity(Workspace& ws, const SelfSimilarRequest& request,
+// Analyses every security the spec chooses in list order with the spec's period, adjustment
+// and span, and writes "txt99.txt" once at the end, also after a stop with the lines so far.
+// The callers give the selection dialog's period choice (ApplyPeriodChoice).
+SelfSimilarOutcome RunSelfSimilarity(const MarketCatalog& catalog, const RunSpec& spec,
+                                     const SelfSimilarRequest& request,
                                      const std::atomic<bool>& stop,
                                      const SelfSimilarHooks& hooks = {});
 

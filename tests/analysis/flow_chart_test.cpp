@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "analysis/flow_chart_model.h"
-#include "forecast/pattern_code.h"
 #include "core/file_util.h"
+#include "forecast/pattern_code.h"
 #include "screening/wave_market.h"
+#include "session/run_spec.h"
+#include "session/workspace_bars.h"
+#include "support/events_ui.h"
 
 namespace wex::test {
 namespace {
@@ -115,12 +120,14 @@ TEST_F(FlowRunTest, SameFileForAnyNumberOfWorkers) {
     FlowBuildRequest request;
     request.period = 5;
     request.stretch = 40;
+    RunSpec spec = MainWindowRunSpec(ws);
+    spec.securities = AllPositions(ws);
     const std::atomic<bool> stop{false};
     std::string serial;
     for (const int jobs : {1, 2, 4}) {
-        request.jobs = jobs;
+        spec.jobs = jobs;
         FlowGrid grid;
-        const FlowBuildOutcome out = RebuildFlowChart(ws, request, grid, stop);
+        const FlowBuildOutcome out = RebuildFlowChart(ws, spec, request, grid, stop);
         ASSERT_TRUE(out.written);
         EXPECT_FALSE(out.stopped);
         // Stocks with fewer than D + n - 1 = 44 bars do not count; the index is no stock.
@@ -167,6 +174,81 @@ TEST_F(FlowRunTest, DialogSpinnersReadAndMarks) {
     EXPECT_EQ(model.marks().front().green, 103);
     EXPECT_EQ(model.marks().back().green, 247);
     EXPECT_EQ(model.marks().back().cell.x, 400);
+}
+
+// The dialog is not modal: while its rebuild runs on weeks, the user clicks a security in the
+// main window, then picks month data there. The click loads the window's day data, the window
+// keeps what the user set, and the chart counted is the one a rebuild without the user's changes
+// counts: the run reads only its own copies, made as it started.
+TEST_F(FlowRunTest, MainWindowChangedDuringARebuildStaysAsTheUserSetIt) {
+    EventsUi ui;
+    ws.ui = &ui;
+    ws.texts.dialogTexts.assign(15, "");
+    for (size_t e = 1; e < 15; ++e) ws.texts.dialogTexts[e] = "F" + std::to_string(e);
+    ws.startDateText = "01-01-2019";
+    ws.endDateText = "12-31-2019";
+    ws.selection.periodOption = 1;
+    ws.selection.adjustChecked = true;
+    ws.view.dataPeriod = DataPeriod::Day;
+    ws.view.adjustMode = false;
+    ws.view.startDate = 20190101;
+    ws.view.endDate = 20191231;
+    ws.securities.position = 1;
+
+    // Security 7 as the main window loads it: days, and months from February.
+    std::string status;
+    const auto load = [&](DataPeriod period, int32_t from) {
+        ws.view.dataPeriod = period;
+        ws.view.startDate = from;
+        LoadBarSeries(ws, -1, 1, status, ws.securities.entries[7]);
+        return ws.view.lastBar;
+    };
+    const int months = load(DataPeriod::Month, 20190201);
+    const int days = load(DataPeriod::Day, 20190101);
+    ASSERT_GT(months, 1);
+    ASSERT_LT(months, days);
+
+    FlowChartModel model(ws);
+    model.SetPeriod(3);
+    model.SetStretch(12);
+    ASSERT_TRUE(model.Rebuild());
+    ASSERT_TRUE(model.hasGrid());
+    const FlowGrid alone = model.grid();
+    const std::string aloneFile = *ReadWholeFile(FlowFilePath(ws));
+    EXPECT_EQ(model.status(), model.Text(flow_text::kIdle));
+    EXPECT_GT(
+        std::count_if(alone.counts.begin(), alone.counts.end(), [](int32_t c) { return c > 0; }),
+        0);
+
+    int reports = 0;
+    int clicked = 0;
+    ui.onEvents = [&] {
+        ++reports;
+        if (reports == 3) {
+            EXPECT_TRUE(model.running());
+            ws.securities.position = 7;
+            LoadBarSeries(ws, -1, 1, status);
+            clicked = ws.view.lastBar;
+        } else if (reports == 5) {
+            ws.view.dataPeriod = DataPeriod::Month;
+            ws.view.startDate = 20190201;
+            ws.selection.periodOption = 0;  // gform1 changed too: the run took its copy
+            LoadBarSeries(ws, -1, 1, status);
+        }
+    };
+    ASSERT_TRUE(model.Rebuild());
+    EXPECT_GT(reports, 5);
+    EXPECT_FALSE(model.running());
+    EXPECT_EQ(clicked, days);
+    EXPECT_EQ(ws.view.dataPeriod, DataPeriod::Month);
+    EXPECT_FALSE(ws.view.adjustMode);
+    EXPECT_EQ(ws.view.startDate, 20190201);
+    EXPECT_EQ(ws.view.endDate, 20191231);
+    EXPECT_EQ(ws.securities.position, 7);
+    EXPECT_EQ(ws.view.lastBar, months);
+    EXPECT_EQ(model.grid().counts, alone.counts);
+    EXPECT_EQ(*ReadWholeFile(FlowFilePath(ws)), aloneFile);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

@@ -203,9 +203,9 @@ class AccuracyRunTest : public ::testing::Test {
         s[13] = 0;
         s[14] = 1;
         const std::atomic<bool> stop{false};
-        DatabaseBuildRequest build;
+        RunSpec build = MainWindowRunSpec(ws);
         build.jobs = 1;
-        BuildForecastDatabase(ws, build, stop);
+        BuildForecastDatabase(ws, build, DatabaseBuildRequest{}, stop);
     }
 
     AccuracyOutcome Run(AccuracyMethod method, int horizon, int jobs) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,9 +17,13 @@
 #include "data/day_file.h"
 #include "data/loader_cache.h"
 #include "data/periods.h"
+#include "forecast/database_dialog_model.h"
+#include "screening/chart_host.h"
+#include "session/run_spec.h"
 #include "session/securities.h"
 #include "session/workspace.h"
 #include "session/workspace_bars.h"
+#include "support/events_ui.h"
 #include "support/temp_dir.h"
 
 namespace wex {
@@ -123,15 +128,16 @@ class ForecastDatabaseTest : public ::testing::Test {
                                std::function<bool()> beforeCommit = {}) {
         DatabaseBuildRequest request;
         request.mode = mode;
-        request.jobs = jobs;
+        RunSpec spec = MainWindowRunSpec(ws);
+        spec.jobs = jobs;
         std::atomic<bool> stop{false};
         DatabaseBuildHooks hooks;
         hooks.beforeCommit = std::move(beforeCommit);
-        hooks.progress = [&](int done, int, int32_t) {
-            if (stopAfter >= 0 && done >= stopAfter) stop = true;
+        hooks.progress = [&](const RunProgress& progress) {
+            if (stopAfter >= 0 && progress.done >= stopAfter) stop = true;
         };
         if (mode == DatabaseBuildMode::Rebuild) ClearForecastDatabase(ws.paths.dat0Dir);
-        return BuildForecastDatabase(ws, request, stop, hooks);
+        return BuildForecastDatabase(ws, spec, request, stop, hooks);
     }
 
     // Every file of dat0, temp.ini and ERROR.TXT by name.
@@ -346,6 +352,116 @@ TEST_F(ForecastDatabaseTest, ErrorFileNamesTheSecuritiesThatCouldNotBeLoaded) {
     EXPECT_EQ(errors.rfind("600004S4 ", 0), 0U) << errors;
     EXPECT_EQ(errors.substr(errors.size() - 2), "\r\n");
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+}
+
+class RecordingChart : public ChartHost {
+  public:
+    void ReloadAndRedraw(Workspace&) override { ++reloads; }
+    int reloads = 0;
+};
+
+// The dialog's build, as the user drives it: its texts, the main window's date boxes, a
+// recording interface whose reports run a piece of the test.
+class DatabaseDialogTest : public ForecastDatabaseTest {
+  protected:
+    DatabaseDialogTest() {
+        ws.ui = &ui;
+        ws.texts.dialogTexts.assign(12, "");
+        for (int e = 1; e < 12; ++e)
+            ws.texts.dialogTexts[static_cast<size_t>(e)] = "D" + std::to_string(e);
+        ws.texts.messageTexts[5] = "ready";
+        ws.texts.messageTexts[6] = "processing ";
+        ws.startDateText = "01-01-2000";
+        ws.endDateText = "12-31-2030";
+    }
+    test::EventsUi ui;
+    RecordingChart chart;
+};
+
+// Stopped from a report (as the stop button acts while the build runs) and continued to the
+// end, the dialog's builds leave the bytes of one whole build. The status says the files are
+// being written before the first of them is there: the write is the run's own last step.
+TEST_F(DatabaseDialogTest, StopContinueAndTheWritingStatus) {
+    Build(DatabaseBuildMode::Rebuild, 1);
+    const auto whole = SnapshotWithoutErrors();
+
+    DatabaseDialogModel model(ws);
+    model.SetJobs(2);
+    const std::string writing = model.Text(database_text::kWriting);
+    std::vector<std::string> seen;
+    size_t filesWhileWriting = 99;
+    ui.onEvents = [&] {
+        seen.push_back(model.status());
+        if (model.status() == writing)
+            filesWhileWriting = ListDirectory(ws.paths.dat0Dir, "*.dat").size();
+        if (model.progressDone() >= 6) model.Stop();
+    };
+    model.Recreate();
+    ASSERT_EQ(ui.questions.size(), 1U);
+    EXPECT_FALSE(model.running());
+    EXPECT_TRUE(model.lastOutcome().stopped);
+    const int next = ReadBuildMarker(ws.paths.programDir).next;
+    EXPECT_GE(next, 6);
+    EXPECT_LT(next, ws.securities.Count());
+    ASSERT_GE(seen.size(), 2U);
+    EXPECT_EQ(seen.front().rfind("processing ", 0), 0U) << seen.front();
+    EXPECT_EQ(seen.back(), writing);
+    EXPECT_EQ(filesWhileWriting, 0U) << "the old database was deleted, the new one not yet written";
+    EXPECT_TRUE(model.continueEnabled());
+    EXPECT_EQ(model.status(), model.Text(database_text::kInterrupted));
+    EXPECT_EQ(model.progressTotal(), 0);
+
+    seen.clear();
+    ui.onEvents = [&] { seen.push_back(model.status()); };
+    model.Continue();
+    EXPECT_FALSE(model.lastOutcome().stopped);
+    EXPECT_EQ(model.lastOutcome().firstPosition, next);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), writing);
+    EXPECT_FALSE(model.continueEnabled());
+    EXPECT_EQ(model.status(), "ready");
+    EXPECT_EQ(ReadBuildMarker(ws.paths.programDir).next, 0);
+    EXPECT_TRUE(SnapshotWithoutErrors() == whole);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The build reads its own copies: the main window's period, adjustment, dates, marks and bars
+// are as they were, whatever the build loads.
+TEST_F(DatabaseDialogTest, BuildLeavesTheMainWindowAsItWas) {
+    ViewState& v = ws.view;
+    v.dataPeriod = DataPeriod::Week;
+    v.adjustMode = false;
+    v.startDate = 20160101;
+    v.endDate = 20161231;
+    v.markBars = {3, 9, 12, 0};
+    v.markCount = 3;
+    v.firstBar = 1;
+    v.lastBar = 3;
+    for (int b = 1; b <= 3; ++b) {
+        ws.bars.date[b] = 20160100 + b;
+        ws.bars.close[b] = 10.0F + static_cast<float>(b);
+    }
+    const ViewState before = v;
+    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    bool running = false;
+    ui.onEvents = [&] {
+        running = true;
+        EXPECT_EQ(v.dataPeriod, DataPeriod::Week);
+        EXPECT_EQ(v.startDate, 20160101);
+    };
+    DatabaseDialogModel model(ws);
+    model.Recreate();
+    EXPECT_TRUE(running);
+    EXPECT_GT(model.lastOutcome().codedBars, 0);
+    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
+    EXPECT_EQ(v.adjustMode, before.adjustMode);
+    EXPECT_EQ(v.startDate, before.startDate);
+    EXPECT_EQ(v.endDate, before.endDate);
+    EXPECT_EQ(v.markBars, before.markBars);
+    EXPECT_EQ(v.markCount, before.markCount);
+    EXPECT_EQ(v.lastBar, before.lastBar);
+    EXPECT_EQ(std::memcmp(&ws.bars, bars.get(), sizeof(BarSeries)), 0);
+    EXPECT_TRUE(model.RequestClose(chart));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/text_file.h"
 #include "indicators/primitives.h"
 #include "screening/wave_market.h"
+#include "session/run_spec.h"
 #include "session/workspace_texts.h"
 #include "support/temp_dir.h"
 
@@ -283,8 +284,13 @@ class SelfSimilarFileTest : public ::testing::Test {
         SelfSimilarRequest request;
         request.params = {true, 90, false, 40, 0, 5, 3};
         request.texts = texts;
-        request.jobs = jobs;
-        last = RunSelfSimilarity(ws, request, stop, hooks);
+        request.endDateText = ws.endDateText;
+        request.periodTexts = ws.selection.periodStatusText;
+        RunSpec spec = MainWindowRunSpec(ws);
+        ApplyPeriodChoice(ws.selection, spec);
+        spec.securities = SelectedPositions(ws.selection, ws.securities.Count());
+        spec.jobs = jobs;
+        last = RunSelfSimilarity(ws, spec, request, stop, hooks);
         EXPECT_TRUE(last.written);
         const auto bytes = ReadWholeFile(SelfSimilarFilePath(ws));
         EXPECT_TRUE(bytes.has_value());
@@ -320,8 +326,8 @@ TEST_F(SelfSimilarFileTest, SameFileForAnyNumberOfWorkers) {
 TEST_F(SelfSimilarFileTest, StopWritesTheLinesSoFar) {
     std::atomic<bool> stop{false};
     SelfSimilarHooks hooks;
-    hooks.progress = [&](int done, int, int32_t) {
-        if (done >= 4) stop = true;
+    hooks.progress = [&](const RunProgress& progress) {
+        if (progress.done >= 4) stop = true;
     };
     const std::vector<std::string> lines = Run(2, stop, hooks);
     EXPECT_TRUE(last.stopped);
