@@ -55,7 +55,9 @@ void BM_AccuracyTest(benchmark::State& state) {
     request.method = static_cast<wex::AccuracyMethod>(state.range(0));
     request.horizon = request.method == wex::AccuracyMethod::Quick ? 20 : 10;
     request.cycleLength = ws.stat.cycleDataLength() > 0 ? ws.stat.cycleDataLength() : 160;
-    request.jobs = state.range(1) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(1));
+    wex::RunSpec spec = wex::MainWindowRunSpec(ws);
+    spec.securities = wex::SelectedPositions(ws.selection, ws.securities.Count());
+    spec.jobs = state.range(1) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(1));
     const std::atomic<bool> stop{false};
     double runSeconds = 0;
     double floorSeconds = 0;
@@ -63,7 +65,7 @@ void BM_AccuracyTest(benchmark::State& state) {
     for (auto _ : state) {
         floorSeconds += wex::bench::LoadFloorSeconds(ws);
         const auto t0 = std::chrono::steady_clock::now();
-        outcome = wex::RunAccuracyTest(ws, request, stop);
+        outcome = wex::RunAccuracyTest(ws, spec, request, stop);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         runSeconds += seconds;
@@ -71,7 +73,7 @@ void BM_AccuracyTest(benchmark::State& state) {
     }
     if (outcome.stats.securities < 1.0F) state.SkipWithError("nothing was tested");
     const auto n = static_cast<double>(state.iterations());
-    state.counters["jobs"] = request.jobs;
+    state.counters["jobs"] = spec.jobs;
     state.counters["securities"] = outcome.stats.securities;
     state.counters["run_ms"] = runSeconds / n * 1e3;
     state.counters["floor_ms"] = floorSeconds / n * 1e3;

@@ -290,7 +290,7 @@ class LookTest : public QObject {
         Workspace& ws = app.ws;
         const std::atomic<bool> stop{false};
         DatabaseBuildRequest request;
-        QVERIFY(BuildForecastDatabase(ws, request, stop).codedBars > 0);
+        QVERIFY(BuildForecastDatabase(ws, MainWindowRunSpec(ws), request, stop).codedBars > 0);
         MainWindow& w = *app.window;
         w.model().SelectSecurityRow(3);
         for (const int scheme : {0, 3}) {

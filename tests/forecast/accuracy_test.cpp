@@ -21,6 +21,15 @@
 namespace wex {
 namespace {
 
+// The securities the selection chooses, with the window's load settings, on `jobs` workers.
+RunSpec ChosenSpec(const Workspace& ws, int jobs) {
+    RunSpec spec = MainWindowRunSpec(ws);
+    spec.securities = SelectedPositions(ws.selection, ws.securities.Count());
+    spec.jobs = jobs;
+    return spec;
+}
+
+
 TEST(AccuracyTest, PairRules) {
     const struct {
         float r0, r, p0, p;
@@ -213,9 +222,8 @@ class AccuracyRunTest : public ::testing::Test {
         request.method = method;
         request.horizon = horizon;
         request.cycleLength = 60;
-        request.jobs = jobs;
         const std::atomic<bool> stop{false};
-        return RunAccuracyTest(ws, request, stop);
+        return RunAccuracyTest(ws, ChosenSpec(ws, jobs), request, stop);
     }
 
     test::TempDir dir;
@@ -294,9 +302,8 @@ TEST(AccuracyHorizonTest, ShrunkHorizonHoldsForLaterSecurities) {
     for (const int jobs : {1, 3}) {
         AccuracyRequest run;
         run.horizon = 20;
-        run.jobs = jobs;
         const std::atomic<bool> stop{false};
-        const AccuracyOutcome out = RunAccuracyTest(ws, run, stop);
+        const AccuracyOutcome out = RunAccuracyTest(ws, ChosenSpec(ws, jobs), run, stop);
         EXPECT_EQ(out.horizon, 17) << jobs;
         const int later = alone.tested ? 2 : 0;
         EXPECT_EQ(out.stats.securities, static_cast<float>(1 + later)) << jobs;
@@ -352,13 +359,12 @@ TEST_F(AccuracyRunTest, StopEndsTheRunWithWhatWasAdded) {
     request.method = AccuracyMethod::Cycle;
     request.horizon = 10;
     request.cycleLength = 60;
-    request.jobs = 2;
     std::atomic<bool> stop{false};
     AccuracyHooks hooks;
-    hooks.progress = [&](int done, int, int32_t, const AccuracyStats&) {
-        if (done >= 6) stop = true;
+    hooks.progress = [&](const RunProgress& progress, const AccuracyStats&) {
+        if (progress.done >= 6) stop = true;
     };
-    const AccuracyOutcome out = RunAccuracyTest(ws, request, stop, hooks);
+    const AccuracyOutcome out = RunAccuracyTest(ws, ChosenSpec(ws, 2), request, stop, hooks);
     EXPECT_TRUE(out.stopped);
     EXPECT_LE(out.stats.securities, 6.0F);
     EXPECT_GE(out.stats.securities, 1.0F);
