@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "chart/templates.h"
 #include "core/encoding.h"
@@ -140,16 +141,21 @@ void ConditionEditorModel::LoadConditionSet(int row) {
     control_.Changed();
 }
 
-void ConditionEditorModel::LoadPattern() {
-    const PatternChoice choice = patternOption_ == 0   ? PatternChoice::CurrentChart
-                                 : patternOption_ == 1 ? PatternChoice::SavedWithSet
-                                                       : PatternChoice::None;
-    const ConditionPattern p = LoadConditionPattern(ws_, choice, selectedRow_);
+PatternChoice ConditionEditorModel::patternChoice() const {
+    return patternOption_ == 0   ? PatternChoice::CurrentChart
+           : patternOption_ == 1 ? PatternChoice::SavedWithSet
+                                 : PatternChoice::None;
+}
+
+bool ConditionEditorModel::LoadPattern(LoadedTemplate* loaded) {
+    // Read as a value: the main window's chart and marks stay as they are.
+    const ConditionPattern p = ReadConditionPattern(ws_, patternChoice(), selectedRow_, loaded);
     SetParamQuiet(kTrendLengthParam, p.ok ? p.trendLength : 2);
     SetParamQuiet(kShortLengthParam, p.ok ? p.shortLength : 2);
     patternLoaded_ = p.ok;
     patternDescription_ = p.ok ? p.description : std::string();
     patternSpan_ = p.ok ? p.span : std::string();
+    return p.ok;
 }
 
 bool ConditionEditorModel::PatternOptionEnabled(int k) const {
@@ -178,18 +184,9 @@ bool ConditionEditorModel::SaveConditionSet() {
     for (int id = kFirstPatternCondition; id <= kLastPatternCondition; ++id) {
         if (set_.enabled[static_cast<size_t>(id)] != 0) set_.patternUsed = 1;
     }
-    if (set_.patternUsed == 1 && patternOption_ != 1) {
-        // The current chart's pattern becomes the set's own template; without one the set is
-        // not saved and the old file stays.
-        LoadPattern();
-        if (!patternLoaded_) {
-            control_.Changed();
-            return false;
-        }
-        if (!SaveTemplate(ws_, kFirstSetTemplate + selectedRow_, TemplateSaveMode::Overwrite)) {
-            control_.Changed();
-            return false;
-        }
+    if (set_.patternUsed == 1 && patternOption_ != 1 && !SavePatternWithSet()) {
+        control_.Changed();
+        return false;
     }
     if (!WriteConditionSetFile(dir, number, set_)) {
         ShowFileMessage(ws_, ConditionSetPath(dir, number), 1);
@@ -198,6 +195,27 @@ bool ConditionEditorModel::SaveConditionSet() {
     setNames_[static_cast<size_t>(selectedRow_)] = Trim(set_.name);
     control_.Changed();
     return true;
+}
+
+bool ConditionEditorModel::SavePatternWithSet() {
+    // The current chart's pattern becomes the set's own template; without one the set is not
+    // saved and the old file stays.
+    auto pattern = std::make_unique<LoadedTemplate>();
+    if (!LoadPattern(pattern.get())) return false;
+    // Stored as SaveTemplate stores the chart once the pattern is loaded into it: its three
+    // marks, named after the current security, with the main window's period.
+    const ViewState& v = ws_.view;
+    const CurrentTemplate& m = pattern->marks;
+    std::array<int32_t, 4> marks = {m.trendStartBar, m.shortStartBar, m.endBar, 0};
+    const std::string name =
+        v.selectedScore < 0 ? TemplateNameField(ws_.securities.Current()) : m.name;
+    const std::string& dir = ws_.paths.templetDir;
+    const int n = kFirstSetTemplate + selectedRow_;
+    const TemplateWrite written =
+        WriteMarkedTemplate(dir, n, pattern->bars, pattern->firstBar, pattern->lastBar, marks,
+                            name, static_cast<int32_t>(v.dataPeriod));
+    if (written == TemplateWrite::Failed) ShowFileMessage(ws_, TemplatePathsOf(dir, n).inf, 1);
+    return written == TemplateWrite::Written;
 }
 
 void ConditionEditorModel::SetName(std::string_view name) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/templates.h"
 #include "core/user_interface.h"
 #include "screening/condition_set.h"
 #include "session/run_control.h"
@@ -78,6 +79,8 @@ class ConditionEditorModel {
     // Option4(k): 0 the current chart's pattern, 1 the pattern saved with the set.
     bool PatternOptionEnabled(int k) const;
     int patternOption() const { return patternOption_; }  // -1 when neither is set
+    // The pattern a run of the set compares with: the option chosen.
+    PatternChoice patternChoice() const;
     void ChoosePatternOption(int k);
     const std::string& patternDescription() const { return patternDescription_; }
     const std::string& patternSpan() const { return patternSpan_; }
@@ -140,7 +143,11 @@ class ConditionEditorModel {
 
   private:
     void ClearValues(int number);
-    void LoadPattern();
+    // The chosen pattern read into the pattern fields and the set's lengths; `loaded` (if
+    // given) receives its template. False when there is none.
+    bool LoadPattern(LoadedTemplate* loaded = nullptr);
+    // The chosen pattern stored as the selected set's own template.
+    bool SavePatternWithSet();
     void ApplyTripleRule(int i);
     void ApplyPairRule(int i);
     void SetParamQuiet(int i, int32_t value);
