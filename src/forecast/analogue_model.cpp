@@ -11,6 +11,7 @@
 #include "screening/chart_host.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
+#include "session/run_spec.h"
 #include "session/securities.h"
 #include "session/workspace.h"
 #include "session/workspace_bars.h"
@@ -146,41 +147,62 @@ void AnalogueModel::Run(bool store) {
     BalanceFile balanceState = BalanceFile::Ok;
     const BalanceSettings balance = ReadBalance(ws_.paths.programDir, &balanceState);
     if (balanceState == BalanceFile::Damaged) Warn(analogue_text::kBalanceDamaged);
-    ViewState& v = ws_.view;
-    const int32_t savedStart = v.startDate;
-    const int32_t savedEnd = v.endDate;
     searchEnd_ = DateTextToNumber(ws_.endDateText, TodayDate());
     searchStart_ = AnalogueStartDate(searchEnd_);
-    control_.Begin();
-    control_.Changed();
 
     set_ = ClearedConditionSet(DesignConditionSet(), std::string());
     SetAnalogueConditions(set_, balance, k,
                           amplitudeKnown_ ? std::optional<float>(amplitude_) : std::nullopt,
                           patternLength_);
+    // The run works on copies: the window may go on while it runs.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        ConditionSet set;
+        ScreeningRequest request;
+        ScreeningRun run;
+        ScreeningOutcome outcome;
+    };
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    job->spec.startDate = searchStart_;
+    job->spec.endDate = searchEnd_;
+    ApplyPeriodChoice(ws_.selection, job->spec);
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->spec.jobs = jobs_;
+    job->set = set_;
+    job->run = run_;
+    ScreeningRequest& request = job->request;
+    request.patternChoice = PatternChoice::CurrentChart;
+    request.indicatorParams = ws_.indicatorParams;
     // The engine words its progress with the condition dialog's entries.
     std::vector<std::string> progressTexts(stat_text::kTimes + 1);
     progressTexts[stat_text::kRunning] = Text(kProgressRunning);
     progressTexts[stat_text::kFound] = Text(kProgressFound);
     progressTexts[stat_text::kTimes] = Text(kProgressTimes);
-    ScreeningRequest request;
-    request.patternChoice = PatternChoice::CurrentChart;
-    request.startDate = searchStart_;
-    request.endDate = searchEnd_;
-    request.jobs = jobs_;
-    request.conditionTexts = &progressTexts;
-    ScreeningHooks hooks;
-    hooks.progress = [this](const std::string& text, int done, int total) {
-        control_.UpdateStatus(text);
-        control_.Step(done, total);
-    };
-    const ScreeningOutcome outcome =
-        RunScreening(ws_, run_, set_, request, control_.stopFlag(), hooks);
-    stopped_ = outcome.stopped;
-    v.startDate = savedStart;
-    v.endDate = savedEnd;
-    control_.Finish();
+    request.conditionTexts = std::move(progressTexts);
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            ScreeningHooks hooks;
+            hooks.progress = [this](const RunProgress& progress, const std::string& text) {
+                // The status line shows the progress text, not the security.
+                control_.Report({progress.done, progress.total, -1},
+                                [this, text] { control_.UpdateStatus(text); });
+            };
+            job->outcome = RunScreening(job->catalog, job->spec, job->run, job->set, job->request,
+                                        stop, hooks);
+        },
+        [this, job, store] { Finish(job->run, job->set, job->outcome, store); });
+}
 
+void AnalogueModel::Finish(const ScreeningRun& run, const ConditionSet& set,
+                           const ScreeningOutcome& outcome, bool store) {
+    run_ = run;
+    set_ = set;
+    stopped_ = outcome.stopped;
+    for (const std::string& message : outcome.indexMessages) ShowIndexMessage(ws_, message);
     for (const RunResultRow& row : run_.rows) analogues_.push_back(row);
     labels_[4].clear();
     labels_[5].clear();
@@ -201,7 +223,6 @@ void AnalogueModel::Run(bool store) {
         Warn(analogue_text::kNoAnalogue);
     }
     control_.UpdateStatus(ws_.texts.Message(kReadyMessage));
-    control_.Changed();
 }
 
 void AnalogueModel::Stop() {

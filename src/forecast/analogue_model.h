@@ -48,12 +48,13 @@ class AnalogueModel {
     void SetCheck(int i, bool on);
 
     // runjqfx ("&R:开始运行"): the search over the chosen securities, its summary shown and
-    // stored. Pending events run after every security through ws.ui, so Stop and RequestClose
-    // act meanwhile. `store` false (wexcli) leaves the analyses on disk alone.
+    // stored. The run works on copies, so Stop and RequestClose act meanwhile. `store` false
+    // (wexcli) leaves the analyses on disk alone.
     void Run(bool store = true);
     // "&T:停止".
     void Stop();
     bool running() const { return control_.running(); }
+    bool stopping() const { return control_.stopping(); }
     int progressDone() const { return control_.progressDone(); }
     int progressTotal() const { return control_.progressTotal(); }
     const std::string& status() const { return control_.status(); }
@@ -98,6 +99,8 @@ class AnalogueModel {
   private:
     void Capture();
     void Correlate(int market, int first, int third);
+    void Finish(const ScreeningRun& run, const ConditionSet& set, const ScreeningOutcome& outcome,
+                bool store);
     void ListStored();
     void Save();
     void Warn(int entry) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "chart/reference_index.h"
 #include "chart/templates.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
@@ -14,6 +15,7 @@
 #include "screening/screening_engine.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
 
@@ -352,51 +354,73 @@ void ConditionEditorModel::Message(int entry, MessageKind kind) const {
 
 void ConditionEditorModel::VerifyConditionSet() {
     if (control_.running()) return;
-    control_.Begin();
     set_.stats = {};
     set_.rowMarket.fill(0);
     set_.occurrenceRows.clear();
     set_.conditionText.clear();
-    control_.Changed();
 
-    ScreeningRun run;
-    run.keepHits = false;
-    run.runMode = RunMode::Verify;
-    run.occurrenceLimit = kVerifyOccurrenceLimit;
-    ScreeningRequest request;
-    request.patternChoice = patternOption_ == 0   ? PatternChoice::CurrentChart
-                            : patternOption_ == 1 ? PatternChoice::SavedWithSet
-                                                  : PatternChoice::None;
-    request.setRow = selectedRow_;
-    request.conditionTexts = &texts_;
-    const RunControl::Span span = control_.MainWindowSpan();
-    request.startDate = span.start;
-    request.endDate = span.end;
-    ScreeningHooks hooks;
-    hooks.progress = [this](const std::string& text, int done, int total) {
-        control_.UpdateStatus(text);
-        control_.Step(done, total);
+    // The run works on copies: the window may go on while it runs.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        ConditionSet set;
+        ScreeningRequest request;
+        ScreeningRun run;
+        ScreeningOutcome outcome;
     };
-    const ScreeningOutcome outcome =
-        RunScreening(ws_, run, set_, request, control_.stopFlag(), hooks);
-
-    set_.stats = run.stats;
-    const size_t rows = std::min(run.rows.size(), size_t{kOccurrenceRowLimit});
-    for (size_t r = 0; r < rows; ++r) {
-        set_.occurrenceRows.push_back(run.rows[r].text);
-        set_.rowMarket[r] = run.rows[r].market;
-    }
-    ShowStatistics(statOption_);
-    // A loaded pattern leaves the listing empty, as it is saved.
-    if (!outcome.patternOk) set_.conditionText = BuildConditionText();
-    control_.Changed();
-    if (ws_.ui != nullptr) {
-        ws_.ui->ShowMessage(Text(cond_text::kNotSaved) + "\n" + Text(cond_text::kNotSavedHint),
-                            Text(cond_text::kNoteTitle), MessageKind::Warning);
-    }
-    control_.Finish();
-    control_.SetStatus(ws_.texts.Message(5));
-    control_.Changed();
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    const RunControl::Span span = control_.MainWindowSpan();
+    job->spec.startDate = span.start;
+    job->spec.endDate = span.end;
+    ApplyPeriodChoice(ws_.selection, job->spec);
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->set = set_;
+    job->run.keepHits = false;
+    job->run.runMode = RunMode::Verify;
+    job->run.occurrenceLimit = kVerifyOccurrenceLimit;
+    ScreeningRequest& request = job->request;
+    request.patternChoice = patternChoice();
+    request.setRow = selectedRow_;
+    request.indicatorParams = ws_.indicatorParams;
+    request.conditionTexts = texts_;
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            ScreeningHooks hooks;
+            hooks.progress = [this](const RunProgress& progress, const std::string& text) {
+                // The status line shows the progress text, not the security.
+                control_.Report({progress.done, progress.total, -1},
+                                [this, text] { control_.UpdateStatus(text); });
+            };
+            job->outcome = RunScreening(job->catalog, job->spec, job->run, job->set, job->request,
+                                        stop, hooks);
+        },
+        [this, job] {
+            for (const std::string& message : job->outcome.indexMessages)
+                ShowIndexMessage(ws_, message);
+            // A loaded pattern set its lengths.
+            for (const int i : {kTrendLengthParam, kShortLengthParam})
+                set_.params[static_cast<size_t>(i)] = job->set.params[static_cast<size_t>(i)];
+            const ScreeningRun& run = job->run;
+            set_.stats = run.stats;
+            const size_t rows = std::min(run.rows.size(), size_t{kOccurrenceRowLimit});
+            for (size_t r = 0; r < rows; ++r) {
+                set_.occurrenceRows.push_back(run.rows[r].text);
+                set_.rowMarket[r] = run.rows[r].market;
+            }
+            ShowStatistics(statOption_);
+            // A loaded pattern leaves the listing empty, as it is saved.
+            if (!job->outcome.patternOk) set_.conditionText = BuildConditionText();
+            control_.Changed();
+            if (ws_.ui != nullptr) {
+                ws_.ui->ShowMessage(Text(cond_text::kNotSaved) + "\n" +
+                                        Text(cond_text::kNotSavedHint),
+                                    Text(cond_text::kNoteTitle), MessageKind::Warning);
+            }
+            control_.SetStatus(ws_.texts.Message(5));
+        });
 }
 
 void ConditionEditorModel::Stop() {

@@ -90,14 +90,16 @@ class ConditionEditorModel {
     const std::string& PeriodText(int i) const;
     void DataChosen();
 
-    // "&R:开始验证": runs the set over the selected securities, counting every occurrence into
-    // the statistics and listing the first 100. Pending events run after every
-    // security through ws.ui, so Stop and RequestClose act meanwhile; what was merged until a
-    // stop is kept. Ends with the reminder that nothing was saved.
+    // "&R:开始验证": runs the set over the selected securities (the period choice of gform1,
+    // the main window's span), counting every occurrence into the statistics and listing the
+    // first 100. The run works on copies, so Stop and RequestClose act meanwhile; what was
+    // merged until a stop is kept. Ends with the indexes that could not be loaded and the
+    // reminder that nothing was saved.
     void VerifyConditionSet();
     // "&T:停止".
     void Stop();
     bool running() const { return control_.running(); }
+    bool stopping() const { return control_.stopping(); }
     // The progress of a run: securities merged of all, and the text the status line shows.
     int progressDone() const { return control_.progressDone(); }
     int progressTotal() const { return control_.progressTotal(); }

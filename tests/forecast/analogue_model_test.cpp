@@ -165,9 +165,8 @@ TEST_F(AnalogueTest, StopAndCloseEndTheRunBetweenTwoSecurities) {
     const struct {
         const char* what;
         std::function<void(AnalogueModel&)> act;
-        int32_t abortFlag;
-    } cases[] = {{"stop", [](AnalogueModel& m) { m.Stop(); }, 2},
-                 {"close", [](AnalogueModel& m) { EXPECT_FALSE(m.RequestClose()); }, 4}};
+    } cases[] = {{"stop", [](AnalogueModel& m) { m.Stop(); }},
+                 {"close", [](AnalogueModel& m) { EXPECT_FALSE(m.RequestClose()); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AnalogueModel model(ws, chart);
@@ -181,7 +180,7 @@ TEST_F(AnalogueTest, StopAndCloseEndTheRunBetweenTwoSecurities) {
         };
         model.Run();
         events.onEvents = nullptr;
-        EXPECT_EQ(ws.view.abortFlag, c.abortFlag);
+        EXPECT_TRUE(model.stopping());
         EXPECT_TRUE(model.stopped());
         EXPECT_LT(model.run().securitiesTested, 4);
         // What was found until then is summed up after the warning, and stored.
