@@ -16,6 +16,7 @@
 #include "core/app_paths.h"
 #include "forecast/analogue_summary.h"
 #include "screening/screening_engine.h"
+#include "session/run_spec.h"
 #include "session/workspace_bars.h"
 
 namespace {
@@ -69,19 +70,21 @@ AnalogueSetup& Setup() {
 // range(0) workers; 0 = all cores.
 void BM_AnalogueSearch(benchmark::State& state) {
     AnalogueSetup& s = Setup();
+    wex::RunSpec spec = wex::MainWindowRunSpec(s.ws);
+    wex::ApplyPeriodChoice(s.ws.selection, spec);
+    spec.startDate = s.start;
+    spec.endDate = s.end;
+    spec.securities = wex::AllPositions(s.ws);
+    spec.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     wex::ScreeningRequest request;
-    request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     request.patternChoice = wex::PatternChoice::CurrentChart;
-    request.startDate = s.start;
-    request.endDate = s.end;
+    request.indicatorParams = s.ws.indicatorParams;
     const std::atomic<bool> stop{false};
     double runSeconds = 0;
     double floorSeconds = 0;
     int64_t occurrences = 0;
     double tested = 0;
     for (auto _ : state) {
-        s.ws.view.startDate = 0;
-        s.ws.view.endDate = 99999999;
         floorSeconds += wex::bench::LoadFloorSeconds(s.ws);
         wex::ScreeningRun run;
         run.runMode = wex::RunMode::ShortTrend;
@@ -89,7 +92,7 @@ void BM_AnalogueSearch(benchmark::State& state) {
         run.keepHits = false;  // as the dialog runs it
         wex::ConditionSet set = s.set;
         const auto t0 = std::chrono::steady_clock::now();
-        wex::RunScreening(s.ws, run, set, request, stop);
+        wex::RunScreening(s.ws, spec, run, set, request, stop);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         runSeconds += seconds;
@@ -98,7 +101,7 @@ void BM_AnalogueSearch(benchmark::State& state) {
         tested = run.securitiesTested;
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["jobs"] = request.jobs;
+    state.counters["jobs"] = spec.jobs;
     state.counters["occurrences"] = static_cast<double>(occurrences);
     state.counters["tested"] = tested;
     state.counters["run_ms"] = runSeconds / n * 1e3;

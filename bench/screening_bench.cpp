@@ -10,6 +10,7 @@
 #include "bench/generated_market.h"
 #include "bench/load_floor.h"
 #include "screening/screening_engine.h"
+#include "session/run_spec.h"
 
 namespace {
 
@@ -52,8 +53,12 @@ wex::ConditionSet IndicatorSet() {
 
 void Verify(benchmark::State& state, wex::ConditionSet set) {
     wex::Workspace& ws = Ws();
+    wex::RunSpec spec = wex::MainWindowRunSpec(ws);
+    wex::ApplyPeriodChoice(ws.selection, spec);
+    spec.securities = wex::AllPositions(ws);
+    spec.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
     wex::ScreeningRequest request;
-    request.jobs = state.range(0) == 0 ? wex::DefaultJobs() : static_cast<int>(state.range(0));
+    request.indicatorParams = ws.indicatorParams;
     const std::atomic<bool> stop{false};
     double runSeconds = 0;
     double floorSeconds = 0;
@@ -64,7 +69,7 @@ void Verify(benchmark::State& state, wex::ConditionSet set) {
         run.occurrenceLimit = std::numeric_limits<int32_t>::max();
         run.keepHits = false;  // as the dialog runs it
         const auto t0 = std::chrono::steady_clock::now();
-        wex::RunScreening(ws, run, set, request, stop);
+        wex::RunScreening(ws, spec, run, set, request, stop);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         runSeconds += seconds;
@@ -72,7 +77,7 @@ void Verify(benchmark::State& state, wex::ConditionSet set) {
         occurrences = wex::OccurrenceCount(run.stats);
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["jobs"] = request.jobs;
+    state.counters["jobs"] = spec.jobs;
     state.counters["occurrences"] = static_cast<double>(occurrences);
     state.counters["run_ms"] = runSeconds / n * 1e3;
     state.counters["floor_ms"] = floorSeconds / n * 1e3;

@@ -11,7 +11,6 @@
 #include "forecast/analogue_model.h"
 #include "screening/chart_host.h"
 #include "screening/condition_catalogue.h"
-#include "session/workspace_bars.h"
 #include "session/workspace_texts.h"
 
 namespace wex::cli {
@@ -21,18 +20,10 @@ constexpr const char* kUsage =
     "usage: forecast analogues CODE [--market M] [--to YYYYMMDD] [--marks A,B[,C]]"
     " [--lower | --lowest] [--jobs J]\n";
 
-// The dialog reloads the chart on opening; here that is the security the command loaded.
-class LoadingChart : public ChartHost {
+// The dialog reads the chart without reloading it, and is never closed here: nothing to redraw.
+class NoChart : public ChartHost {
   public:
-    explicit LoadingChart(int market) : market_(market) {}
-    void ReloadAndRedraw(Workspace& ws) override {
-        std::string status;
-        LoadBarSeries(ws, -1, market_, status,
-                      ws.securities.entries[static_cast<size_t>(ws.securities.position)]);
-    }
-
-  private:
-    int market_;
+    void ReloadAndRedraw(Workspace& /*ws*/) override {}
 };
 
 // The dialog's labels, one line each; the target table's lines are separated by CR.
@@ -85,6 +76,7 @@ int CmdForecastAnalogues(Workspace& ws, const Args& args) {
     // The main window's range: the loaded bars; the search ends at the last one.
     ws.startDateText = DateText(ws.bars.date[v.firstBar]);
     ws.endDateText = DateText(ws.bars.date[v.lastBar]);
+    // The marks the user set on the chart: without them the dialog places its own.
     v.markBars = {};
     for (size_t i = 0; i < marks.size(); ++i) v.markBars[i] = marks[i];
     v.markCount = static_cast<int32_t>(marks.size());
@@ -92,7 +84,7 @@ int CmdForecastAnalogues(Workspace& ws, const Args& args) {
     ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
 
     LoadTextSection(ws, kAnalogueSection);
-    LoadingChart chart(market);
+    NoChart chart;
     AnalogueModel model(ws, chart);
     model.SetJobs(jobs);
     if (HasFlag(args, "--lower")) model.SetCheck(0, true);

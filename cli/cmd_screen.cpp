@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "chart/reference_index.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
 #include "cli/run_statistics.h"
 #include "core/numeric.h"
 #include "screening/condition_editor_model.h"
 #include "screening/screening_engine.h"
+#include "session/run_spec.h"
 #include "session/securities.h"
 #include "session/workspace_texts.h"
 
@@ -85,26 +87,28 @@ int CmdScreen(Workspace& ws, const Args& args) {
     }
     if (!ApplyParams(args, model)) return 2;
 
-    ScreeningRequest request;
+    RunSpec spec = MainWindowRunSpec(ws);
     if (OptionValue(args, "--jobs", text) &&
-        (!ParseInteger(text, request.jobs) || request.jobs < 1 || request.jobs > 256)) {
+        (!ParseInteger(text, spec.jobs) || spec.jobs < 1 || spec.jobs > 256)) {
         std::cerr << "--jobs: expected 1..256\n";
         return 2;
     }
-    if (!DateOption(args, "--from", request.startDate) ||
-        !DateOption(args, "--to", request.endDate))
+    if (!DateOption(args, "--from", spec.startDate) || !DateOption(args, "--to", spec.endDate))
         return 2;
     DataPeriod period = static_cast<DataPeriod>(ws.selection.periodOption + 1);
     if (!PeriodOption(args, period)) return 2;
     ws.selection.periodOption = static_cast<int32_t>(period) - 1;
     ws.selection.adjustChecked = HasFlag(args, "--adjusted");
-    ws.view.adjustMode = ws.selection.adjustChecked;
+    spec.adjust = ws.selection.adjustChecked;
+    ApplyPeriodChoice(ws.selection, spec);
+    // Every security of the list, as "all securities" in the selection dialog.
+    spec.securities = AllPositions(ws);
+    ScreeningRequest request;
     if (model.patternOption() == 1) {
         request.patternChoice = PatternChoice::SavedWithSet;
         request.setRow = setNumber - 1;
     }
-    // Every security of the list, as "all securities" in the selection dialog.
-    ws.selection.flags.assign(static_cast<size_t>(ws.securities.Count()), '1');
+    request.indicatorParams = ws.indicatorParams;
 
     ConditionSet set = model.set();
     ScreeningRun run;
@@ -113,15 +117,16 @@ int CmdScreen(Workspace& ws, const Args& args) {
     int done = 0;
     int total = 0;
     ScreeningHooks hooks;
-    hooks.progress = [&](const std::string&, int d, int t) {
-        done = d;
-        total = t;
+    hooks.progress = [&](const RunProgress& progress, const std::string&) {
+        done = progress.done;
+        total = progress.total;
     };
     ScreeningOutcome outcome;
     {
         const InterruptScope interrupt;
-        outcome = RunScreening(ws, run, set, request, interrupt.flag(), hooks);
+        outcome = RunScreening(ws, spec, run, set, request, interrupt.flag(), hooks);
     }
+    for (const std::string& message : outcome.indexMessages) ShowIndexMessage(ws, message);
     if (outcome.patternFailed) {
         std::cerr << "the pattern of the similarity conditions could not be loaded; nothing was run\n";
         return 1;

@@ -7,17 +7,13 @@
 #include "core/encoding.h"
 #include "core/file_util.h"
 #include "core/numeric.h"
+#include "data/loader_cache.h"
 #include "indicators/primitives.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
 
 namespace wex {
 namespace {
-
-// The text followed by 20 blanks, cut to 20 characters.
-std::string NameField(const std::string& text) {
-    return Utf8Left(text + std::string(kTemplateNameBytes, ' '), kTemplateNameBytes);
-}
 
 void ClearMarks(ViewState& v) {
     v.markBars.fill(0);
@@ -54,6 +50,44 @@ bool ReadTemplateInfo(Workspace& ws, int n) {
     return true;
 }
 
+std::string TemplateNameField(const std::string& text) {
+    return Utf8Left(text + std::string(kTemplateNameBytes, ' '), kTemplateNameBytes);
+}
+
+TemplateWrite WriteMarkedTemplate(std::string_view templetDir, int n, const BarSeries& bars,
+                                  int firstBar, int lastBar, std::array<int32_t, 4>& marks,
+                                  const std::string& name, int32_t period) {
+    std::array<int32_t, 4> s = marks;
+    std::sort(s.begin(), s.end());
+    marks = s;
+    const bool four = s[0] != 0;
+    const int32_t trendStart = four ? s[0] : s[1];
+    const int32_t shortStart = four ? s[1] : s[2];
+    const int32_t end = four ? s[2] : s[3];
+    const int32_t afterEnd = s[3];
+    // Marks are only ever placed on loaded bars; anything else is no pattern to store.
+    if (trendStart < std::max(firstBar, 1) || afterEnd > lastBar ||
+        afterEnd > BarSeries::kLastSlot)
+        return TemplateWrite::NoPattern;
+
+    TemplateInfo info;
+    info.name = name;
+    info.period = period;
+    info.trendStart = trendStart;
+    info.shortStart = shortStart;
+    info.end = end;
+    info.afterEnd = afterEnd;
+    info.fromDate = bars.date[trendStart];
+    info.toDate = bars.date[afterEnd];
+
+    // Without its record the old template no longer counts, so a failed write never leaves the
+    // new bars under the old record.
+    std::remove(ResolveForWrite(TemplatePathsOf(templetDir, n).inf).c_str());
+    if (!WriteTemplateFiles(templetDir, n, info, bars, trendStart, afterEnd))
+        return TemplateWrite::Failed;
+    return TemplateWrite::Written;
+}
+
 bool SaveTemplate(Workspace& ws, int n, TemplateSaveMode mode) {
     const TextTables& texts = ws.texts;
     if (mode == TemplateSaveMode::Ask && TemplateExists(ws, n) && ws.ui != nullptr &&
@@ -61,44 +95,20 @@ bool SaveTemplate(Workspace& ws, int n, TemplateSaveMode mode) {
         return false;
 
     ViewState& v = ws.view;
-    std::array<int32_t, 4> s = v.markBars;
-    std::sort(s.begin(), s.end());
-    v.markBars = s;
-    const bool four = s[0] != 0;
-    const int32_t trendStart = four ? s[0] : s[1];
-    const int32_t shortStart = four ? s[1] : s[2];
-    const int32_t end = four ? s[2] : s[3];
-    const int32_t afterEnd = s[3];
-    // Marks are only ever placed on loaded bars; anything else is no pattern to store.
-    if (trendStart < std::max(v.firstBar, 1) || afterEnd > v.lastBar ||
-        afterEnd > BarSeries::kLastSlot)
-        return false;
-
-    TemplateInfo info;
+    std::string name;
     if (mode == TemplateSaveMode::Overlay) {
-        info.name = NameField(texts.Message(24));
+        name = TemplateNameField(texts.Message(24));
     } else if (v.selectedScore < 0) {
-        info.name = NameField(ws.securities.Current());
+        name = TemplateNameField(ws.securities.Current());
     } else {
-        info.name = ws.currentTemplate.name;
+        name = ws.currentTemplate.name;
     }
-    info.period = static_cast<int32_t>(v.dataPeriod);
-    info.trendStart = trendStart;
-    info.shortStart = shortStart;
-    info.end = end;
-    info.afterEnd = afterEnd;
-    info.fromDate = ws.bars.date[trendStart];
-    info.toDate = ws.bars.date[afterEnd];
-
     const std::string& dir = ws.paths.templetDir;
-    // Without its record the old template no longer counts, so a failed write never leaves the
-    // new bars under the old record.
-    std::remove(ResolveForWrite(TemplatePathsOf(dir, n).inf).c_str());
-    if (!WriteTemplateFiles(dir, n, info, ws.bars, trendStart, afterEnd)) {
-        ShowFileMessage(ws, TemplatePathsOf(dir, n).inf, 1);
-        return false;
-    }
-    return true;
+    const TemplateWrite written = WriteMarkedTemplate(dir, n, ws.bars, v.firstBar, v.lastBar,
+                                                      v.markBars, name,
+                                                      static_cast<int32_t>(v.dataPeriod));
+    if (written == TemplateWrite::Failed) ShowFileMessage(ws, TemplatePathsOf(dir, n).inf, 1);
+    return written == TemplateWrite::Written;
 }
 
 TemplateLoad LoadTemplate(Workspace& ws, int n, bool show) {
@@ -181,21 +191,16 @@ bool CaptureCurrentPattern(Workspace& ws) {
     return false;
 }
 
-ConditionPattern LoadConditionPattern(Workspace& ws, PatternChoice choice, int setRow) {
+int ConditionPatternTemplate(PatternChoice choice, int setRow) {
+    if (choice == PatternChoice::CurrentChart) return kCurrentPatternTemplate;
+    if (choice == PatternChoice::SavedWithSet && setRow >= 0) return kFirstSetTemplate + setRow;
+    return 0;
+}
+
+namespace {
+
+ConditionPattern DescribeConditionPattern(const TextTables& texts, const TemplateInfo& info) {
     ConditionPattern p;
-    int n = 0;
-    if (choice == PatternChoice::CurrentChart) {
-        n = kCurrentPatternTemplate;
-    } else if (choice == PatternChoice::SavedWithSet) {
-        n = kFirstSetTemplate + setRow;
-    } else {
-        ClearMarks(ws.view);
-        return p;
-    }
-    if (setRow < 0 && choice == PatternChoice::SavedWithSet) return p;
-    if (LoadTemplate(ws, n, false) != TemplateLoad::Loaded) return p;
-    const TemplateInfo& info = ws.templateInfo;
-    const TextTables& texts = ws.texts;
     p.trendLength = info.end - info.trendStart + 1;
     p.shortLength = info.end - info.shortStart + 1;
     p.description = RemoveBlanks(texts.Message(73 + info.period) + info.name);
@@ -203,6 +208,34 @@ ConditionPattern LoadConditionPattern(Workspace& ws, PatternChoice choice, int s
                           std::to_string(info.toDate) + texts.Message(79));
     p.ok = true;
     return p;
+}
+
+}  // namespace
+
+ConditionPattern LoadConditionPattern(Workspace& ws, PatternChoice choice, int setRow) {
+    if (choice == PatternChoice::None) {
+        ClearMarks(ws.view);
+        return {};
+    }
+    const int n = ConditionPatternTemplate(choice, setRow);
+    if (n == 0 || LoadTemplate(ws, n, false) != TemplateLoad::Loaded) return {};
+    return DescribeConditionPattern(ws.texts, ws.templateInfo);
+}
+
+ConditionPattern ReadConditionPattern(const Workspace& ws, PatternChoice choice, int setRow,
+                                      LoadedTemplate* loaded) {
+    const int n = ConditionPatternTemplate(choice, setRow);
+    if (n == 0) return {};
+    std::unique_ptr<LoadedTemplate> local;
+    if (loaded == nullptr) {
+        local = std::make_unique<LoadedTemplate>();
+        loaded = local.get();
+    }
+    LoaderCache cache;
+    if (LoadTemplateSeries(ws.paths.templetDir, n, ws.view.maxBars, cache, *loaded) !=
+        TemplateLoad::Loaded)
+        return {};
+    return DescribeConditionPattern(ws.texts, loaded->info);
 }
 
 namespace {

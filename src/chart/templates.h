@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/template_file.h"
 
@@ -30,6 +31,17 @@ enum class TemplateSaveMode { Ask = 0, Overwrite = 2, Overlay = 99 };
 // the user cancelled, the marks do not make a pattern of loaded bars, or a file could not be
 // written (a message says which).
 bool SaveTemplate(Workspace& ws, int n, TemplateSaveMode mode);
+
+// The name field of a template record: the text's first 20 characters, blank-padded.
+std::string TemplateNameField(const std::string& text);
+
+// What SaveTemplate stores, for a series of the caller's own: bars of `bars` (loaded as
+// firstBar..lastBar) between the marks (sorted first, written back sorted) as template n, with
+// the name field `name` and the period (1 day, 2 week, 3 month). Nothing is asked or said.
+enum class TemplateWrite { Written, NoPattern, Failed };
+TemplateWrite WriteMarkedTemplate(std::string_view templetDir, int n, const BarSeries& bars,
+                                  int firstBar, int lastBar, std::array<int32_t, 4>& marks,
+                                  const std::string& name, int32_t period);
 
 // Loads template n into the current series, the marks and ws.currentTemplate; with `show` also
 // makes it the chart's data (its period, actual prices, no reload pending). Changes nothing and
@@ -62,9 +74,16 @@ struct ConditionPattern {
     std::string description;  // "(day data)<name>", blanks removed
     std::string span;         // "(span:<from> to <to>)", blanks removed
 };
+// The template a choice names: 999, or 201 + setRow (setRow >= 0); 0 when there is none.
+int ConditionPatternTemplate(PatternChoice choice, int setRow);
 // Loads the chosen pattern as LoadTemplate(n, false) does; not ok when none is chosen (the marks
 // are then cleared) or the template cannot be used.
 ConditionPattern LoadConditionPattern(Workspace& ws, PatternChoice choice, int setRow);
+// The same read as a value, for a dialog that leaves the chart alone: the series, the marks and
+// the template record of the workspace stay as they are. `loaded` (if given) receives the
+// template.
+ConditionPattern ReadConditionPattern(const Workspace& ws, PatternChoice choice, int setRow,
+                                      LoadedTemplate* loaded = nullptr);
 
 // The entry of the template manager's lists, and the caption of a search check box (the same
 // without the dates). `exists` tells whether the template can be chosen.

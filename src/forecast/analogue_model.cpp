@@ -1,19 +1,23 @@
 #include "forecast/analogue_model.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "chart/price_format.h"
 #include "chart/reference_index.h"
 #include "chart/templates.h"
+#include "data/bar_loader.h"
 #include "data/date_text.h"
+#include "data/periods.h"
 #include "indicators/primitives.h"
 #include "screening/chart_host.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
+#include "session/run_spec.h"
 #include "session/securities.h"
 #include "session/workspace.h"
-#include "session/workspace_bars.h"
 #include "session/workspace_texts.h"
 
 namespace wex {
@@ -32,6 +36,29 @@ constexpr int kProgressRunning = 49;
 constexpr int kProgressFound = 50;
 constexpr int kProgressTimes = 51;
 
+// The marks the user set on the chart, as bars of `bars` (firstBar..lastBar: the same security
+// on day data): each the last bar dated on or before its chart bar. Empty when the user set
+// fewer than two, or the chart shows a template; nullopt when a mark falls before `bars`.
+std::optional<std::array<int32_t, 4>> UserMarks(const Workspace& ws, const BarSeries& bars,
+                                                int firstBar, int lastBar, int32_t& count) {
+    const ViewState& v = ws.view;
+    count = 0;
+    if (v.markCount <= 1 || v.selectedScore >= 0) return std::array<int32_t, 4>{};
+    std::array<int32_t, 4> marks{};
+    const int32_t* dates = bars.date.Bar0();
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const int32_t bar = v.markBars[i];
+        if (bar == 0) continue;
+        if (bar < v.firstBar || bar > v.lastBar) return std::nullopt;
+        const int32_t date = ws.bars.date[bar];
+        const int32_t* after = std::upper_bound(dates + firstBar, dates + lastBar + 1, date);
+        if (after == dates + firstBar) return std::nullopt;
+        marks[i] = static_cast<int32_t>(after - dates) - 1;
+    }
+    count = v.markCount;
+    return marks;
+}
+
 }  // namespace
 
 AnalogueModel::AnalogueModel(Workspace& ws, ChartHost& chart)
@@ -42,12 +69,6 @@ AnalogueModel::AnalogueModel(Workspace& ws, ChartHost& chart)
     s.periodOption = 0;
     s.adjustChecked = true;
     UpdatePeriodControls(ws_);
-    ViewState& v = ws_.view;
-    v.dataPeriod = DataPeriod::Day;
-    v.chartType = ChartType::Candles;
-    v.barStyle = BarStyle::Candle;
-    v.redrawFlag = true;
-    chart_.ReloadAndRedraw(ws_);
     Capture();
     control_.SetStatus(ws_.texts.Message(kReadyMessage));
     ListStored();
@@ -66,21 +87,36 @@ const std::string& AnalogueModel::Label(int n) const {
 }
 
 void AnalogueModel::Capture() {
-    ViewState& v = ws_.view;
-    const bool loaded = v.lastBar >= 1 && v.lastBar >= v.firstBar;
-    close_ = loaded ? ws_.bars.close[v.lastBar] : 0;
-    if (loaded) AdjustExRights(ws_);
-    DefaultMarks(ws_, kMarkRecent, kMarkEarlier, kMarkMinBars);
-    patternUsable_ = loaded && CaptureCurrentPattern(ws_);
+    // The current security on day data, as the chart loads it, in a series of the dialog's own:
+    // the chart and the marks the user set on it stay as they are.
+    const ViewState& v = ws_.view;
+    const int market = FindMarketOfSelection(ws_);
+    RunSpec spec = MainWindowRunSpec(ws_);
+    spec.period = DataPeriod::Day;
+    spec.startDate = v.startDate;
+    spec.endDate = v.endDate;
+    auto bars = std::make_unique<BarSeries>();
+    const LoadOutcome out = LoadSeries(
+        MakeRunLoadRequest(ws_, spec, market, ws_.securities.Current()), ws_.loaderCache, *bars);
+    const int firstBar = out.firstBar;
+    const int lastBar = out.lastBar;
+    const bool loaded = lastBar >= 1 && lastBar >= firstBar;
+    close_ = loaded ? bars->close[lastBar] : 0;
+    std::array<int32_t, 4> marks{};
+    patternUsable_ = false;
+    if (loaded) {
+        AdjustExRights(*bars, firstBar, lastBar, spec.limitPercent);
+        patternUsable_ = CapturePattern(*bars, firstBar, lastBar, marks);
+        ws_.currentPatternUsable = patternUsable_;
+    }
     // The saved pattern leaves its three marks sorted behind the empty slot.
-    const int first = v.markBars[1];
-    const int last = v.markBars[3];
+    const int first = marks[1];
+    const int last = marks[3];
     amplitudeKnown_ = false;
     patternLength_ = 0;
     if (patternUsable_) {
         // Bars with no usable low leave the amplitude open: the search then goes without it.
-        const auto amplitude =
-            PatternAmplitude(ws_.bars.high.Bar0(), ws_.bars.low.Bar0(), first, last);
+        const auto amplitude = PatternAmplitude(bars->high.Bar0(), bars->low.Bar0(), first, last);
         amplitudeKnown_ = amplitude.has_value();
         amplitude_ = amplitude.value_or(0.0F);
         patternLength_ = last - first + 1;
@@ -92,17 +128,56 @@ void AnalogueModel::Capture() {
     labels_ = {};
     labels_[2] = Text(analogue_text::kSecurity) + listText;
     correlation_ = -2;
-    if (patternUsable_ && last >= 2) Correlate(FindMarketOfSelection(ws_), first, last);
+    if (patternUsable_ && last >= 2) Correlate(spec, market, *bars, first, last);
     labels_[3] = Text(CorrelationEntry(correlation_));
     labels_[1] = patternUsable_ ? listText : Text(analogue_text::kNoPattern);
 }
 
+// The pattern capture of the run dialogs on the dialog's series: the user's marks (two completed
+// by the last bar), or three placed automatically when the user set none, saved as the current
+// chart's pattern (template 999).
+bool AnalogueModel::CapturePattern(const BarSeries& bars, int firstBar, int lastBar,
+                                   std::array<int32_t, 4>& marks) {
+    marks = {};
+    if (lastBar - firstBar + 1 < kMarkMinBars) return false;
+    int32_t count = 0;
+    const auto user = UserMarks(ws_, bars, firstBar, lastBar, count);
+    if (!user) return false;
+    marks = *user;
+    if (count <= 1) {
+        const auto placed =
+            AutomaticMarks(bars, firstBar, lastBar, kMarkRecent, kMarkEarlier, kMarkMinBars);
+        marks = {placed[0], placed[1], placed[2], 0};
+        count = 3;
+    }
+    if (count == 2 && std::find(marks.begin(), marks.end(), lastBar) == marks.end()) {
+        *std::find(marks.begin(), marks.end(), 0) = lastBar;
+        count = 3;
+    }
+    if (count != 3) {
+        marks = {};
+        return false;
+    }
+    const std::string& dir = ws_.paths.templetDir;
+    const TemplateWrite written =
+        WriteMarkedTemplate(dir, kCurrentPatternTemplate, bars, firstBar, lastBar, marks,
+                            TemplateNameField(ws_.securities.Current()),
+                            static_cast<int32_t>(DataPeriod::Day));
+    if (written == TemplateWrite::Failed)
+        ShowFileMessage(ws_, TemplatePathsOf(dir, kCurrentPatternTemplate).inf, 1);
+    return written == TemplateWrite::Written;
+}
+
 // How closely the pattern's close followed the market index over the same days: the
 // correlation up to the third mark, whose date must be an index date.
-void AnalogueModel::Correlate(int market, int first, int third) {
+void AnalogueModel::Correlate(const RunSpec& spec, int market, const BarSeries& bars, int first,
+                              int third) {
     auto cache = std::make_unique<ReferenceIndex>();
-    const ReferenceIndex& ref = GetReferenceIndex(ws_, *cache, market, -1, 0, 0);
-    const int32_t date = ws_.bars.date[third];
+    const auto message =
+        LoadRunReferenceIndex(ws_, spec, ws_.loaderCache, *cache, market, -1, 0, 0);
+    if (message) ShowIndexMessage(ws_, *message);
+    const ReferenceIndex& ref = *cache;
+    const int32_t date = bars.date[third];
     int matched = -1;
     for (int k = ref.refFirst; k <= ref.refLast && k >= 0; ++k) {
         if (ref.refDates[k] == date) {
@@ -115,7 +190,7 @@ void AnalogueModel::Correlate(int market, int first, int third) {
     std::vector<float> x(static_cast<size_t>(span + 1));
     std::vector<float> y(x.size());
     for (int i = 0; i <= span; ++i) {
-        x[static_cast<size_t>(i)] = ws_.bars.close[first + i];
+        x[static_cast<size_t>(i)] = bars.close[first + i];
         y[static_cast<size_t>(i)] = ref.refClose[matched - span + i];
     }
     correlation_ = Correlation(x.data(), y.data(), 0, span);
@@ -146,41 +221,62 @@ void AnalogueModel::Run(bool store) {
     BalanceFile balanceState = BalanceFile::Ok;
     const BalanceSettings balance = ReadBalance(ws_.paths.programDir, &balanceState);
     if (balanceState == BalanceFile::Damaged) Warn(analogue_text::kBalanceDamaged);
-    ViewState& v = ws_.view;
-    const int32_t savedStart = v.startDate;
-    const int32_t savedEnd = v.endDate;
     searchEnd_ = DateTextToNumber(ws_.endDateText, TodayDate());
     searchStart_ = AnalogueStartDate(searchEnd_);
-    control_.Begin();
-    control_.Changed();
 
     set_ = ClearedConditionSet(DesignConditionSet(), std::string());
     SetAnalogueConditions(set_, balance, k,
                           amplitudeKnown_ ? std::optional<float>(amplitude_) : std::nullopt,
                           patternLength_);
+    // The run works on copies: the window may go on while it runs.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        ConditionSet set;
+        ScreeningRequest request;
+        ScreeningRun run;
+        ScreeningOutcome outcome;
+    };
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    job->spec.startDate = searchStart_;
+    job->spec.endDate = searchEnd_;
+    ApplyPeriodChoice(ws_.selection, job->spec);
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->spec.jobs = jobs_;
+    job->set = set_;
+    job->run = run_;
+    ScreeningRequest& request = job->request;
+    request.patternChoice = PatternChoice::CurrentChart;
+    request.indicatorParams = ws_.indicatorParams;
     // The engine words its progress with the condition dialog's entries.
     std::vector<std::string> progressTexts(stat_text::kTimes + 1);
     progressTexts[stat_text::kRunning] = Text(kProgressRunning);
     progressTexts[stat_text::kFound] = Text(kProgressFound);
     progressTexts[stat_text::kTimes] = Text(kProgressTimes);
-    ScreeningRequest request;
-    request.patternChoice = PatternChoice::CurrentChart;
-    request.startDate = searchStart_;
-    request.endDate = searchEnd_;
-    request.jobs = jobs_;
-    request.conditionTexts = &progressTexts;
-    ScreeningHooks hooks;
-    hooks.progress = [this](const std::string& text, int done, int total) {
-        control_.UpdateStatus(text);
-        control_.Step(done, total);
-    };
-    const ScreeningOutcome outcome =
-        RunScreening(ws_, run_, set_, request, control_.stopFlag(), hooks);
-    stopped_ = outcome.stopped;
-    v.startDate = savedStart;
-    v.endDate = savedEnd;
-    control_.Finish();
+    request.conditionTexts = std::move(progressTexts);
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            ScreeningHooks hooks;
+            hooks.progress = [this](const RunProgress& progress, const std::string& text) {
+                // The status line shows the progress text, not the security.
+                control_.Report({progress.done, progress.total, -1},
+                                [this, text] { control_.UpdateStatus(text); });
+            };
+            job->outcome = RunScreening(job->catalog, job->spec, job->run, job->set, job->request,
+                                        stop, hooks);
+        },
+        [this, job, store] { Finish(job->run, job->set, job->outcome, store); });
+}
 
+void AnalogueModel::Finish(const ScreeningRun& run, const ConditionSet& set,
+                           const ScreeningOutcome& outcome, bool store) {
+    run_ = run;
+    set_ = set;
+    stopped_ = outcome.stopped;
+    for (const std::string& message : outcome.indexMessages) ShowIndexMessage(ws_, message);
     for (const RunResultRow& row : run_.rows) analogues_.push_back(row);
     labels_[4].clear();
     labels_[5].clear();
@@ -201,7 +297,6 @@ void AnalogueModel::Run(bool store) {
         Warn(analogue_text::kNoAnalogue);
     }
     control_.UpdateStatus(ws_.texts.Message(kReadyMessage));
-    control_.Changed();
 }
 
 void AnalogueModel::Stop() {

@@ -16,6 +16,7 @@
 #include "screening/result_lists.h"
 #include "screening/screening_engine.h"
 #include "session/run_control.h"
+#include "session/run_spec.h"
 
 namespace wex {
 
@@ -25,10 +26,11 @@ struct Workspace;
 class AnalogueModel {
   public:
     // OpenAnalogueDialog: keeps a copy of the dialog texts now loaded (section 208), remembers
-    // the main window's view, reloads the current security as day candles, keeps its last close,
-    // adjusts it for ex-rights and captures its pattern (the marks completed or placed as the
-    // run dialogs do), measures the pattern's amplitude and how it followed the market index,
-    // and lists the stored analyses.
+    // the main window's view, loads the current security on day data into a series of its own
+    // (the chart stays as it is), keeps its last close, adjusts it for ex-rights and captures
+    // its pattern from the marks the user set on the chart (two completed by the last bar; three
+    // placed as the run dialogs do when the user set none), measures the pattern's amplitude and
+    // how it followed the market index, and lists the stored analyses.
     AnalogueModel(Workspace& ws, ChartHost& chart);
 
     const std::string& Text(int entry) const;
@@ -48,12 +50,13 @@ class AnalogueModel {
     void SetCheck(int i, bool on);
 
     // runjqfx ("&R:开始运行"): the search over the chosen securities, its summary shown and
-    // stored. Pending events run after every security through ws.ui, so Stop and RequestClose
-    // act meanwhile. `store` false (wexcli) leaves the analyses on disk alone.
+    // stored. The run works on copies, so Stop and RequestClose act meanwhile. `store` false
+    // (wexcli) leaves the analyses on disk alone.
     void Run(bool store = true);
     // "&T:停止".
     void Stop();
     bool running() const { return control_.running(); }
+    bool stopping() const { return control_.stopping(); }
     int progressDone() const { return control_.progressDone(); }
     int progressTotal() const { return control_.progressTotal(); }
     const std::string& status() const { return control_.status(); }
@@ -97,7 +100,11 @@ class AnalogueModel {
 
   private:
     void Capture();
-    void Correlate(int market, int first, int third);
+    bool CapturePattern(const BarSeries& bars, int firstBar, int lastBar,
+                        std::array<int32_t, 4>& marks);
+    void Correlate(const RunSpec& spec, int market, const BarSeries& bars, int first, int third);
+    void Finish(const ScreeningRun& run, const ConditionSet& set, const ScreeningOutcome& outcome,
+                bool store);
     void ListStored();
     void Save();
     void Warn(int entry) const;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "chart/reference_index.h"
 #include "chart/templates.h"
 #include "core/encoding.h"
 #include "core/file_util.h"
@@ -13,6 +15,7 @@
 #include "screening/screening_engine.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
 
@@ -140,16 +143,21 @@ void ConditionEditorModel::LoadConditionSet(int row) {
     control_.Changed();
 }
 
-void ConditionEditorModel::LoadPattern() {
-    const PatternChoice choice = patternOption_ == 0   ? PatternChoice::CurrentChart
-                                 : patternOption_ == 1 ? PatternChoice::SavedWithSet
-                                                       : PatternChoice::None;
-    const ConditionPattern p = LoadConditionPattern(ws_, choice, selectedRow_);
+PatternChoice ConditionEditorModel::patternChoice() const {
+    return patternOption_ == 0   ? PatternChoice::CurrentChart
+           : patternOption_ == 1 ? PatternChoice::SavedWithSet
+                                 : PatternChoice::None;
+}
+
+bool ConditionEditorModel::LoadPattern(LoadedTemplate* loaded) {
+    // Read as a value: the main window's chart and marks stay as they are.
+    const ConditionPattern p = ReadConditionPattern(ws_, patternChoice(), selectedRow_, loaded);
     SetParamQuiet(kTrendLengthParam, p.ok ? p.trendLength : 2);
     SetParamQuiet(kShortLengthParam, p.ok ? p.shortLength : 2);
     patternLoaded_ = p.ok;
     patternDescription_ = p.ok ? p.description : std::string();
     patternSpan_ = p.ok ? p.span : std::string();
+    return p.ok;
 }
 
 bool ConditionEditorModel::PatternOptionEnabled(int k) const {
@@ -178,18 +186,9 @@ bool ConditionEditorModel::SaveConditionSet() {
     for (int id = kFirstPatternCondition; id <= kLastPatternCondition; ++id) {
         if (set_.enabled[static_cast<size_t>(id)] != 0) set_.patternUsed = 1;
     }
-    if (set_.patternUsed == 1 && patternOption_ != 1) {
-        // The current chart's pattern becomes the set's own template; without one the set is
-        // not saved and the old file stays.
-        LoadPattern();
-        if (!patternLoaded_) {
-            control_.Changed();
-            return false;
-        }
-        if (!SaveTemplate(ws_, kFirstSetTemplate + selectedRow_, TemplateSaveMode::Overwrite)) {
-            control_.Changed();
-            return false;
-        }
+    if (set_.patternUsed == 1 && patternOption_ != 1 && !SavePatternWithSet()) {
+        control_.Changed();
+        return false;
     }
     if (!WriteConditionSetFile(dir, number, set_)) {
         ShowFileMessage(ws_, ConditionSetPath(dir, number), 1);
@@ -198,6 +197,27 @@ bool ConditionEditorModel::SaveConditionSet() {
     setNames_[static_cast<size_t>(selectedRow_)] = Trim(set_.name);
     control_.Changed();
     return true;
+}
+
+bool ConditionEditorModel::SavePatternWithSet() {
+    // The current chart's pattern becomes the set's own template; without one the set is not
+    // saved and the old file stays.
+    auto pattern = std::make_unique<LoadedTemplate>();
+    if (!LoadPattern(pattern.get())) return false;
+    // Stored as SaveTemplate stores the chart once the pattern is loaded into it: its three
+    // marks, named after the current security, with the main window's period.
+    const ViewState& v = ws_.view;
+    const CurrentTemplate& m = pattern->marks;
+    std::array<int32_t, 4> marks = {m.trendStartBar, m.shortStartBar, m.endBar, 0};
+    const std::string name =
+        v.selectedScore < 0 ? TemplateNameField(ws_.securities.Current()) : m.name;
+    const std::string& dir = ws_.paths.templetDir;
+    const int n = kFirstSetTemplate + selectedRow_;
+    const TemplateWrite written =
+        WriteMarkedTemplate(dir, n, pattern->bars, pattern->firstBar, pattern->lastBar, marks,
+                            name, static_cast<int32_t>(v.dataPeriod));
+    if (written == TemplateWrite::Failed) ShowFileMessage(ws_, TemplatePathsOf(dir, n).inf, 1);
+    return written == TemplateWrite::Written;
 }
 
 void ConditionEditorModel::SetName(std::string_view name) {
@@ -334,51 +354,73 @@ void ConditionEditorModel::Message(int entry, MessageKind kind) const {
 
 void ConditionEditorModel::VerifyConditionSet() {
     if (control_.running()) return;
-    control_.Begin();
     set_.stats = {};
     set_.rowMarket.fill(0);
     set_.occurrenceRows.clear();
     set_.conditionText.clear();
-    control_.Changed();
 
-    ScreeningRun run;
-    run.keepHits = false;
-    run.runMode = RunMode::Verify;
-    run.occurrenceLimit = kVerifyOccurrenceLimit;
-    ScreeningRequest request;
-    request.patternChoice = patternOption_ == 0   ? PatternChoice::CurrentChart
-                            : patternOption_ == 1 ? PatternChoice::SavedWithSet
-                                                  : PatternChoice::None;
-    request.setRow = selectedRow_;
-    request.conditionTexts = &texts_;
-    const RunControl::Span span = control_.MainWindowSpan();
-    request.startDate = span.start;
-    request.endDate = span.end;
-    ScreeningHooks hooks;
-    hooks.progress = [this](const std::string& text, int done, int total) {
-        control_.UpdateStatus(text);
-        control_.Step(done, total);
+    // The run works on copies: the window may go on while it runs.
+    struct Job {
+        MarketCatalog catalog;
+        RunSpec spec;
+        ConditionSet set;
+        ScreeningRequest request;
+        ScreeningRun run;
+        ScreeningOutcome outcome;
     };
-    const ScreeningOutcome outcome =
-        RunScreening(ws_, run, set_, request, control_.stopFlag(), hooks);
-
-    set_.stats = run.stats;
-    const size_t rows = std::min(run.rows.size(), size_t{kOccurrenceRowLimit});
-    for (size_t r = 0; r < rows; ++r) {
-        set_.occurrenceRows.push_back(run.rows[r].text);
-        set_.rowMarket[r] = run.rows[r].market;
-    }
-    ShowStatistics(statOption_);
-    // A loaded pattern leaves the listing empty, as it is saved.
-    if (!outcome.patternOk) set_.conditionText = BuildConditionText();
-    control_.Changed();
-    if (ws_.ui != nullptr) {
-        ws_.ui->ShowMessage(Text(cond_text::kNotSaved) + "\n" + Text(cond_text::kNotSavedHint),
-                            Text(cond_text::kNoteTitle), MessageKind::Warning);
-    }
-    control_.Finish();
-    control_.SetStatus(ws_.texts.Message(5));
-    control_.Changed();
+    auto job = std::make_shared<Job>();
+    job->catalog = ws_;
+    job->spec = MainWindowRunSpec(ws_);
+    const RunControl::Span span = control_.MainWindowSpan();
+    job->spec.startDate = span.start;
+    job->spec.endDate = span.end;
+    ApplyPeriodChoice(ws_.selection, job->spec);
+    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    job->set = set_;
+    job->run.keepHits = false;
+    job->run.runMode = RunMode::Verify;
+    job->run.occurrenceLimit = kVerifyOccurrenceLimit;
+    ScreeningRequest& request = job->request;
+    request.patternChoice = patternChoice();
+    request.setRow = selectedRow_;
+    request.indicatorParams = ws_.indicatorParams;
+    request.conditionTexts = texts_;
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            ScreeningHooks hooks;
+            hooks.progress = [this](const RunProgress& progress, const std::string& text) {
+                // The status line shows the progress text, not the security.
+                control_.Report({progress.done, progress.total, -1},
+                                [this, text] { control_.UpdateStatus(text); });
+            };
+            job->outcome = RunScreening(job->catalog, job->spec, job->run, job->set, job->request,
+                                        stop, hooks);
+        },
+        [this, job] {
+            for (const std::string& message : job->outcome.indexMessages)
+                ShowIndexMessage(ws_, message);
+            // A loaded pattern set its lengths.
+            for (const int i : {kTrendLengthParam, kShortLengthParam})
+                set_.params[static_cast<size_t>(i)] = job->set.params[static_cast<size_t>(i)];
+            const ScreeningRun& run = job->run;
+            set_.stats = run.stats;
+            const size_t rows = std::min(run.rows.size(), size_t{kOccurrenceRowLimit});
+            for (size_t r = 0; r < rows; ++r) {
+                set_.occurrenceRows.push_back(run.rows[r].text);
+                set_.rowMarket[r] = run.rows[r].market;
+            }
+            ShowStatistics(statOption_);
+            // A loaded pattern leaves the listing empty, as it is saved.
+            if (!job->outcome.patternOk) set_.conditionText = BuildConditionText();
+            control_.Changed();
+            if (ws_.ui != nullptr) {
+                ws_.ui->ShowMessage(Text(cond_text::kNotSaved) + "\n" +
+                                        Text(cond_text::kNotSavedHint),
+                                    Text(cond_text::kNoteTitle), MessageKind::Warning);
+            }
+            control_.SetStatus(ws_.texts.Message(5));
+        });
 }
 
 void ConditionEditorModel::Stop() {

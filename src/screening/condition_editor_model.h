@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/templates.h"
 #include "core/user_interface.h"
 #include "screening/condition_set.h"
 #include "session/run_control.h"
@@ -78,6 +79,8 @@ class ConditionEditorModel {
     // Option4(k): 0 the current chart's pattern, 1 the pattern saved with the set.
     bool PatternOptionEnabled(int k) const;
     int patternOption() const { return patternOption_; }  // -1 when neither is set
+    // The pattern a run of the set compares with: the option chosen.
+    PatternChoice patternChoice() const;
     void ChoosePatternOption(int k);
     const std::string& patternDescription() const { return patternDescription_; }
     const std::string& patternSpan() const { return patternSpan_; }
@@ -87,14 +90,16 @@ class ConditionEditorModel {
     const std::string& PeriodText(int i) const;
     void DataChosen();
 
-    // "&R:开始验证": runs the set over the selected securities, counting every occurrence into
-    // the statistics and listing the first 100. Pending events run after every
-    // security through ws.ui, so Stop and RequestClose act meanwhile; what was merged until a
-    // stop is kept. Ends with the reminder that nothing was saved.
+    // "&R:开始验证": runs the set over the selected securities (the period choice of gform1,
+    // the main window's span), counting every occurrence into the statistics and listing the
+    // first 100. The run works on copies, so Stop and RequestClose act meanwhile; what was
+    // merged until a stop is kept. Ends with the indexes that could not be loaded and the
+    // reminder that nothing was saved.
     void VerifyConditionSet();
     // "&T:停止".
     void Stop();
     bool running() const { return control_.running(); }
+    bool stopping() const { return control_.stopping(); }
     // The progress of a run: securities merged of all, and the text the status line shows.
     int progressDone() const { return control_.progressDone(); }
     int progressTotal() const { return control_.progressTotal(); }
@@ -140,7 +145,11 @@ class ConditionEditorModel {
 
   private:
     void ClearValues(int number);
-    void LoadPattern();
+    // The chosen pattern read into the pattern fields and the set's lengths; `loaded` (if
+    // given) receives its template. False when there is none.
+    bool LoadPattern(LoadedTemplate* loaded = nullptr);
+    // The chosen pattern stored as the selected set's own template.
+    bool SavePatternWithSet();
     void ApplyTripleRule(int i);
     void ApplyPairRule(int i);
     void SetParamQuiet(int i, int32_t value);

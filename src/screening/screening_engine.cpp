@@ -11,14 +11,13 @@
 #include "chart/reference_index.h"
 #include "core/text_file.h"
 #include "data/bar_loader.h"
+#include "data/loader_cache.h"
+#include "data/template_file.h"
 #include "indicators/indicators.h"
 #include "indicators/kernels.h"
 #include "indicators/primitives.h"
 #include "screening/screening_series.h"
-#include "screening/selection_dialog_model.h"
-#include "session/securities.h"
-#include "session/workspace.h"
-#include "session/workspace_bars.h"
+#include "session/market_catalog.h"
 
 namespace wex {
 
@@ -809,19 +808,9 @@ int32_t YearlyEstimate(int32_t occurrences, float tested, int32_t lastIndexBar,
 
 namespace {
 
-// One selected security: how to load it and what it gave.
-struct ScreenItem {
-    int32_t securityIndex = -1;
-    int market = -1;
-    bool stock = false;
-    LoadRequest request;
-    SecurityResult result;
-};
-
-struct ScreenWorker {
-    LoaderCache cache;
-    std::unique_ptr<BarSeries> bars = std::make_unique<BarSeries>();
-    std::unique_ptr<ScreeningScratch> scratch = std::make_unique<ScreeningScratch>();
+// What a worker keeps: its working series (large: off the stack).
+struct ScreenScratch {
+    std::unique_ptr<ScreeningScratch> s = std::make_unique<ScreeningScratch>();
 };
 
 std::string RightAligned8(int32_t date) {
@@ -832,9 +821,9 @@ std::string RightAligned8(int32_t date) {
 
 }  // namespace
 
-ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& set,
-                              const ScreeningRequest& request, const std::atomic<bool>& stop,
-                              const ScreeningHooks& hooks) {
+ScreeningOutcome RunScreening(const MarketCatalog& catalog, const RunSpec& spec, ScreeningRun& run,
+                              ConditionSet& set, const ScreeningRequest& request,
+                              const std::atomic<bool>& stop, const ScreeningHooks& hooks) {
     ScreeningOutcome outcome;
     const RunMode mode = run.runMode;
     const bool patternWanted = std::any_of(
@@ -842,15 +831,19 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
         [](uint8_t on) { return on != 0; });
     ScreenPattern pattern;
     if (patternWanted) {
-        const ConditionPattern loaded =
-            LoadConditionPattern(ws, request.patternChoice, request.setRow);
-        if (!loaded.ok) {
+        // The template as a value of the run's own: the chart and its marks stay as they are.
+        const int n = ConditionPatternTemplate(request.patternChoice, request.setRow);
+        auto loaded = std::make_unique<LoadedTemplate>();
+        LoaderCache cache;
+        if (n == 0 || LoadTemplateSeries(catalog.paths.templetDir, n, spec.maxBars, cache,
+                                         *loaded) != TemplateLoad::Loaded) {
             outcome.patternFailed = true;
             return outcome;
         }
-        set.params[kTrendLengthParam] = loaded.trendLength;
-        set.params[kShortLengthParam] = loaded.shortLength;
-        pattern = MakeScreenPattern(ws.bars, ws.currentTemplate);
+        const TemplateInfo& info = loaded->info;
+        set.params[kTrendLengthParam] = info.end - info.trendStart + 1;
+        set.params[kShortLengthParam] = info.end - info.shortStart + 1;
+        pattern = MakeScreenPattern(loaded->bars, loaded->marks);
         outcome.patternOk = pattern.used;
         if (!pattern.used) {
             outcome.patternFailed = true;
@@ -858,62 +851,49 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
         }
     }
 
-    ReadPeriodChoice(ws);
-    ws.view.startDate = request.startDate;
-    ws.view.endDate = request.endDate;
-
-    // The loads and the index of every market are prepared here; workers only read them.
-    std::vector<ScreenItem> items;
-    for (int32_t i = 0; i < ws.securities.Count(); ++i) {
-        if (!IsSelectedForRun(ws.selection, i)) continue;
-        ScreenItem item;
-        item.securityIndex = i;
-        item.market = FindMarketOfIndex(ws, i);
-        item.stock = IsStockEntry(ws, i, item.market) != 0;
-        if (item.stock) {
-            item.request =
-                MakeLoadRequest(ws, -1, item.market, ws.securities.entries[static_cast<size_t>(i)]);
-        }
-        items.push_back(std::move(item));
-    }
+    // The index of every market is prepared here; workers only read it.
+    const std::vector<RunItem> items = MakeRunItems(catalog, spec);
     constexpr int kMarkets = 5;
     auto refs = std::make_unique<std::array<ReferenceIndex, kMarkets>>();
     std::array<ScreenIndex, kMarkets> indexes;
     const bool indexWanted = mode != RunMode::ShortTrend;
-    for (const ScreenItem& item : items) {
-        if (!item.stock || item.market < 1 || item.market >= kMarkets) continue;
-        ScreenIndex& index = indexes[static_cast<size_t>(item.market)];
-        if (index.ref != nullptr) continue;
-        ReferenceIndex& ref = (*refs)[static_cast<size_t>(item.market)];
-        ForgetReferenceIndex(ref);
-        if (indexWanted) GetReferenceIndex(ws, ref, item.market, set.params[1], set.params[2], set.params[3]);
-        IndexDates(ref, index);
-        PrepareIndexConditions(set, index);
+    {
+        LoaderCache cache;
+        for (const RunItem& item : items) {
+            if (!item.stock || item.market < 1 || item.market >= kMarkets) continue;
+            ScreenIndex& index = indexes[static_cast<size_t>(item.market)];
+            if (index.ref != nullptr) continue;
+            ReferenceIndex& ref = (*refs)[static_cast<size_t>(item.market)];
+            ForgetReferenceIndex(ref);
+            if (indexWanted) {
+                auto message = LoadRunReferenceIndex(catalog, spec, cache, ref, item.market,
+                                                     set.params[1], set.params[2], set.params[3]);
+                if (message) outcome.indexMessages.push_back(std::move(*message));
+            }
+            IndexDates(ref, index);
+            PrepareIndexConditions(set, index);
+        }
     }
+    const auto indexOf = [&](const RunItem& item) -> const ScreenIndex& {
+        return indexes[static_cast<size_t>(std::clamp(item.market, 0, kMarkets - 1))];
+    };
 
-    const ScreeningInput input{set, ws.indicatorParams, mode, pattern, request.callerMaTable};
-    const int count = static_cast<int>(items.size());
-    const int jobs = std::clamp(request.jobs, 1, std::max(count, 1));
-    std::vector<ScreenWorker> workers(static_cast<size_t>(jobs));
-    for (ScreenWorker& w : workers) w.cache.listings.SetSnapshots(true);
+    const ScreeningInput input{set, request.indicatorParams, mode, pattern,
+                               request.callerMaTable.get()};
     const int32_t holding = set.params[0];
-
-    OrderedRunHooks hooksOut;
-    hooksOut.visit = [&](int w, int k) {
-        ScreenItem& item = items[static_cast<size_t>(k)];
-        item.result.Clear();
+    MarketRun<SecurityResult, ScreenScratch> runner(items, spec.jobs);
+    using Worker = MarketRun<SecurityResult, ScreenScratch>::Worker;
+    const auto visit = [&](Worker& worker, const RunItem& item, SecurityResult& result) {
         if (!item.stock) return;
-        ScreenWorker& worker = workers[static_cast<size_t>(w)];
-        const LoadOutcome loaded = LoadSeries(item.request, worker.cache, *worker.bars);
+        const LoadOutcome loaded = worker.Load(item.request);
         if (!loaded.loaded || loaded.lastBar <= 0) return;
         if (mode != RunMode::Select && loaded.lastBar - loaded.firstBar < holding) return;
-        const ScreenIndex& index = indexes[static_cast<size_t>(std::clamp(item.market, 0, kMarkets - 1))];
-        EvaluateSecurity(input, *worker.bars, loaded.firstBar, loaded.lastBar, index,
-                         *worker.scratch, item.result);
+        EvaluateSecurity(input, *worker.bars, loaded.firstBar, loaded.lastBar, indexOf(item),
+                         *worker.scratch.s, result);
     };
     int32_t lastIndexBar = 1;
     const std::vector<std::string>& texts =
-        request.conditionTexts != nullptr ? *request.conditionTexts : ws.texts.dialogTexts;
+        request.conditionTexts ? *request.conditionTexts : catalog.texts.dialogTexts;
     auto text = [&](int entry) {
         return entry < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(entry)] : std::string();
     };
@@ -922,21 +902,19 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
     const std::string times = text(stat_text::kTimes);
     const StatBinWidth width =
         mode == RunMode::ShortTrend ? StatBinWidth::OnePoint : StatBinWidth::TwoPoints;
-    hooksOut.merge = [&](int k) {
-        ScreenItem& item = items[static_cast<size_t>(k)];
-        SecurityResult& r = item.result;
+    const auto merge = [&](const RunItem& item, SecurityResult& r) {
         if (!r.tested) return true;
         run.securitiesTested += 1.0F;
-        const ScreenIndex& index = indexes[static_cast<size_t>(std::clamp(item.market, 0, kMarkets - 1))];
+        const ScreenIndex& index = indexOf(item);
         lastIndexBar = index.ref != nullptr && index.ref->refLast >= 1 ? index.ref->refLast : r.lastBar;
-        const std::string& listText = ws.securities.entries[static_cast<size_t>(item.securityIndex)];
+        const std::string& listText = catalog.securities.entries[static_cast<size_t>(item.position)];
         bool goOn = true;
         int32_t shown = 0;
         if (mode == RunMode::Select) {
             if (!r.bars.empty() && run.rows.size() < kOccurrenceRowLimit) {
                 run.rows.push_back({listText + ".." + RightAligned8(r.dates.front()) + ".." + set.name,
                                     item.market});
-                run.hits.push_back({item.securityIndex, item.market, r.dates.front()});
+                run.hits.push_back({item.position, item.market, r.dates.front()});
             }
             goOn = run.rows.size() < kOccurrenceRowLimit;
             shown = static_cast<int32_t>(run.rows.size());
@@ -945,7 +923,7 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
                 if (run.rows.size() < kOccurrenceRowLimit) {
                     run.rows.push_back({listText + ".." + RightAligned8(r.dates[q]), item.market});
                 }
-                if (run.keepHits) run.hits.push_back({item.securityIndex, item.market, r.dates[q]});
+                if (run.keepHits) run.hits.push_back({item.position, item.market, r.dates[q]});
                 const int32_t reached = RecordOccurrence(run.stats, r.outcomes[q], set.params[130], width);
                 if (reached >= run.occurrenceLimit) {
                     goOn = false;
@@ -955,20 +933,17 @@ ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& se
             shown = OccurrenceCount(run.stats);
         }
         run.progressText = running + listText + found + std::to_string(shown) + times;
-        // What is merged is not needed again.
-        r = SecurityResult{};
         if (!goOn) outcome.limitReached = true;
         return goOn;
     };
-    hooksOut.idle = [&](int merged) {
-        if (hooks.progress) hooks.progress(run.progressText, merged, count);
+    const auto progress = [&](const RunProgress& p) {
+        if (hooks.progress) hooks.progress(p, run.progressText);
     };
-    const OrderedRunOutcome ran = RunInOrder(count, jobs, hooksOut, stop);
-    outcome.stopped = ran.stopped;
+    outcome.stopped = runner.Run(visit, merge, progress, stop).stopped;
 
     if (mode != RunMode::Select) {
         run.yearly = YearlyEstimate(OccurrenceCount(run.stats), run.securitiesTested, lastIndexBar,
-                                    ws.securities.Count());
+                                    catalog.securities.Count());
         StatBin(run.stats.avgCloseHist, kStatExtraBin) = run.yearly;
     }
     return outcome;

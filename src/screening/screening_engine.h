@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,8 +23,11 @@
 #include "screening/result_lists.h"
 #include "screening/screening_series.h"
 #include "screening/verification_stats.h"
+#include "session/market_run.h"
 
 namespace wex {
+
+struct MarketCatalog;
 
 enum class RunMode : int32_t { Verify = 1, Select = 2, ShortTrend = 3 };
 
@@ -129,21 +134,22 @@ void EvaluateSecurity(const ScreeningInput& in, const BarSeries& bars, int first
                       const ScreenIndex& index, ScreeningScratch& s, SecurityResult& out);
 
 struct ScreeningRequest {
-    // Where the pattern of conditions 131..134 comes from, and the set row it was saved with.
+    // Where the pattern of conditions 131..134 comes from, and the set row it was saved with:
+    // the run loads that template from the templet directory.
     PatternChoice patternChoice = PatternChoice::None;
     int setRow = -1;
-    int32_t startDate = 0;  // the range loaded for every security
-    int32_t endDate = 99999999;
-    int jobs = DefaultJobs();
-    const MaTable* callerMaTable = nullptr;  // short-term trend runs
-    // The condition dialog's texts, for the progress text; the loaded dialog texts when null.
-    const std::vector<std::string>* conditionTexts = nullptr;
+    // The main window's indicator parameters, as the run started.
+    IndicatorParams indicatorParams;
+    // Short-term trend runs compare with these averages when set.
+    std::shared_ptr<const MaTable> callerMaTable;
+    // The texts of the progress text; the catalog's dialog texts when not set.
+    std::optional<std::vector<std::string>> conditionTexts;
 };
 
 struct ScreeningHooks {
-    // After each merged security and while waiting: the progress text, securities merged and
-    // the number selected.
-    std::function<void(const std::string& progressText, int done, int total)> progress;
+    // After each merged security and while waiting: securities merged of all and the progress
+    // text (with the number found or listed so far).
+    std::function<void(const RunProgress& progress, const std::string& progressText)> progress;
 };
 
 struct ScreeningOutcome {
@@ -151,15 +157,18 @@ struct ScreeningOutcome {
     bool patternFailed = false;  // ... and it could not be loaded: nothing was run
     bool limitReached = false;   // the occurrence or listing limit ended the run
     bool stopped = false;        // `stop` ended it
+    // The error texts of the market indexes that could not be loaded, in the order they were
+    // tried: the caller shows them (ShowIndexMessage) once the run is over.
+    std::vector<std::string> indexMessages;
 };
 
-// Runs `set` over the securities the selection flags choose, with the period choice of the
-// selection, appending to run.rows, run.hits and run.stats. Loading the pattern sets the set's
-// trend and short lengths (parameters 120 and 123). Setting `stop` ends the run between two
-// securities.
-ScreeningOutcome RunScreening(Workspace& ws, ScreeningRun& run, ConditionSet& set,
-                              const ScreeningRequest& request, const std::atomic<bool>& stop,
-                              const ScreeningHooks& hooks = {});
+// Runs `set` over the securities the spec chooses, with the spec's period, adjustment and span,
+// appending to run.rows, run.hits and run.stats. Loading the pattern sets the set's trend and
+// short lengths (parameters 120 and 123). Reads only its arguments and the files; setting
+// `stop` ends the run between two securities.
+ScreeningOutcome RunScreening(const MarketCatalog& catalog, const RunSpec& spec, ScreeningRun& run,
+                              ConditionSet& set, const ScreeningRequest& request,
+                              const std::atomic<bool>& stop, const ScreeningHooks& hooks = {});
 
 // occurrences / tested / last index bar * securities * 240, capped at 999999, rounded. The run
 // takes the index of the last tested security, or that security's own bars when its market has

@@ -1,7 +1,9 @@
 #include "screening/stock_selection_model.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "chart/reference_index.h"
 #include "chart/templates.h"
 #include "core/binary_record.h"
 #include "core/file_util.h"
@@ -12,6 +14,7 @@
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
 #include "screening/verification_stats.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 
 namespace wex {
@@ -157,55 +160,92 @@ void StockSelectionModel::SaveResults() {
 
 void StockSelectionModel::Run() {
     if (!runEnabled()) return;
-    // Earlier finds go after the new ones.
-    std::vector<RunResultRow> kept(
-        rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                           rows_.size(), static_cast<size_t>(kListRowCount))));
-    rows_.clear();
-    control_.Begin();
-    control_.Changed();
-
-    ScreeningRun run;
-    run.runMode = RunMode::Select;
-    ScreeningHooks hooks;
-    hooks.progress = [this, &run](const std::string& text, int done, int total) {
-        // The list grows as stocks are found.
-        if (run.rows.size() != rows_.size()) rows_ = run.rows;
-        control_.UpdateStatus(text);
-        control_.Step(done, total);
+    // Every chosen set as the condition dialog loads it (with its period choice and pattern),
+    // before the run: the run works on copies while the window goes on.
+    struct SetRun {
+        int row = 0;
+        RunSpec spec;
+        ConditionSet set;
+        ScreeningRequest request;
     };
+    struct Job {
+        MarketCatalog catalog;
+        std::vector<SetRun> sets;
+        ScreeningRun run;
+        std::vector<std::string> indexMessages;
+        int lastRow = -1;  // the set run last
+        std::vector<RunResultRow> kept;  // earlier finds, which go after the new ones
+    };
+    auto job = std::make_shared<Job>();
+    job->kept.assign(rows_.begin(),
+                     rows_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                         rows_.size(), static_cast<size_t>(kListRowCount))));
+    rows_.clear();
+    job->catalog = ws_;
+    RunSpec base = MainWindowRunSpec(ws_);
+    const RunControl::Span span = control_.MainWindowSpan();
+    base.startDate = span.start;
+    base.endDate = span.end;
+    base.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
     for (size_t row = 0; row < chosen_.size(); ++row) {
-        if (control_.stopping() || ws_.view.abortFlag > 1) break;
         if (!chosen_[row]) continue;
         LoadSet(static_cast<int>(row));
-        control_.Changed();
-        ScreeningRequest request;
-        const int option = conditions_.patternOption();
-        request.patternChoice = option == 0   ? PatternChoice::CurrentChart
-                                : option == 1 ? PatternChoice::SavedWithSet
-                                              : PatternChoice::None;
-        request.setRow = static_cast<int>(row);
-        const RunControl::Span span = control_.MainWindowSpan();
-        request.startDate = span.start;
-        request.endDate = span.end;
-        request.conditionTexts = &conditions_.texts();
+        SetRun& one = job->sets.emplace_back();
+        one.row = static_cast<int>(row);
+        one.spec = base;
+        ApplyPeriodChoice(ws_.selection, one.spec);
         // The engine sets the pattern lengths in the set it runs; the dialog's set stays as
         // loaded.
-        ConditionSet set = conditions_.set();
-        const ScreeningOutcome outcome =
-            RunScreening(ws_, run, set, request, control_.stopFlag(), hooks);
-        // A full list takes nothing from the remaining sets.
-        if (outcome.stopped || outcome.limitReached) break;
+        one.set = conditions_.set();
+        one.request.patternChoice = conditions_.patternChoice();
+        one.request.setRow = one.row;
+        one.request.indicatorParams = ws_.indicatorParams;
+        one.request.conditionTexts = conditions_.texts();
     }
-    rows_ = run.rows;
-    for (const RunResultRow& row : kept) {
-        if (rows_.size() >= static_cast<size_t>(kListRowCount)) break;
-        rows_.push_back(row);
-    }
-    SaveResults();
-    control_.Finish();
-    control_.UpdateStatus(ws_.texts.Message(5));
-    control_.Changed();
+    if (!job->sets.empty() && currentRow_ != job->sets.front().row) LoadSet(job->sets.front().row);
+    job->run.runMode = RunMode::Select;
+    const std::atomic<bool>& stop = control_.stopFlag();
+    control_.Start(
+        [this, job, &stop] {
+            ScreeningRun& run = job->run;
+            size_t shownRows = 0;
+            for (SetRun& one : job->sets) {
+                if (stop) break;
+                job->lastRow = one.row;
+                ScreeningHooks hooks;
+                hooks.progress = [&, row = one.row](const RunProgress& progress,
+                                                   const std::string& text) {
+                    // The list grows as stocks are found; the set being run is the one shown.
+                    std::shared_ptr<std::vector<RunResultRow>> rows;
+                    if (run.rows.size() != shownRows) {
+                        shownRows = run.rows.size();
+                        rows = std::make_shared<std::vector<RunResultRow>>(run.rows);
+                    }
+                    control_.Report({progress.done, progress.total, -1}, [this, row, rows, text] {
+                        if (currentRow_ != row) LoadSet(row);
+                        if (rows) rows_ = *rows;
+                        control_.UpdateStatus(text);
+                    });
+                };
+                ScreeningOutcome outcome = RunScreening(job->catalog, one.spec, run, one.set,
+                                                        one.request, stop, hooks);
+                for (std::string& message : outcome.indexMessages)
+                    job->indexMessages.push_back(std::move(message));
+                // A full list takes nothing from the remaining sets.
+                if (outcome.stopped || outcome.limitReached) break;
+            }
+        },
+        [this, job] {
+            if (job->lastRow >= 0 && currentRow_ != job->lastRow) LoadSet(job->lastRow);
+            for (const std::string& message : job->indexMessages) ShowIndexMessage(ws_, message);
+            rows_ = job->run.rows;
+            for (const RunResultRow& row : job->kept) {
+                if (rows_.size() >= static_cast<size_t>(kListRowCount)) break;
+                rows_.push_back(row);
+            }
+            SaveResults();
+            control_.UpdateStatus(ws_.texts.Message(5));
+        });
 }
 
 void StockSelectionModel::Stop() {

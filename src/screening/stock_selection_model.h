@@ -70,10 +70,11 @@ class StockSelectionModel {
     // List4: the found stocks with their markets.
     const std::vector<RunResultRow>& rows() const { return rows_; }
 
-    // "&R:开始运行": every chosen set in row order over the chosen stocks, their finds first,
-    // then the earlier finds while the list has room for them. Pending events run after every
-    // stock through ws.ui, so Stop and RequestClose can act meanwhile; `changed` (if set) is
-    // told whenever what the dialog shows changed.
+    // "&R:开始运行": every chosen set in row order (each with its own period choice, over the
+    // chosen stocks and the main window's span), their finds first, then the earlier finds
+    // while the list has room for them. The sets are loaded before the run, which works on
+    // copies, so Stop and RequestClose can act meanwhile; the set being run is the one shown.
+    // `changed` (if set) is told whenever what the dialog shows changed.
     void Run();
     void SetChangeListener(std::function<void()> changed) {
         control_.SetChangeListener(std::move(changed));
@@ -84,6 +85,7 @@ class StockSelectionModel {
     void ClearResults();
 
     bool running() const { return control_.running(); }
+    bool stopping() const { return control_.stopping(); }
     bool runEnabled() const { return runEnabled_ && !control_.running(); }
     bool stopEnabled() const { return control_.running(); }
     // The lists and the other buttons: off while a run is active.

@@ -8,6 +8,8 @@
 #include "data/bar_loader.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
+#include "data/loader_cache.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 #include "session/workspace_bars.h"
 #include "support/temp_dir.h"
@@ -138,6 +140,30 @@ TEST_F(ReferenceIndexTest, MissingIndexFileIsReportedInCapitals) {
     EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(ws.view.lastBar, 30);
     EXPECT_FALSE(ws.view.loadingFlag);
+}
+
+TEST_F(ReferenceIndexTest, ARunLoadsTheIndexOverItsOwnSpanAndLeavesTheMessageToItsCaller) {
+    RunSpec spec = MainWindowRunSpec(ws);
+    spec.startDate = AddDays(20200102, 10);  // the run's span, not the view's
+    spec.endDate = 20991231;
+    LoaderCache cache;
+    EXPECT_FALSE(LoadRunReferenceIndex(ws, spec, cache, ref, 1, 5, 10, 20).has_value());
+    EXPECT_EQ(ref.refLast, 40);
+    EXPECT_FLOAT_EQ(ref.refClose[1], 3000.10F);
+    EXPECT_NEAR(ref.refMaTable[0][40], 3000.47F, 0.001F);
+    EXPECT_EQ(ref.refMaPeriods[0], 5);
+    EXPECT_EQ(ref.refMarket, 1);
+
+    ws.markets[0].indexOffset = 5;  // no such list entry
+    const auto message = LoadRunReferenceIndex(ws, spec, cache, ref, 1, 5, 10, 20);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "NO DATA FOUND.");
+    EXPECT_EQ(ref.refLast, 0);
+    EXPECT_TRUE(ui.messages.empty());
+    ShowIndexMessage(ws, *message);
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].title, "Error");
+    EXPECT_EQ(ws.view.lastBar, 30);
 }
 
 }  // namespace

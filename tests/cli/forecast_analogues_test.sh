@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # wexcli forecast analogues on a copy of the demo market: the dialog's texts, the histograms and
 # the analogues, the same for one worker and for several; the precision boxes lower the
-# thresholds; nothing is stored; bad arguments are refused.
+# thresholds; the marks choose the pattern; nothing is stored; bad arguments are refused.
 set -euo pipefail
 wexcli="$1"
 home="$2"
@@ -46,6 +46,16 @@ head -1 "$work/lowest" | grep -q 'trend>=72 shape>=72'
 printf '90\r\n88\r\n0\r\n' > "$copy/balance.ini"
 cli "$stock" --lower > "$work/lower"
 head -1 "$work/lower" | grep -q 'trend>=86 shape>=84'
+
+# The user's marks make the pattern, first to last (two are completed by the last bar): other
+# marks, another search.
+n=$(wc -l < "$work/bars")
+cli "$stock" --marks $((n - 100)),$((n - 30)) > "$work/marks1"
+cli "$stock" --marks $((n - 60)),$((n - 40)),$((n - 10)) > "$work/marks2"
+head -1 "$work/marks1" | grep -q ' over 101$'
+head -1 "$work/marks2" | grep -q ' over 51$'
+! cmp -s "$work/marks1" "$work/marks2" || false
+! cmp -s "$work/marks1" "$work/one" || false
 
 # Refused: both boxes, marks not loaded, one mark, no code.
 ! cli "$stock" --lower --lowest 2> /dev/null || false

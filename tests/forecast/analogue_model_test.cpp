@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "chart/templates.h"
 #include "core/file_util.h"
+#include "data/date_text.h"
+#include "data/template_file.h"
 #include "screening/template_dialogs_fixture.h"
 #include "session/workspace_texts.h"
 #include "support/events_ui.h"
@@ -47,7 +52,7 @@ TEST_F(AnalogueTest, OpeningCapturesThePatternOrSaysThereIsNone) {
         ws.view.markBars = {50, 100, 0, 0};
         ws.view.markCount = 2;
         AnalogueModel model(ws, chart);
-        EXPECT_EQ(chart.reloads, 1);
+        EXPECT_EQ(chart.reloads, 0);
         EXPECT_TRUE(model.patternUsable());
         EXPECT_TRUE(model.runEnabled());
         EXPECT_EQ(model.patternLength(), 71);
@@ -76,9 +81,67 @@ TEST_F(AnalogueTest, OpeningCapturesThePatternOrSaysThereIsNone) {
         EXPECT_FALSE(model.patternUsable());
         EXPECT_FALSE(model.runEnabled());
         EXPECT_EQ(model.Label(1), Text(t::kNoPattern));
-        EXPECT_EQ(ws.view.markCount, 0);
+        EXPECT_EQ(ws.view.markCount, c.marks) << "the chart keeps the user's marks";
         model.Run();
         EXPECT_EQ(model.run().securitiesTested, 0) << "nothing runs without a pattern";
+    }
+}
+
+TEST_F(AnalogueTest, ThePatternComesFromTheUsersMarksAndTheChartStaysAsItWas) {
+    // Where the dialog places the marks when the user set none.
+    const auto automatic = AutomaticMarks(ws.bars, 1, test::kDayBars, 40, 40, 8);
+    const struct {
+        const char* what;
+        DataPeriod period;
+        std::array<int32_t, 4> marks;
+        int32_t count;
+        int32_t first, last;  // the pattern's day bars; 0: the day of chart bar marks[0]
+    } cases[] = {
+        {"none", DataPeriod::Day, {}, 0, automatic[0], test::kDayBars},
+        {"one", DataPeriod::Day, {70, 0, 0, 0}, 1, automatic[0], test::kDayBars},
+        {"two, completed", DataPeriod::Day, {100, 50, 0, 0}, 2, 50, test::kDayBars},
+        {"three", DataPeriod::Day, {90, 0, 30, 60}, 3, 30, 90},
+        {"two on weeks", DataPeriod::Week, {10, 0, 15, 0}, 2, 0, test::kDayBars},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.view.dataPeriod = c.period;
+        LoadChart(0);
+        ViewState& v = ws.view;
+        v.markBars = c.marks;
+        v.markCount = c.count;
+        const ViewState before = v;
+        const auto bars = std::make_unique<BarSeries>(ws.bars);
+        // Day k of the fixture is 2 January 2020 + k - 1.
+        int32_t first = c.first;
+        if (first == 0) {
+            while (AddDays(20200102, first) < ws.bars.date[c.marks[0]]) ++first;
+            ++first;
+        }
+
+        AnalogueModel model(ws, chart);
+        ASSERT_TRUE(model.patternUsable());
+        EXPECT_EQ(model.patternLength(), c.last - first + 1);
+        // Template 999 holds the pattern on day data.
+        const auto info = ReadTemplateInfoFile(ws.paths.templetDir, kCurrentPatternTemplate);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->period, 1);
+        EXPECT_EQ(info->fromDate, AddDays(20200102, first - 1));
+        EXPECT_EQ(info->toDate, AddDays(20200102, c.last - 1));
+        model.Run(false);
+        EXPECT_EQ(model.conditions().params[124], model.patternLength());
+
+        EXPECT_EQ(chart.reloads, 0);
+        EXPECT_EQ(v.dataPeriod, before.dataPeriod);
+        EXPECT_EQ(v.chartType, before.chartType);
+        EXPECT_EQ(v.adjustMode, before.adjustMode);
+        EXPECT_EQ(v.startDate, before.startDate);
+        EXPECT_EQ(v.endDate, before.endDate);
+        EXPECT_EQ(v.markBars, before.markBars);
+        EXPECT_EQ(v.markCount, before.markCount);
+        EXPECT_EQ(v.lastBar, before.lastBar);
+        EXPECT_EQ(ws.bars.date.v, bars->date.v);
+        EXPECT_EQ(ws.bars.close.v, bars->close.v);
     }
 }
 
@@ -165,9 +228,8 @@ TEST_F(AnalogueTest, StopAndCloseEndTheRunBetweenTwoSecurities) {
     const struct {
         const char* what;
         std::function<void(AnalogueModel&)> act;
-        int32_t abortFlag;
-    } cases[] = {{"stop", [](AnalogueModel& m) { m.Stop(); }, 2},
-                 {"close", [](AnalogueModel& m) { EXPECT_FALSE(m.RequestClose()); }, 4}};
+    } cases[] = {{"stop", [](AnalogueModel& m) { m.Stop(); }},
+                 {"close", [](AnalogueModel& m) { EXPECT_FALSE(m.RequestClose()); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AnalogueModel model(ws, chart);
@@ -181,7 +243,7 @@ TEST_F(AnalogueTest, StopAndCloseEndTheRunBetweenTwoSecurities) {
         };
         model.Run();
         events.onEvents = nullptr;
-        EXPECT_EQ(ws.view.abortFlag, c.abortFlag);
+        EXPECT_TRUE(model.stopping());
         EXPECT_TRUE(model.stopped());
         EXPECT_LT(model.run().securitiesTested, 4);
         // What was found until then is summed up after the warning, and stored.

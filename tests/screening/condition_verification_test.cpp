@@ -13,6 +13,7 @@
 #include "screening/result_lists.h"
 #include "screening/screening_engine.h"
 #include "screening/verification_stats.h"
+#include "session/run_spec.h"
 
 namespace wex {
 namespace {
@@ -67,11 +68,15 @@ TEST_F(ConditionVerificationTest, VerificationFillsTheSetWithWhatTheEngineFound)
     // The same run straight on the engine gives the same statistics, rows and yearly estimate.
     ConditionSet copy = set;
     ScreeningRun direct;
+    RunSpec spec = MainWindowRunSpec(ws);
+    ApplyPeriodChoice(ws.selection, spec);
+    spec.startDate = 20190101;
+    spec.endDate = 20211231;
+    spec.securities = SelectedPositions(ws.selection, ws.securities.Count());
     ScreeningRequest request;
-    request.startDate = 20190101;
-    request.endDate = 20211231;
+    request.indicatorParams = ws.indicatorParams;
     const std::atomic<bool> stop{false};
-    RunScreening(ws, direct, copy, request, stop);
+    RunScreening(ws, spec, direct, copy, request, stop);
     StatHistogram avgClose = direct.stats.avgCloseHist;
     StatBin(avgClose, kStatExtraBin) = direct.yearly;
     EXPECT_EQ(set.stats.avgCloseHist, avgClose);
@@ -129,7 +134,7 @@ TEST_F(ConditionVerificationTest, StopOrCloseDuringARunKeepsWhatWasMerged) {
         model.VerifyConditionSet();
         EXPECT_TRUE(checked);
         EXPECT_EQ(refused, byClose);
-        EXPECT_EQ(ws.view.abortFlag, byClose ? 4 : 2);
+        EXPECT_TRUE(model.stopping());
         EXPECT_EQ(chart.reloads, 0);  // the dialog stayed
         // The run ended after the first stock: its 110 occurrences are counted and listed.
         EXPECT_EQ(OccurrenceCount(model.set().stats), 110) << byClose;
@@ -137,9 +142,39 @@ TEST_F(ConditionVerificationTest, StopOrCloseDuringARunKeepsWhatWasMerged) {
         EXPECT_FALSE(model.running());
         EXPECT_TRUE(model.verifyEnabled() && !model.stopEnabled() && model.controlsEnabled());
     }
-    // Without a run the close goes through.
+    // Without a run the close goes through and the main window's chart comes back.
     EXPECT_TRUE(model.RequestClose(chart));
-    EXPECT_EQ(chart.reloads, 1);
+    EXPECT_GT(chart.reloads, 0);
+}
+
+TEST_F(ConditionVerificationTest, VerificationLeavesTheChartAsItWas) {
+    // A pattern set run on weeks, adjusted, over the main window's span, while the chart shows
+    // another security on days with two marks of the user's.
+    model.SetEnabled(131, true);
+    ASSERT_TRUE(model.patternLoaded());
+    ws.selection.periodOption = 1;
+    ws.selection.adjustChecked = true;
+    LoadChart(1);
+    ViewState& v = ws.view;
+    v.startDate = 20200201;  // the chart's own span, not the date boxes'
+    v.markBars = {30, 60, 0, 0};
+    v.markCount = 2;
+    const ViewState before = v;
+    const auto bars = std::make_unique<BarSeries>(ws.bars);
+
+    model.VerifyConditionSet();
+    EXPECT_TRUE(model.set().conditionText.empty()) << "the run compared with the pattern";
+    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
+    EXPECT_EQ(v.adjustMode, before.adjustMode);
+    EXPECT_EQ(v.startDate, before.startDate);
+    EXPECT_EQ(v.endDate, before.endDate);
+    EXPECT_EQ(v.markBars, before.markBars);
+    EXPECT_EQ(v.markCount, before.markCount);
+    EXPECT_EQ(v.firstBar, before.firstBar);
+    EXPECT_EQ(v.lastBar, before.lastBar);
+    EXPECT_EQ(ws.bars.date.v, bars->date.v);
+    EXPECT_EQ(ws.bars.close.v, bars->close.v);
+    EXPECT_EQ(ws.bars.volume.v, bars->volume.v);
 }
 
 TEST_F(ConditionVerificationTest, StoreFillsTheGeneralBuffer) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -13,9 +14,13 @@
 #include <vector>
 
 #include "core/app_paths.h"
+#include "data/bar_loader.h"
+#include "data/loader_cache.h"
+#include "data/template_file.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "indicators/indicators.h"
+#include "session/run_spec.h"
 #include "session/workspace.h"
 #include "support/temp_dir.h"
 #include "wave_market.h"
@@ -376,12 +381,24 @@ class ScreeningRunTest : public ::testing::Test {
         ScreeningRun run;
         run.runMode = mode;
         run.occurrenceLimit = limit;
-        ScreeningRequest request;
-        request.jobs = jobs;
         const std::atomic<bool> stop{false};
-        const ScreeningOutcome out = RunScreening(ws, run, set, request, stop);
+        const ScreeningOutcome out = RunScreening(ws, Spec(jobs), run, set, Request(), stop);
         if (outcome != nullptr) *outcome = out;
         return run;
+    }
+
+    // Every security, the whole span, the period choice of the selection dialog.
+    RunSpec Spec(int jobs) const {
+        RunSpec spec = MainWindowRunSpec(ws);
+        ApplyPeriodChoice(ws.selection, spec);
+        spec.securities = SelectedPositions(ws.selection, ws.securities.Count());
+        spec.jobs = jobs;
+        return spec;
+    }
+    ScreeningRequest Request() const {
+        ScreeningRequest request;
+        request.indicatorParams = ws.indicatorParams;
+        return request;
     }
 
     static constexpr int kStocks = 40;
@@ -448,9 +465,13 @@ TEST_F(ScreeningRunTest, LimitCutsWhereASerialRunWouldForAnyNumberOfWorkers) {
 
 TEST_F(ScreeningRunTest, YearlyEstimateWithoutAnIndexCountsTheSecuritysOwnBars) {
     std::filesystem::remove(dir.path() + "day/000001.day");
+    ws.texts.messageTexts[36] = "No data found.";
     ConditionSet set = BaseSet();
     set.params[0] = 5;
-    const ScreeningRun run = Run(set, RunMode::Verify, 2, kVerifyOccurrenceLimit);
+    ScreeningOutcome outcome;
+    const ScreeningRun run = Run(set, RunMode::Verify, 2, kVerifyOccurrenceLimit, &outcome);
+    // The missing index is for the caller to tell, once the run is over.
+    EXPECT_EQ(outcome.indexMessages, std::vector<std::string>{"NO DATA FOUND."});
     // Nothing enabled: every bar but the holding period of every tested security occurs.
     int32_t occurrences = 0;
     for (int s = 0; s < kStocks; ++s) {
@@ -469,10 +490,8 @@ TEST_F(ScreeningRunTest, StockSelectionStopsAtTheHundredthListedSecurity) {
     run.runMode = RunMode::Select;
     // An earlier set of the same run listed 97 securities.
     run.rows.assign(97, RunResultRow{"old", 1});
-    ScreeningRequest request;
-    request.jobs = 3;
     const std::atomic<bool> stop{false};
-    const ScreeningOutcome out = RunScreening(ws, run, set, request, stop);
+    const ScreeningOutcome out = RunScreening(ws, Spec(3), run, set, Request(), stop);
     EXPECT_TRUE(out.limitReached);
     ASSERT_EQ(run.rows.size(), 100U);
     EXPECT_EQ(run.hits.size(), 3U);
@@ -490,23 +509,63 @@ TEST_F(ScreeningRunTest, StopEndsBetweenTwoSecuritiesAndAMissingPatternRunsNothi
     ScreeningRun run;
     std::atomic<bool> stop{false};
     ScreeningHooks hooks;
-    hooks.progress = [&](const std::string&, int done, int total) {
-        EXPECT_EQ(total, kStocks + 1);
-        if (done >= 10) stop = true;
+    hooks.progress = [&](const RunProgress& progress, const std::string&) {
+        EXPECT_EQ(progress.total, kStocks + 1);
+        if (progress.done >= 10) stop = true;
     };
-    ScreeningRequest request;
-    request.jobs = 2;
-    ScreeningOutcome out = RunScreening(ws, run, set, request, stop, hooks);
+    ScreeningOutcome out = RunScreening(ws, Spec(2), run, set, Request(), stop, hooks);
     EXPECT_TRUE(out.stopped);
     for (const ScreenHit& hit : run.hits) EXPECT_LT(hit.securityIndex, 10);
 
     set.enabled[131] = 1;
-    ScreeningRun none;
     stop = false;
-    out = RunScreening(ws, none, set, request, stop);
-    EXPECT_TRUE(out.patternFailed);
-    EXPECT_EQ(none.securitiesTested, 0.0F);
-    EXPECT_TRUE(none.hits.empty());
+    for (const PatternChoice choice : {PatternChoice::CurrentChart, PatternChoice::None}) {
+        ScreeningRun none;
+        ScreeningRequest request = Request();
+        request.patternChoice = choice;
+        out = RunScreening(ws, Spec(2), none, set, request, stop);
+        EXPECT_TRUE(out.patternFailed);
+        EXPECT_EQ(none.securitiesTested, 0.0F);
+        EXPECT_TRUE(none.hits.empty());
+    }
+}
+
+TEST_F(ScreeningRunTest, ThePatternIsReadFromItsTemplateFile) {
+    // Template 999 from bars 41..70 of 600001 (entry 2): trend 30 bars, short term 10.
+    auto bars = std::make_unique<BarSeries>();
+    LoaderCache cache;
+    const RunSpec spec = Spec(2);
+    const LoadOutcome loaded =
+        LoadSeries(MakeRunLoadRequest(ws, spec, 1, ws.securities.entries[2]), cache, *bars);
+    ASSERT_TRUE(loaded.loaded);
+    TemplateInfo info;
+    info.period = 1;
+    info.trendStart = 41;
+    info.shortStart = 61;
+    info.end = info.afterEnd = 70;
+    info.fromDate = bars->date[41];
+    info.toDate = bars->date[70];
+    ASSERT_TRUE(WriteTemplateFiles(ws.paths.templetDir, kCurrentPatternTemplate, info, *bars, 41, 70));
+
+    ConditionSet set = BaseSet();
+    set.params[0] = 5;
+    set.enabled[131] = 1;
+    set.enabled[133] = 1;
+    set.params[118] = 99;
+    set.params[121] = 99;
+    ScreeningRun run;
+    ScreeningRequest request = Request();
+    request.patternChoice = PatternChoice::CurrentChart;
+    const std::atomic<bool> stop{false};
+    const ScreeningOutcome out = RunScreening(ws, spec, run, set, request, stop);
+    EXPECT_TRUE(out.patternOk);
+    EXPECT_FALSE(out.patternFailed);
+    EXPECT_EQ(set.params[kTrendLengthParam], 30);
+    EXPECT_EQ(set.params[kShortLengthParam], 10);
+    // The pattern's own place is found.
+    const ScreenHit own{2, 1, bars->date[70]};
+    EXPECT_NE(std::find(run.hits.begin(), run.hits.end(), own), run.hits.end());
+    EXPECT_LT(run.hits.size(), 40U * 30U) << "the conditions keep only the similar bars";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "core/binary_record.h"
 #include "core/encoding.h"
@@ -209,9 +210,8 @@ TEST_F(StockSelectionTest, StopAndCloseEndTheRunBetweenTwoStocks) {
     const struct {
         const char* what;
         std::function<void()> act;
-        int32_t abortFlag;
-    } cases[] = {{"stop", [&] { model.Stop(); }, 2},
-                 {"close", [&] { EXPECT_FALSE(model.RequestClose(chart)); }, 4}};
+    } cases[] = {{"stop", [&] { model.Stop(); }},
+                 {"close", [&] { EXPECT_FALSE(model.RequestClose(chart)); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         int calls = 0;
@@ -224,7 +224,7 @@ TEST_F(StockSelectionTest, StopAndCloseEndTheRunBetweenTwoStocks) {
         };
         const size_t before = model.rows().size();
         model.Run();
-        EXPECT_EQ(ws.view.abortFlag, c.abortFlag);
+        EXPECT_TRUE(model.stopping());
         EXPECT_FALSE(model.running());
         // The second set never ran; the earlier finds follow what was found.
         EXPECT_EQ(conditions.selectedRow(), 8);
@@ -237,6 +237,47 @@ TEST_F(StockSelectionTest, StopAndCloseEndTheRunBetweenTwoStocks) {
     EXPECT_TRUE(model.RequestClose(chart));
     EXPECT_TRUE(model.closed());
     EXPECT_EQ(chart.reloads, 1);
+}
+
+TEST_F(StockSelectionTest, RunningLeavesTheChartAsItWas) {
+    // Set 9 saved for weeks with the ex-rights box, set 10 for days; loading either reads the
+    // current chart's pattern.
+    StoreCloseRangeSet(9, "周", 0, 1000);
+    StoreCloseRangeSet(10, "日", 0, 1000);
+    for (const int number : {9, 10}) {
+        auto set = ReadConditionSetFile(ws.paths.builderDir, number);
+        ASSERT_TRUE(set.has_value());
+        set->periodOption = number == 9 ? 1 : 0;
+        set->adjustMode = number == 9 ? 1 : 0;
+        ASSERT_TRUE(WriteConditionSetFile(ws.paths.builderDir, number, *set));
+    }
+    LoadChart(2);
+    ws.view.markBars = {30, 60, 0, 0};
+    ws.view.markCount = 2;
+    StockSelectionModel model(ws, conditions);
+    ASSERT_TRUE(ws.currentPatternUsable);
+    ChooseSets9And10(model);
+    ASSERT_EQ(conditions.patternChoice(), PatternChoice::CurrentChart);
+    ViewState& v = ws.view;
+    v.markBars = {30, 60, 0, 0};  // the user's marks again, after the capture completed them
+    v.markCount = 2;
+    const ViewState before = v;
+    const auto bars = std::make_unique<BarSeries>(ws.bars);
+
+    model.Run();
+    // The last week ends on 30 April 2020 as the last day does.
+    ASSERT_EQ(model.rows().size(), 8U);
+    EXPECT_EQ(model.rows()[0].text, Row(0, "周"));
+    EXPECT_EQ(model.rows()[4].text, Row(0, "日"));
+    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
+    EXPECT_EQ(v.adjustMode, before.adjustMode);
+    EXPECT_EQ(v.startDate, before.startDate);
+    EXPECT_EQ(v.endDate, before.endDate);
+    EXPECT_EQ(v.markBars, before.markBars);
+    EXPECT_EQ(v.markCount, before.markCount);
+    EXPECT_EQ(v.lastBar, before.lastBar);
+    EXPECT_EQ(ws.bars.date.v, bars->date.v);
+    EXPECT_EQ(ws.bars.close.v, bars->close.v);
 }
 
 TEST_F(StockSelectionTest, ClearEmptiesTheListTheFileAndTheScreeningSlot) {
