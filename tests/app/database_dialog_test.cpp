@@ -58,9 +58,12 @@ class DatabaseDialogTest : public QObject {
             QVERIFY(recreate->isEnabled() && !resume->isEnabled() && !stop->isEnabled());
             QCOMPARE(status->text(), Q(ws.texts.Message(5)));
 
-            // Stopped during the build, after the close box was refused.
+            // Stopped during the build, once a few securities are in, after the close box was
+            // refused.
             bool acted = false;
-            QTimer::singleShot(0, this, [&] {
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, this, [&] {
+                if (acted || dialog.model().progressDone() < 3) return;
                 acted = true;
                 QVERIFY(stop->isEnabled());
                 QVERIFY(!recreate->isEnabled() && !resume->isEnabled() && !back->isEnabled());
@@ -71,8 +74,10 @@ class DatabaseDialogTest : public QObject {
                 QVERIFY(dialog.isVisible());
                 QTest::mouseClick(stop, Qt::LeftButton);
             });
+            poll.start(0);
             QTest::mouseClick(recreate, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), 300000);
+            poll.stop();
             QVERIFY(acted);
             QCOMPARE(ui_.questions.size(), size_t{1});
             const BuildMarker stopped = Marker();

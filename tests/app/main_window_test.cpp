@@ -665,19 +665,21 @@ class MainWindowTest : public QObject {
             QVERIFY(dialog.grab().save(LookPicture(QStringLiteral("gform12_verified.png"))));
             QCOMPARE(occurrences->count(), 100);
 
-            // Stopped at once: fewer occurrences, the dialog ready again.
+            // Stopped at once (the run may reach its limit first, so fast is this set): the
+            // stop reached the run, the dialog is ready again.
             QTest::mouseClick(verify, Qt::LeftButton);
             QTest::mouseClick(stop, Qt::LeftButton);
+            QVERIFY(ParentModel(dialog).stopping());
             QTRY_VERIFY_WITH_TIMEOUT(verify->isEnabled(), 120000);
-            QVERIFY(OccurrenceCount(ParentModel(dialog).set().stats) < found);
+            QVERIFY(OccurrenceCount(ParentModel(dialog).set().stats) <= found);
             QVERIFY(!stop->isEnabled() && tabs->isEnabled());
 
             // Closing during a run is refused; the run stops instead.
             QTest::mouseClick(verify, Qt::LeftButton);
             dialog.close();
             QVERIFY(dialog.isVisible());
+            QVERIFY(ParentModel(dialog).stopping());
             QTRY_VERIFY_WITH_TIMEOUT(verify->isEnabled(), 120000);
-            QVERIFY(OccurrenceCount(ParentModel(dialog).set().stats) < found);
         });
         ws.ui = &app_->ui;
     }

@@ -3,6 +3,7 @@
 // run and closed: the chart comes back exactly as the user left it. And a run on its own thread:
 // the main window paints while it goes on, and Stop ends it.
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -45,23 +46,24 @@ ChartFacts FactsOf(const Workspace& ws) {
             v.lastBar > 0 ? ws.bars.close[v.lastBar] : 0.0F};
 }
 
-// The menu item, the dialog's name and its run button.
+// The menu item, the dialog's name, its run button and the box to tick (if any) before it runs.
 struct RunDialog {
     const char* item;
     const char* name;
     const char* run;
+    const char* tick;
 };
 
 constexpr std::array<RunDialog, 9> kRunDialogs{{
-    {"look3", "gform5", "Command11"},      // template and classification search
-    {"look1", "gform12", "verify"},        // condition sets: verification
-    {"tjyc1", "gform6", "run"},            // stock selection
-    {"tjqfx", "gform8", "Command1"},       // short-term trend from analogues
-    {"jbfenlei", "gform11", "Command3"},   // sectors
-    {"TJchuanjian", "wexform5", "Command2"},  // the pattern database
-    {"tjjianyian", "wexform6", "Command1"},   // accuracy test
-    {"look2", "gform2", "Command2"},         // self-similarity
-    {"tliushui", "gform13", "Command1"},     // flow chart (not modal)
+    {"look3", "gform5", "Command11", "Check3(6)"},     // classification: the longest rises
+    {"look1", "gform12", "verify", nullptr},           // condition sets: verification
+    {"tfile(4)", "gform6", "run", nullptr},            // stock selection
+    {"tjqfx", "gform8", "Command1", nullptr},          // short-term trend from analogues
+    {"jbfenlei", "gform11", "Command3", "Check1(0)"},  // sectors: one criterion
+    {"TJchuanjian", "wexform5", "Command2", nullptr},  // the pattern database
+    {"tjjianyian", "wexform6", "Command1", nullptr},   // accuracy test
+    {"look2", "gform2", "Command2", nullptr},          // self-similarity
+    {"tliushui", "gform13", "Command1", nullptr},      // flow chart (not modal)
 }};
 
 // Counts the paint events of the widget it watches.
@@ -124,6 +126,11 @@ class RunDialogsTest : public QObject {
 
         bool ran = false;
         const auto work = [&](QDialog& d) {
+            if (which.tick != nullptr) {
+                auto* box = d.findChild<QCheckBox*>(QString::fromLatin1(which.tick));
+                QVERIFY(box != nullptr);
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            }
             auto* run = d.findChild<QPushButton*>(QString::fromLatin1(which.run));
             QVERIFY(run != nullptr);
             if (!run->isEnabled()) return;

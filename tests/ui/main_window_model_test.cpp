@@ -461,9 +461,12 @@ TEST_F(MainWindowModelTest, ChartOptionsDataItemsAndEsc) {
     model->RunCommand("graph4");
     EXPECT_EQ(ws.view.barStyle, BarStyle::Bar);
     EXPECT_TRUE(model->Menu().Checked("graph4"));
+    // Esc also stops a run going on.
+    const auto run = std::make_shared<std::atomic<bool>>(false);
+    ws.runStop = run;
     model->KeyPress(27);  // Esc
     EXPECT_EQ(ws.view.barStyle, BarStyle::Candle);
-    EXPECT_EQ(ws.view.abortFlag, 2);
+    EXPECT_TRUE(run->load());
     EXPECT_TRUE(model->Menu().Checked("graph1"));
 }
 
