@@ -138,8 +138,8 @@ void WexNet1::InstallClicked() {
         },
         Qt::QueuedConnection);
     // Queued after the thread's last report.
-    connect(install_, &QThread::finished, this, [this] { InstallFinished(); },
-            Qt::QueuedConnection);
+    connect(
+        install_, &QThread::finished, this, [this] { InstallFinished(); }, Qt::QueuedConnection);
     Refresh();
     install_->start();
 }

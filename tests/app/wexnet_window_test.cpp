@@ -149,8 +149,7 @@ class WexNetWindowTest : public QObject {
         loop.exec();
         QVERIFY2(!window.model().installing(), "the install did not end");
         QVERIFY(other == nullptr);
-        QVERIFY2(ticks >= 30, qPrintable(QString("the install ended too soon to show anything: "
-                                                 "%1 ticks").arg(ticks)));
+        QVERIFY2(ticks >= 30, qPrintable(QString("over too soon: %1 ticks").arg(ticks)));
         QVERIFY2(longestGap < 100, qPrintable(QString("no event for %1 ms").arg(longestGap)));
         QVERIFY2(paints.during() >= 3, qPrintable(QString("%1 paints").arg(paints.during())));
         QVERIFY(movedDuring);

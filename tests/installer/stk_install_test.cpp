@@ -358,9 +358,10 @@ TEST_F(RsetupTest, AnAppendCutAtAnyByteReadsAsWholeRecordsAndTheNextInstallMends
 // and installing the file again puts in what the stop left out.
 TEST_F(RsetupTest, StopEndsTheInstallBetweenTwoDayFiles) {
     dir.Write("home/data/shase/day/600001.day", DayFileOf({DayOf(20010102)}));
-    const std::string stk = dir.Write(
-        "a.STK", StkFileOf({{"600000", DayOf(20010105)}, {"600001", DayOf(20010105)},
-                            {"600002", DayOf(20010105)}, {"600000", DayOf(20010104)}}));
+    const std::string stk = dir.Write("a.STK", StkFileOf({{"600000", DayOf(20010105)},
+                                                          {"600001", DayOf(20010105)},
+                                                          {"600002", DayOf(20010105)},
+                                                          {"600000", DayOf(20010104)}}));
     std::atomic<bool> stop{false};
     const RsetupResult r = Rsetup(
         dirs, stk, [&](int done, int) { stop = stop || done > 0; }, &stop);

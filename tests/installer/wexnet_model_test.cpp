@@ -149,8 +149,8 @@ TEST_F(WexNetModelTest, CloseDuringAnInstallStopsItAndWaitsForItsEnd) {
     EXPECT_FALSE(model.closeAfterInstall());
 
     const InstallJob job = model.BeginInstall();
-    EXPECT_EQ(job.paths, (std::vector<std::string>{dir.path() + "stk/day1.stk",
-                                                   dir.path() + "stk/day2.STK"}));
+    EXPECT_EQ(job.paths,
+              (std::vector<std::string>{dir.path() + "stk/day1.stk", dir.path() + "stk/day2.STK"}));
     EXPECT_TRUE(model.installing());
     EXPECT_FALSE(model.windowEnabled());
     EXPECT_FALSE(model.RequestClose());
