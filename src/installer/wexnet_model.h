@@ -98,8 +98,8 @@ class WexNetModel {
 
     // Command1, in three steps so that the install can run on another thread: BeginInstall
     // disables the window and returns what to install; the install's reports are shown
-    // through ShowStatus and ShowProgress; FinishInstall enables the window again. All three on
-    // the window's thread; only the job runs elsewhere.
+    // through ShowStatus and ShowProgress; FinishInstall enables the window again. All of them
+    // on the window's thread; only the job runs elsewhere.
     InstallJob BeginInstall();
     void ShowStatus(const std::string& text);
     void ShowProgress(int done, int total);
