@@ -13,8 +13,10 @@ scripts/build.sh build-asan -DWEX_SANITIZE=ON -DWEX_BUILD_GUI=OFF -DWEX_BUILD_BE
 # reported and fails the run.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEX_TSAN=ON \
     -DWEX_BUILD_GUI=OFF -DWEX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan --target wex_indicator_tests wex_screening_tests wex_analysis_tests \
-    wex_forecast_tests -j"$(nproc)"
+cmake --build build-tsan --target wex_base_tests wex_indicator_tests wex_screening_tests \
+    wex_analysis_tests wex_forecast_tests wex_installer_tests -j"$(nproc)"
+build-tsan/tests/wex_base_tests --gtest_filter='OrderedRunTest.*'
+build-tsan/tests/wex_installer_tests --gtest_filter='WexNetModelTest.*'
 build-tsan/tests/wex_indicator_tests
 build-tsan/tests/wex_screening_tests \
     --gtest_filter='TemplateSearch*:ScreeningRun*:StockSelection*:ClassificationRun*'

@@ -22,7 +22,7 @@ void SplashWindow::ShowAndWait() {
     raise();
     activateWindow();
     setFocus();
-    while (!done_ && isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!done_ && isVisible()) wait_.exec();
     done_ = true;
 }
 
@@ -39,10 +39,16 @@ void SplashWindow::keyPressEvent(QKeyEvent* /*event*/) {
     Finish();
 }
 
+void SplashWindow::hideEvent(QHideEvent* /*event*/) {
+    // Not when the system only minimises it: it is still shown then.
+    if (!isVisible()) wait_.quit();
+}
+
 void SplashWindow::Finish() {
     if (done_) return;
     done_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    wait_.quit();
 }
 
 }  // namespace wex

@@ -1,6 +1,6 @@
 #include "wexnet/wexnet_window.h"
 
-#include <QApplication>
+#include <QCloseEvent>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
+
+#include "wexnet/install_thread.h"
 
 namespace wex::app {
 
@@ -96,7 +99,7 @@ WexNet1::WexNet1(const std::string& installDir, const QString& startDir, QWidget
             [this, scroll](const QString& path) {
                 if (directories_->filePath(dir1_->currentIndex()).startsWith(path)) scroll->start();
             });
-    Refresh(false);
+    Refresh();
 }
 
 void WexNet1::DirectoryChanged() {
@@ -104,7 +107,7 @@ void WexNet1::DirectoryChanged() {
     const QSignalBlocker quiet(file1_);
     file1_->clear();
     for (const std::string& name : model_.files()) file1_->addItem(Text(name));
-    Refresh(false);
+    Refresh();
 }
 
 void WexNet1::SelectionChanged() {
@@ -112,25 +115,64 @@ void WexNet1::SelectionChanged() {
     for (const QModelIndex& index : file1_->selectionModel()->selectedRows())
         rows.push_back(index.row());
     model_.SetSelection(std::move(rows));
-    Refresh(false);
+    Refresh();
 }
 
 void WexNet1::InstallClicked() {
-    sinceEvents_.start();
-    model_.Install([this] { Refresh(true); });
-    Refresh(false);
+    if (install_ != nullptr) return;
+    install_ = new InstallThread(model_.BeginInstall(), this);
+    connect(
+        install_, &InstallThread::statusChanged, this,
+        [this](const QString& text) {
+            model_.ShowStatus(text.toStdString());
+            Refresh();
+        },
+        Qt::QueuedConnection);
+    connect(
+        install_, &InstallThread::progressChanged, this,
+        [this] {
+            if (install_ == nullptr) return;
+            const auto [done, total] = install_->TakeProgress();
+            model_.ShowProgress(done, total);
+            Refresh();
+        },
+        Qt::QueuedConnection);
+    // Queued after the thread's last report.
+    connect(
+        install_, &QThread::finished, this, [this] { InstallFinished(); }, Qt::QueuedConnection);
+    Refresh();
+    install_->start();
 }
 
-void WexNet1::Refresh(bool processEvents) {
+void WexNet1::InstallFinished() {
+    InstallThread* done = std::exchange(install_, nullptr);
+    done->deleteLater();
+    model_.FinishInstall(done->Summary());
+    Refresh();
+    if (model_.closeAfterInstall()) close();
+}
+
+WexNet1::~WexNet1() {
+    if (install_ != nullptr) {
+        model_.RequestClose();
+        install_->wait();
+    }
+}
+
+void WexNet1::closeEvent(QCloseEvent* event) {
+    if (model_.RequestClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void WexNet1::Refresh() {
     setEnabled(model_.windowEnabled());
     command1_->setEnabled(model_.installEnabled());
     label2_->setText(Text(model_.status()));
     progressBar1_->setMaximum(model_.progressMax());
     progressBar1_->setValue(model_.progress());
-    if (processEvents && sinceEvents_.elapsed() >= 50) {
-        QApplication::processEvents();
-        sinceEvents_.restart();
-    }
 }
 
 }  // namespace wex::app

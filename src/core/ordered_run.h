@@ -25,12 +25,24 @@ struct OrderedRunOutcome {
     bool stopped = false;  // `stop` ended the run before every item was merged
 };
 
+// How many items each worker may have visited ahead of the merge.
+inline constexpr int kWaitingPerWorker = 2;
+
+// The most items visited (or being visited) and not yet merged at any time of a run on `jobs`
+// workers: a worker does not start item k until k < merged + this. Results kept in a ring of
+// this many slots (item % window) are never overwritten before their merge.
+constexpr int OrderedRunWindow(int jobs, int waitingPerWorker = kWaitingPerWorker) {
+    return (jobs < 1 ? 1 : jobs) * (waitingPerWorker < 1 ? 1 : waitingPerWorker);
+}
+
 // Runs items 0..count-1 on `jobs` worker threads (at least 1). Setting `stop` (from anywhere)
 // ends the run between two items: the merge takes nothing after it and the workers start no new
 // item. An exception thrown by visit or merge ends the run and is rethrown here once every
-// worker has stopped.
+// worker has stopped. At most OrderedRunWindow(jobs, waitingPerWorker) items wait for the merge,
+// so memory grows with the workers, not with the number of items.
 OrderedRunOutcome RunInOrder(int count, int jobs, const OrderedRunHooks& hooks,
-                             const std::atomic<bool>& stop);
+                             const std::atomic<bool>& stop,
+                             int waitingPerWorker = kWaitingPerWorker);
 
 // The worker count when none is asked for: the machine's cores, at least 1.
 int DefaultJobs();

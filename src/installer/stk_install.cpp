@@ -324,7 +324,8 @@ bool IsInstallableCode(std::string_view code) {
     });
 }
 
-RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const ProgressFn& progress) {
+RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const ProgressFn& progress,
+                    const std::atomic<bool>* stop) {
     RsetupResult result;
     std::optional<std::string> stk = ReadRegularFile(path);
     if (!stk) {
@@ -374,6 +375,7 @@ RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path, const Prog
     int done = unused;
     DayMergeBuffer buffer;
     for (const Group& group : groups) {
+        if (stop != nullptr && stop->load()) break;
         DayDirectory& dir = group.shenzhen ? sz : sh;
         const std::string name = dir.NameOf(group.code + ".day");
         std::string records;  // the group's day records, in ".STK" order

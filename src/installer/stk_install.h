@@ -1,6 +1,7 @@
 #pragma once
 // Installing ".STK" after-hours files: every record goes into the day file of its security in
 // the Shanghai or Shenzhen day directory, kept sorted by date, one record per date.
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,9 +46,10 @@ using ProgressFn = std::function<void(int done, int total)>;
 // go after a day file's last one are appended to it in place; any other change reads the file
 // once, merges in memory and replaces it through a temporary file and a rename. A stopped
 // install leaves every day file as it was, complete, or with a short tail that no reader reads
-// and the next install cuts off.
+// and the next install cuts off. Setting `stop` ends the install between two day files; the
+// file's other records can be installed by installing it again.
 RsetupResult Rsetup(const InstallDirs& dirs, const std::string& path,
-                    const ProgressFn& progress = {});
+                    const ProgressFn& progress = {}, const std::atomic<bool>* stop = nullptr);
 
 // Puts own-format day records (40 bytes each) of one security into "<code>.day" in `dayDir`
 // (an existing file found in any letter case) the way an install puts a ".STK" file's records:

@@ -34,16 +34,31 @@ std::string InstallerText(const std::string& installDir, int entry) {
     return ws->texts.Dialog(entry);
 }
 
-// Takes the lock, waiting for another install to let go of it. False when it cannot be taken.
+bool Stopped(const InstallListener& listener) {
+    return listener.stop != nullptr && listener.stop->load();
+}
+
+// Takes the lock, waiting for another install to let go of it. False when it cannot be taken
+// or the install was stopped while it waited.
 bool TakeLock(InstallLock& lock, const std::string& installDir, const InstallListener& listener) {
     if (lock.TryLock() || lock.failed()) return lock.held();
-    if (!listener.waiting) return lock.Lock();
-    const std::string text = InstallerText(installDir, kTextWaiting);
+    if (!listener.waiting && listener.stop == nullptr) return lock.Lock();
+    const std::string text =
+        listener.waiting ? InstallerText(installDir, kTextWaiting) : std::string();
     do {
-        listener.waiting(text);
+        if (listener.waiting) listener.waiting(text);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (!lock.TryLock() && !lock.failed());
+    } while (!Stopped(listener) && !lock.TryLock() && !lock.failed());
     return lock.held();
+}
+
+std::string FinishedText(const InstallSummary& summary) {
+    std::string status = CountText(texts::kFinished, summary.counted, texts::kFinishedFiles);
+    if (summary.skippedCodes > 0)
+        status += CountText(texts::kSkippedCodes, summary.skippedCodes, texts::kCountUnit);
+    if (summary.failedFiles > 0)
+        status += CountText(texts::kFailedFiles, summary.failedFiles, texts::kCountUnit);
+    return status;
 }
 
 }  // namespace
@@ -56,29 +71,37 @@ InstallSummary InstallStkFiles(const std::string& installDir, const std::vector<
     mmmdata(installDir, dirs);
     InstallLock lock(dirs.installDir);
     if (!TakeLock(lock, dirs.installDir, listener)) {
-        summary.refused = true;
-        summary.status = InstallerText(dirs.installDir, kTextRefused) + lock.path();
+        if (Stopped(listener)) {
+            summary.stopped = true;
+            summary.status = FinishedText(summary);
+        } else {
+            summary.refused = true;
+            summary.status = InstallerText(dirs.installDir, kTextRefused) + lock.path();
+        }
         if (listener.status) listener.status(summary.status);
         return summary;
     }
     const ProgressFn progress = listener.progress;
     for (const std::string& path : paths) {
+        if (Stopped(listener)) break;
         const std::string shown = UpperAscii(path);
         if (listener.status) listener.status(texts::kInstalling + shown + ")");
         const size_t at = shown.find(".STK");
         if (at == std::string::npos || at == 0) continue;
         ++summary.counted;
-        const RsetupResult r = Rsetup(dirs, path, progress);
+        const RsetupResult r = Rsetup(dirs, path, progress, listener.stop);
         summary.skippedCodes += r.skippedCodes;
         summary.failedFiles += r.failedFiles;
     }
-    summary.status = CountText(texts::kFinished, summary.counted, texts::kFinishedFiles);
-    if (summary.skippedCodes > 0)
-        summary.status += CountText(texts::kSkippedCodes, summary.skippedCodes, texts::kCountUnit);
-    if (summary.failedFiles > 0)
-        summary.status += CountText(texts::kFailedFiles, summary.failedFiles, texts::kCountUnit);
+    summary.stopped = Stopped(listener);
+    summary.status = FinishedText(summary);
     if (listener.status) listener.status(summary.status);
     return summary;
+}
+
+InstallSummary RunInstallJob(const InstallJob& job, InstallListener listener) {
+    listener.stop = job.stop;
+    return InstallStkFiles(job.installDir, job.paths, listener);
 }
 
 WexNetModel::WexNetModel(std::string installDir)
@@ -110,30 +133,59 @@ void WexNetModel::SetSelection(std::vector<int> rows) {
     if (!selection_.empty()) installEnabled_ = true;
 }
 
+InstallJob WexNetModel::BeginInstall() {
+    InstallJob job;
+    job.installDir = installDir_;
+    job.stop = &stop_;
+    std::string dir = directory_;
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    for (const int row : selection_) job.paths.push_back(dir + files_[static_cast<size_t>(row)]);
+    stop_ = false;
+    installing_ = true;
+    windowEnabled_ = false;
+    return job;
+}
+
+void WexNetModel::ShowStatus(const std::string& text) {
+    status_ = text;
+}
+
+void WexNetModel::ShowProgress(int done, int total) {
+    progressMax_ = std::max(total, 1);
+    progress_ = std::clamp(done, 0, progressMax_);
+}
+
+void WexNetModel::FinishInstall(const InstallSummary& summary) {
+    status_ = summary.status;
+    installing_ = false;
+    windowEnabled_ = true;
+}
+
+bool WexNetModel::RequestClose() {
+    if (!installing_) return true;
+    stop_ = true;
+    closeAfterInstall_ = true;
+    return false;
+}
+
 InstallSummary WexNetModel::Install(const std::function<void()>& refresh) {
     const auto changed = [&refresh] {
         if (refresh) refresh();
     };
-    std::vector<std::string> paths;
-    std::string dir = directory_;
-    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
-    for (const int row : selection_) paths.push_back(dir + files_[static_cast<size_t>(row)]);
-
-    windowEnabled_ = false;
+    const InstallJob job = BeginInstall();
     changed();
     InstallListener listener;
     listener.status = [&](const std::string& text) {
-        status_ = text;
+        ShowStatus(text);
         changed();
     };
     listener.progress = [&](int done, int total) {
-        progressMax_ = std::max(total, 1);
-        progress_ = std::clamp(done, 0, progressMax_);
+        ShowProgress(done, total);
         changed();
     };
     listener.waiting = listener.status;
-    InstallSummary summary = InstallStkFiles(installDir_, paths, listener);
-    windowEnabled_ = true;
+    const InstallSummary summary = RunInstallJob(job, listener);
+    FinishInstall(summary);
     changed();
     return summary;
 }

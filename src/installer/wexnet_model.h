@@ -2,6 +2,7 @@
 // The rules of the WexNet window `WexNet1`: which directory and files are shown and chosen,
 // what the install button does, the status texts and the progress. The Qt window only binds its
 // controls to this model.
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ inline constexpr int kTextRefused = 2;  // followed by the lock file's path
 
 struct InstallSummary {
     bool refused = false;  // the data could not be locked: nothing was installed
+    bool stopped = false;  // the install was asked to stop before it had gone through the files
     int counted = 0;       // ".STK" files taken up
     int skippedCodes = 0;  // records whose code cannot name a file
     int failedFiles = 0;   // day files that could not be read or written
@@ -47,6 +49,8 @@ struct InstallListener {
     // and again about every 100 ms until it ends, so that a window stays alive. Without it the
     // install waits silently.
     std::function<void(const std::string& text)> waiting;
+    // Set from anywhere: the install ends between two day files, or ends its wait for the lock.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Installs the files in order: the directories first (mmmdata), then, holding the program
@@ -54,8 +58,20 @@ struct InstallListener {
 // form holds ".STK" after its first character is counted and installed (Rsetup); other paths are
 // passed over. When the lock cannot be taken at all nothing is installed and the status says
 // why. The window and wexcli both run this; their texts come from Echines.txt in installDir.
+// It touches nothing but its arguments and the files, so it may run on any thread.
 InstallSummary InstallStkFiles(const std::string& installDir, const std::vector<std::string>& paths,
                                const InstallListener& listener = {});
+
+// An install the window started: the files chosen, copied, so that it can run on a thread of
+// its own while the window's model goes on being read and changed on the window's thread.
+struct InstallJob {
+    std::string installDir;
+    std::vector<std::string> paths;
+    const std::atomic<bool>* stop = nullptr;  // the model's: set by RequestClose
+};
+
+// Runs the job; the listener's `stop` is the job's.
+InstallSummary RunInstallJob(const InstallJob& job, InstallListener listener);
 
 class WexNetModel {
   public:
@@ -80,8 +96,23 @@ class WexNetModel {
     int progress() const { return progress_; }
     int progressMax() const { return progressMax_; }
 
-    // Command1: installs the selected files with the window disabled. `refresh` runs after each
-    // visible change; it lets the window repaint and process events.
+    // Command1, in three steps so that the install can run on another thread: BeginInstall
+    // disables the window and returns what to install; the install's reports are shown
+    // through ShowStatus and ShowProgress; FinishInstall enables the window again. All of them
+    // on the window's thread; only the job runs elsewhere.
+    InstallJob BeginInstall();
+    void ShowStatus(const std::string& text);
+    void ShowProgress(int done, int total);
+    void FinishInstall(const InstallSummary& summary);
+    bool installing() const { return installing_; }
+
+    // The window asks to close: true when it may. During an install it may not: the install
+    // is asked to stop at the next day file, and closeAfterInstall() tells the window to close
+    // once the install has finished (so the data is never left to a half-ended process).
+    bool RequestClose();
+    bool closeAfterInstall() const { return closeAfterInstall_; }
+
+    // Command1 on the calling thread, start to finish. `refresh` runs after each visible change.
     InstallSummary Install(const std::function<void()>& refresh = {});
 
   private:
@@ -94,6 +125,9 @@ class WexNetModel {
     std::string status_;
     int progress_ = 0;
     int progressMax_ = 100;
+    bool installing_ = false;
+    bool closeAfterInstall_ = false;
+    std::atomic<bool> stop_{false};  // read by the install's thread
 };
 
 }  // namespace wex::installer

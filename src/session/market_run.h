@@ -77,18 +77,21 @@ class MarketRun {
 
     OrderedRunOutcome Run(const Visit& visit, const Merge& merge, const RunProgressHook& progress,
                           const std::atomic<bool>& stop) {
-        results_.assign(items_.size(), Result{});
+        // No worker runs more than the window ahead of the merge: a ring of that many results
+        // serves the whole market.
+        const size_t slots = static_cast<size_t>(OrderedRunWindow(jobs_));
+        results_.assign(std::min(slots, std::max(items_.size(), size_t{1})), Result{});
         int32_t lastMerged = -1;
         OrderedRunHooks hooks;
         hooks.visit = [&](int w, int k) {
-            Result& result = results_[static_cast<size_t>(k)];
+            Result& result = results_[static_cast<size_t>(k) % results_.size()];
             result = Result{};
             visit(workers_[static_cast<size_t>(w)], items_[static_cast<size_t>(k)], result);
         };
         hooks.merge = [&](int k) {
             const RunItem& item = items_[static_cast<size_t>(k)];
             lastMerged = item.position;
-            Result& result = results_[static_cast<size_t>(k)];
+            Result& result = results_[static_cast<size_t>(k) % results_.size()];
             const bool goOn = merge(item, result);
             // What is merged is not needed again.
             result = Result{};

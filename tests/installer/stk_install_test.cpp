@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -351,6 +352,30 @@ TEST_F(RsetupTest, AnAppendCutAtAnyByteReadsAsWholeRecordsAndTheNextInstallMends
                   full.substr(0, whole * kDayRecordSize) + DayFileOf({later}));
         dir.Write("home/data/shase/day/600000.day", full);
     }
+}
+
+// A stop ends the install between two day files: those before it are whole, the rest untouched,
+// and installing the file again puts in what the stop left out.
+TEST_F(RsetupTest, StopEndsTheInstallBetweenTwoDayFiles) {
+    dir.Write("home/data/shase/day/600001.day", DayFileOf({DayOf(20010102)}));
+    const std::string stk = dir.Write("a.STK", StkFileOf({{"600000", DayOf(20010105)},
+                                                          {"600001", DayOf(20010105)},
+                                                          {"600002", DayOf(20010105)},
+                                                          {"600000", DayOf(20010104)}}));
+    std::atomic<bool> stop{false};
+    const RsetupResult r = Rsetup(
+        dirs, stk, [&](int done, int) { stop = stop || done > 0; }, &stop);
+    EXPECT_EQ(r.installed, 2);  // the two records of 600000
+    EXPECT_EQ(r.filesWritten, 1);
+    EXPECT_EQ(DatesOf(Sh("600000.day")), (std::vector<int32_t>{20010104, 20010105}));
+    EXPECT_EQ(DatesOf(Sh("600001.day")), std::vector<int32_t>{20010102});
+    EXPECT_FALSE(fs::exists(Sh("600002.day")));
+
+    const RsetupResult again = Rsetup(dirs, stk);
+    EXPECT_EQ(again.filesWritten, 2);
+    EXPECT_EQ(DatesOf(Sh("600000.day")), (std::vector<int32_t>{20010104, 20010105}));
+    EXPECT_EQ(DatesOf(Sh("600001.day")), (std::vector<int32_t>{20010102, 20010105}));
+    EXPECT_EQ(DatesOf(Sh("600002.day")), std::vector<int32_t>{20010105});
 }
 
 // A temporary day file that an install still writes (it holds a lock on it) stays; one that

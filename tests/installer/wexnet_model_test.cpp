@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/encoding.h"
@@ -134,6 +137,70 @@ TEST_F(WexNetModelTest, InstallWaitsWhileAnotherInstallHoldsTheData) {
     EXPECT_EQ(statuses[1], "Waiting.");
     EXPECT_EQ(statuses.back(), "运行结束，实际安装了: 1个数据文件。");
     EXPECT_TRUE(FileExists(home + "/data/shase/day/600000.day"));
+}
+
+// The window runs the install on another thread: closing it meanwhile is refused and stops the
+// install; the window closes once the install has ended.
+TEST_F(WexNetModelTest, CloseDuringAnInstallStopsItAndWaitsForItsEnd) {
+    WexNetModel model(home);
+    model.SetDirectory(dir.path() + "stk");
+    model.SetSelection({1, 0});
+    EXPECT_TRUE(model.RequestClose());  // nothing under way
+    EXPECT_FALSE(model.closeAfterInstall());
+
+    const InstallJob job = model.BeginInstall();
+    EXPECT_EQ(job.paths,
+              (std::vector<std::string>{dir.path() + "stk/day1.stk", dir.path() + "stk/day2.STK"}));
+    EXPECT_TRUE(model.installing());
+    EXPECT_FALSE(model.windowEnabled());
+    EXPECT_FALSE(model.RequestClose());
+    EXPECT_TRUE(model.closeAfterInstall());
+
+    const InstallSummary summary = RunInstallJob(job, {});
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.counted, 0);
+    EXPECT_FALSE(FileExists(home + "/data/shase/day/600000.day"));
+    model.FinishInstall(summary);
+    EXPECT_FALSE(model.installing());
+    EXPECT_TRUE(model.windowEnabled());
+    EXPECT_EQ(model.status(), "运行结束，实际安装了: 0个数据文件。");
+    EXPECT_TRUE(model.RequestClose());
+
+    // The next install starts afresh.
+    model.FinishInstall(RunInstallJob(model.BeginInstall(), {}));
+    EXPECT_EQ(model.status(), "运行结束，实际安装了: 2个数据文件。跳过代码无效的记录: 1个。");
+}
+
+// A close while the install waits for another one ends the wait at once: nothing installed.
+TEST_F(WexNetModelTest, CloseEndsTheWaitForAnotherInstall) {
+    std::filesystem::create_directories(home);
+    auto other = std::make_unique<InstallLock>(home);
+    ASSERT_TRUE(other->TryLock());
+    WexNetModel model(home);
+    model.SetDirectory(dir.path() + "stk");
+    model.SetSelection({0});
+    const InstallJob job = model.BeginInstall();
+    std::atomic<int> waits{0};
+    std::atomic<bool> ended{false};
+    InstallSummary summary;
+    std::thread install([&] {
+        InstallListener listener;
+        listener.waiting = [&](const std::string&) { ++waits; };
+        summary = RunInstallJob(job, listener);
+        ended = true;
+    });
+    while (waits.load() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(model.RequestClose());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ended.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ended.load()) << "still waiting after the close";
+    other.reset();
+    install.join();
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_FALSE(summary.refused);
+    EXPECT_EQ(summary.counted, 0);
+    EXPECT_FALSE(FileExists(home + "/data/shase/day/600000.day"));
 }
 
 TEST_F(WexNetModelTest, InstallIsRefusedWhenTheDataCannotBeLocked) {
