@@ -79,8 +79,8 @@ class MarketRun {
                           const std::atomic<bool>& stop) {
         // No worker runs more than the window ahead of the merge: a ring of that many results
         // serves the whole market.
-        const size_t slots = static_cast<size_t>(OrderedRunWindow(jobs_));
-        results_.assign(std::min(slots, std::max(items_.size(), size_t{1})), Result{});
+        const size_t ring = static_cast<size_t>(OrderedRunWindow(jobs_));
+        results_.assign(std::min(ring, std::max(items_.size(), size_t{1})), Result{});
         int32_t lastMerged = -1;
         OrderedRunHooks hooks;
         hooks.visit = [&](int w, int k) {
