@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "chart/cursor_view.h"
 #include "chart/header.h"
 #include "chart/layout.h"
 #include "chart/price_format.h"
@@ -140,6 +141,7 @@ QuickForecast DrawQuickForecast(ChartContext& cx, QuickTableGeometry* table) {
     ComputeLayout(ws);
     cx.state.alt.frame1.visible = cx.state.alt.frame2.visible = false;
     SetWindowCaption(cx, 4);
+    ForgetCursorSource(cx.state);
 
     QuickScratch scratch;
     const QuickForecast forecast = MakeQuickForecast(ws, scratch);
