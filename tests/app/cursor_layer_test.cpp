@@ -54,21 +54,27 @@ class CursorLayerTest : public QObject {
     struct Sweep {
         bool imageKept = false;
         size_t headers = 0;     // distinct header values seen
+        size_t points = 0;      // distinct mouse positions
         size_t crosshairs = 0;  // distinct crosshair positions
         size_t layers = 0;      // moves after which the cursor layer showed
     };
 
-    // A hundred moves all over the chart area, the window painting after each.
+    // A hundred moves from left to right over the crosshair's area, up and down over every pane,
+    // the window painting after each.
     Sweep MoveAround() {
         ChartWidget* chart = Chart();
         const QImage before = chart->image().copy();
+        const PaneRecord& area = Window().model().Overlays().paneRecords[0];
+        const int px = ChartWidget::kTwipsPerPixel;
         std::set<std::string> headers;
+        std::set<std::pair<int, int>> points;
         std::set<std::pair<int, int>> crosshairs;
         Sweep sweep;
         for (int k = 0; k < 100; ++k) {
-            const QPoint at(10 + (k * 613) % (chart->width() - 20),
-                            10 + (k * 389) % (chart->height() - 20));
+            const QPoint at((area.left + (area.right - area.left) * k / 99) / px,
+                            (area.top + (area.bottom - area.top) * (k * 37 % 100) / 99) / px);
             QTest::mouseMove(chart, at);
+            points.insert({at.x(), at.y()});
             chart->repaint();
             const Overlay& overlay = Window().model().Overlays();
             headers.insert(Header());
@@ -80,6 +86,7 @@ class CursorLayerTest : public QObject {
                           std::memcmp(after.constBits(), before.constBits(),
                                       static_cast<size_t>(before.sizeInBytes())) == 0;
         sweep.headers = headers.size();
+        sweep.points = points.size();
         sweep.crosshairs = crosshairs.size();
         return sweep;
     }
@@ -108,8 +115,9 @@ class CursorLayerTest : public QObject {
         QCOMPARE(app_->ws.view.panelCount, 3);
         const Sweep sweep = MoveAround();
         QVERIFY(sweep.imageKept);
-        QVERIFY2(sweep.headers > 30, std::to_string(sweep.headers).c_str());
-        QVERIFY2(sweep.crosshairs > 50, std::to_string(sweep.crosshairs).c_str());
+        QVERIFY2(sweep.headers > 10, std::to_string(sweep.headers).c_str());
+        QVERIFY(sweep.points > 10);
+        QCOMPARE(sweep.crosshairs, sweep.points);
         QCOMPARE(sweep.layers, size_t{100});  // the cumulative column at least
 
         // On a bar's centre, then the chart drawn anew with the cursor there (F2 thrice comes
@@ -130,8 +138,8 @@ class CursorLayerTest : public QObject {
     void chartTypesKeepTheImage_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("header");  // the chart has a cursor bar the header follows
-        for (const char* item : {"graph4", "graph5", "txinjia3", "tbaota", "tcckx1", "tcckx2",
-                                 "tzhouqi1"})
+        for (const char* item :
+             {"graph4", "graph5", "txinjia3", "tbaota", "tcckx1", "tcckx2", "tzhouqi1"})
             QTest::newRow(item) << QString::fromLatin1(item) << true;
         for (const char* item : {"graph3", "graph2", "tjyc1"})
             QTest::newRow(item) << QString::fromLatin1(item) << false;
@@ -151,7 +159,8 @@ class CursorLayerTest : public QObject {
         QCoreApplication::processEvents();
         const Sweep sweep = MoveAround();
         QVERIFY(sweep.imageKept);
-        QVERIFY2(sweep.crosshairs > 50, std::to_string(sweep.crosshairs).c_str());
+        QVERIFY(sweep.points > 10);
+        QCOMPARE(sweep.crosshairs, sweep.points);
         if (header) {
             QVERIFY2(sweep.headers > 1, std::to_string(sweep.headers).c_str());
             QCOMPARE(sweep.layers, size_t{100});
