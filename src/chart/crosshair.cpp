@@ -50,15 +50,17 @@ void ClearOverlayLines(ChartContext& cx) {
 }
 
 void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
-    if (PlaceCrosshair(ViewOf(cx), x, y, fromKeyboard)) UpdateHeader(cx);
+    const CursorSource& source = cx.state.cursorSource;
+    const BarSeries& bars = source.kept ? source.series->bars : cx.ws.bars;
+    if (PlaceCrosshair(ViewOf(cx), bars, x, y, fromKeyboard)) UpdateHeader(cx);
 }
 
 HeaderRenderData ComputeCrosshair(const ViewContext& vx, int x, int y, bool fromKeyboard) {
-    if (!PlaceCrosshair(vx, x, y, fromKeyboard)) return {};
+    if (!PlaceCrosshair(vx, vx.ws.bars, x, y, fromKeyboard)) return {};
     return ComputeHeader(vx);
 }
 
-bool PlaceCrosshair(const ViewContext& vx, int x, int y, bool fromKeyboard) {
+bool PlaceCrosshair(const ViewContext& vx, const BarSeries& bars, int x, int y, bool fromKeyboard) {
     Workspace& ws = vx.ws;
     ViewState& view = ws.view;
     Overlay& overlay = vx.state.overlay;
@@ -115,7 +117,7 @@ bool PlaceCrosshair(const ViewContext& vx, int x, int y, bool fromKeyboard) {
     OverlayLabel& date = overlay.label2[1];
     const int bar = view.cursorBar;
     date.text = std::to_string(
-        bar >= BarSeries::kFirstSlot && bar <= BarSeries::kLastSlot ? ws.bars.date[bar] : 0);
+        bar >= BarSeries::kFirstSlot && bar <= BarSeries::kLastSlot ? bars.date[bar] : 0);
     date.left = x + px - vx.measure.TextWidth(date.text);
     date.top = view.layout.paneBottom;
     return true;

@@ -32,9 +32,9 @@ void FillHeaderLabels(const Workspace& ws, const PanelState& panels, Overlay& ov
                       const HeaderSeries& series, int bar);
 
 // Places the crosshair at (x, y), or from the keyboard on the cursor bar; x = -1 puts it at the
-// top right and sets which of its labels show. On the bar charts the cursor bar follows x. True
-// for the bar charts, whose header then follows the cursor bar.
-bool PlaceCrosshair(const ViewContext& vx, int x, int y, bool fromKeyboard);
+// top right and sets which of its labels show. On the bar charts the cursor bar follows x, its
+// date label read from bars. True for the bar charts, whose header then follows the cursor bar.
+bool PlaceCrosshair(const ViewContext& vx, const BarSeries& bars, int x, int y, bool fromKeyboard);
 // A full draw's crosshair: placed, then (on the bar charts) the header computed anew, which the
 // result then holds.
 HeaderRenderData ComputeCrosshair(const ViewContext& vx, int x, int y, bool fromKeyboard);

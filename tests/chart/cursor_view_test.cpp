@@ -133,6 +133,15 @@ TEST_F(CursorLayerTest, MouseMovesDrawNothingAndComputeNothing) {
     EXPECT_EQ(HandleNavigationKey(cx, kCommandMarkLine, kShiftNone), RedrawNeed::Header);
     EXPECT_TRUE(canvas.calls.empty());
     EXPECT_EQ(WorkspaceBytes(ws), before);
+
+    // What the draw kept is all the cursor reads: the workspace's series gone, the header and
+    // the layer are the same.
+    const int x = XOf(300);
+    MouseMove(cx, 0, x, l.priceTop + 300);
+    const std::string shown = Labels() + state.overlay.label2[1].text + Calls(state.cursorLayer);
+    ws.bars = BarSeries{};
+    MouseMove(cx, 0, x, l.priceTop + 300);
+    EXPECT_EQ(Labels() + state.overlay.label2[1].text + Calls(state.cursorLayer), shown);
 }
 
 // For every kind of header that follows the cursor: moved onto a bar, the header and the layer
