@@ -14,6 +14,7 @@
 #include <random>
 
 #include "chart/candle_renderer.h"
+#include "chart/crosshair.h"
 #include "chart/layout.h"
 #include "chart/navigation.h"
 #include "chart/panels.h"
@@ -99,8 +100,10 @@ struct ChartRig {
         wex::RedrawChart(cx);
     }
 
+    // What the window paints over the chart image: the cursor layer and the overlay.
     void PaintOverlay() {
         QPainter p(&window);
+        wex::PaintCursorLayer(p, state.cursorLayer, canvas);
         wex::PaintOverlay(p, state.overlay, kTwips, kTwips);
     }
 };
@@ -188,6 +191,51 @@ void BM_ChartCursorMoveCumulative(benchmark::State& s) {
     wex::DrawCandleChart(rig.cx, 1);
 }
 BENCHMARK(BM_ChartCursorMoveCumulative)->Unit(benchmark::kMicrosecond);
+
+// The mouse swept over the plot with the cumulative-volume column and a Zwo panel, whose
+// columns both follow the cursor bar (Zwo in the third panel), at zoom level Arg; the chart is
+// redrawn first, which is also measured on its own.
+struct CursorHeaders {
+    explicit CursorHeaders(ChartRig& rig, int zoom) : rig_(rig) {
+        rig_.ws.menu.cumulative = true;
+        rig_.state.panels.list[3] = 18;
+        rig_.ws.view.zoomLevel = zoom;
+        wex::DrawCandleChart(rig_.cx, 0);
+    }
+    ~CursorHeaders() {
+        rig_.ws.menu.cumulative = false;
+        rig_.state.panels.list[3] = rig_.ws.viewSettings.panelIndicators[2];
+        rig_.ws.view.zoomLevel = 6;
+        wex::DrawCandleChart(rig_.cx, 0);
+    }
+    ChartRig& rig_;
+};
+
+void BM_ChartMouseMoveCursorHeaders(benchmark::State& s) {
+    ChartRig& rig = Rig();
+    const CursorHeaders headers(rig, static_cast<int>(s.range(0)));
+    const wex::ChartLayout& l = rig.ws.view.layout;
+    int k = 0;
+    for (auto _ : s) {
+        const int x = l.plotLeft + (l.plotRight - l.plotLeft) * (k * 37 % 100) / 100;
+        wex::MouseMove(rig.cx, 0, x, l.priceTop + 300);
+        rig.PaintOverlay();
+        ++k;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ChartMouseMoveCursorHeaders)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartFullRedrawCursorHeaders(benchmark::State& s) {
+    ChartRig& rig = Rig();
+    const CursorHeaders headers(rig, static_cast<int>(s.range(0)));
+    for (auto _ : s) {
+        wex::DrawCandleChart(rig.cx, 0);
+        rig.PaintOverlay();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ChartFullRedrawCursorHeaders)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // The menu command on the 2048-bar security with three panels: the close, the panels' lines,
 // the amount and the volume modelled over a window of Arg bars (250 as shipped, 1024 the most the

@@ -343,7 +343,7 @@ int CmdRender(Workspace& ws, const Args& args) {
     ws.menu.cumulative = o.cumulative;
 
     ChartState state;
-    state.quickForecastRenderer = RenderQuickForecastChart;
+    state.quickForecastRenderer = DrawQuickForecastChart;
     ApplyColours(state.overlay, ws.colors);
     ChartContext cx{ws, state, canvas};
     BuildPanelTables(cx);

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include "chart/cursor_view.h"
 #include "qtcanvas/qt_canvas.h"
 
 namespace wex {
@@ -47,6 +48,15 @@ void PaintLabel(QPainter& painter, const QFontMetrics& metrics, const OverlayLab
 }
 
 }  // namespace
+
+void PaintCursorLayer(QPainter& painter, const CursorLayer& layer, QtCanvas& image) {
+    if (!layer.shown) return;
+    painter.save();
+    QtCanvas canvas(painter, image.TwipsPerPixelX(), image.TwipsPerPixelY());
+    canvas.ShareBackdrop(image);
+    RenderCursorLayer(canvas, layer);
+    painter.restore();
+}
 
 void PaintOverlay(QPainter& painter, const Overlay& overlay, int twipsPerPixelX,
                   int twipsPerPixelY) {

@@ -4,11 +4,18 @@
 // image.
 #include <QPainter>
 
+#include "chart/cursor_layer.h"
 #include "chart/overlay.h"
 
 namespace wex {
 
 void PaintOverlay(QPainter& painter, const Overlay& overlay, int twipsPerPixelX,
                   int twipsPerPixelY);
+
+class QtCanvas;
+
+// The cursor layer (cumulative-volume column, Zwo columns) as the chart image's canvas would draw
+// it, over the background picture of `image` when it has one.
+void PaintCursorLayer(QPainter& painter, const CursorLayer& layer, QtCanvas& image);
 
 }  // namespace wex

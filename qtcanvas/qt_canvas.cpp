@@ -90,6 +90,7 @@ void QtCanvas::SetBackgroundPicture(const std::string& file) {
 }
 
 const QImage& QtCanvas::Backdrop() {
+    if (backdropSource_ != nullptr) return backdropSource_->Backdrop();
     // Device pixels: a picture on a scaled screen is as sharp as the screen.
     const QPaintDevice* device = painter_.device();
     const QSize size(device->width(), device->height());
@@ -213,6 +214,7 @@ void QtCanvas::CopyPixels(const PixelRect& from, int toX, int toY) {
     if (copyOverlay_ != nullptr) {
         QPainter over(&piece);
         over.translate(-kept.topLeft());
+        if (copyLayer_ != nullptr) PaintCursorLayer(over, *copyLayer_, *this);
         PaintOverlay(over, *copyOverlay_, tx_, ty_);
     }
     painter_.drawImage(to, piece);

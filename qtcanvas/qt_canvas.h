@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/canvas.h"
+#include "chart/cursor_layer.h"
 #include "chart/overlay.h"
 
 namespace wex {
@@ -46,9 +47,16 @@ class QtCanvas : public Canvas {
     int TextWidth(std::string_view utf8) const override;
     int TextHeight(std::string_view utf8) const override;
     // Within the painter's image; a painter on anything else copies nothing. With an overlay
-    // set, the piece is copied as the window shows it, the overlay painted over it.
+    // set, the piece is copied as the window shows it, the cursor layer and the overlay painted
+    // over it.
     void CopyPixels(const PixelRect& from, int toX, int toY) override;
-    void SetCopyOverlay(const Overlay* overlay) { copyOverlay_ = overlay; }
+    void SetCopyOverlay(const Overlay* overlay, const CursorLayer* layer = nullptr) {
+        copyOverlay_ = overlay;
+        copyLayer_ = layer;
+    }
+    // Clears show the background picture of `source` (a canvas on the same chart image) as it
+    // has it, instead of one of their own.
+    void ShareBackdrop(QtCanvas& source) { backdropSource_ = &source; }
 
     // Twips to the nearest pixel.
     int PixelX(int twips) const;
@@ -68,6 +76,8 @@ class QtCanvas : public Canvas {
     QFontMetrics metrics_;
     QPen pen_;
     const Overlay* copyOverlay_ = nullptr;
+    const CursorLayer* copyLayer_ = nullptr;
+    QtCanvas* backdropSource_ = nullptr;
     std::string pictureFile_;
     QImage picture_;
     QImage backdrop_;

@@ -62,7 +62,7 @@ void ChartWidget::PrepareCanvas(const QSize& size) {
     painter_ = std::make_unique<QPainter>(&image_);
     canvas_ = std::make_unique<QtCanvas>(*painter_, kTwipsPerPixel, kTwipsPerPixel);
     // A chart copied beside the next one keeps its titles and lines.
-    canvas_->SetCopyOverlay(&model_.Overlays());
+    canvas_->SetCopyOverlay(&model_.Overlays(), &model_.Chart().cursorLayer);
     model_.SetCanvas(canvas_.get());
 }
 
@@ -70,6 +70,8 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawImage(0, 0, image_);
+    // What follows the cursor bar lies over the image: a cursor move never draws into it.
+    if (canvas_ != nullptr) PaintCursorLayer(painter, model_.Chart().cursorLayer, *canvas_);
     PaintOverlay(painter, model_.Overlays(), kTwipsPerPixel, kTwipsPerPixel);
 }
 

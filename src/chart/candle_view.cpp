@@ -6,6 +6,7 @@
 
 #include "chart/candle_renderer.h"
 #include "chart/chart_mapping.h"
+#include "chart/cursor_view.h"
 #include "chart/layout.h"
 #include "chart/series_items.h"
 #include "core/numeric.h"
@@ -269,6 +270,7 @@ CandleRenderData ComputeCandleChart(const ViewContext& vx, int reuse) {
     out.outerFrame = {v.frameLeft, v.frameTop - ty, v.frameRight, v.frameBottom, frame, false};
     out.chartFrame = {v.chartLeft, v.chartTop, v.chartRight, v.chartBottom, frame, false};
     out.header = ComputeHeader(vx);
+    KeepCursorSource(vx);
     return out;
 }
 

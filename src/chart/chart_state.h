@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chart/canvas.h"
+#include "chart/cursor_layer.h"
 #include "chart/overlay.h"
 #include "data/bar_loader.h"
 #include "session/indicator_state.h"
@@ -96,6 +97,8 @@ struct ChartState {
     ReferenceIndex reference;
     PanelState panels;
     Overlay overlay;
+    CursorSource cursorSource;  // kept by the last full draw of a bar chart
+    CursorLayer cursorLayer;    // painted over the chart image, under the overlay controls
     AltChartState alt;
     bool showNewestPending = true;  // a freshly loaded security opens at its last bar
     LoadResult load;                // what the last load of the chart's security saw

@@ -50,10 +50,17 @@ void ClearOverlayLines(ChartContext& cx) {
 }
 
 void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard) {
-    RenderHeader(cx.canvas, ComputeCrosshair(ViewOf(cx), x, y, fromKeyboard));
+    const CursorSource& source = cx.state.cursorSource;
+    const BarSeries& bars = source.kept ? source.series->bars : cx.ws.bars;
+    if (PlaceCrosshair(ViewOf(cx), bars, x, y, fromKeyboard)) UpdateHeader(cx);
 }
 
 HeaderRenderData ComputeCrosshair(const ViewContext& vx, int x, int y, bool fromKeyboard) {
+    if (!PlaceCrosshair(vx, vx.ws.bars, x, y, fromKeyboard)) return {};
+    return ComputeHeader(vx);
+}
+
+bool PlaceCrosshair(const ViewContext& vx, const BarSeries& bars, int x, int y, bool fromKeyboard) {
     Workspace& ws = vx.ws;
     ViewState& view = ws.view;
     Overlay& overlay = vx.state.overlay;
@@ -98,7 +105,7 @@ HeaderRenderData ComputeCrosshair(const ViewContext& vx, int x, int y, bool from
     // Above the counter-clockwise plot lies its parameter frame, which would hide the label.
     if (view.chartType == ChartType::CounterClockwise) value.top = std::max(value.top, extent.top);
 
-    if (!IsBarChart(view.chartType)) return {};
+    if (!IsBarChart(view.chartType)) return false;
 
     view.cursorBar = slots.BarAt(x);
     if (view.cursorBar < view.firstVisible || view.cursorBar > view.lastVisible)
@@ -110,11 +117,10 @@ HeaderRenderData ComputeCrosshair(const ViewContext& vx, int x, int y, bool from
     OverlayLabel& date = overlay.label2[1];
     const int bar = view.cursorBar;
     date.text = std::to_string(
-        bar >= BarSeries::kFirstSlot && bar <= BarSeries::kLastSlot ? ws.bars.date[bar] : 0);
+        bar >= BarSeries::kFirstSlot && bar <= BarSeries::kLastSlot ? bars.date[bar] : 0);
     date.left = x + px - vx.measure.TextWidth(date.text);
     date.top = view.layout.paneBottom;
-
-    return ComputeHeader(vx);
+    return true;
 }
 
 void MouseMove(ChartContext& cx, int buttons, int x, int y) {

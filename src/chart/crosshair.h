@@ -5,6 +5,8 @@
 
 namespace wex {
 
+// The crosshair moved by the mouse or a cursor key, the header following it from what the last
+// full draw kept (see UpdateHeader): draws nothing.
 void UpdateCrosshair(ChartContext& cx, int x, int y, bool fromKeyboard);
 void ClearOverlayLines(ChartContext& cx);
 

@@ -32,13 +32,20 @@ void DrawCumulativeVolume(ChartContext& cx, int bar, int k) {
 }
 
 CumulativeRenderData ComputeCumulativeVolume(const ViewContext& vx, int bar, int k) {
-    CumulativeRenderData out;
     Workspace& ws = vx.ws;
     const ViewState& v = ws.view;
+    FloatSeries& rv = ws.indicatorScratch.rv;
+    if (v.lastBar >= 1 && bar >= std::max(v.firstBar, 1) && bar <= v.lastBar)
+        RemainingVolume(ws.bars.volume, v.firstBar, bar, k, rv);
+    return CumulativeColumnOf(ws, vx.state.draw, ws.bars, rv, bar);
+}
+
+CumulativeRenderData CumulativeColumnOf(const Workspace& ws, const DrawState& d,
+                                        const BarSeries& bars, const FloatSeries& rv, int bar) {
+    CumulativeRenderData out;
+    const ViewState& v = ws.view;
     const ChartLayout& l = v.layout;
-    const DrawState& d = vx.state.draw;
     const ColorScheme& colors = ws.colors;
-    const BarSeries& bars = ws.bars;
     const int tx = ws.screen.twipsPerPixelX;
     const int ty = ws.screen.twipsPerPixelY;
     const Rgb axis = colors[ColorScheme::axisColor];
@@ -49,9 +56,6 @@ CumulativeRenderData ComputeCumulativeVolume(const ViewContext& vx, int bar, int
                  v.chartBottom - 2 * ty,     axis,          false};
     out.edge = {l.cumulativeRight, v.chartTop, l.cumulativeRight, v.chartBottom, axis};
     if (v.lastBar < 1 || bar < std::max(v.firstBar, 1) || bar > v.lastBar) return out;
-
-    FloatSeries& rv = ws.indicatorScratch.rv;
-    RemainingVolume(bars.volume, v.firstBar, bar, k, rv);
 
     const int first = std::max(std::max(v.firstBar, 1), bar - (kWindow - 1));
     float high = bars.high[first];

@@ -6,18 +6,19 @@
 
 #include "chart/candle_renderer.h"
 #include "chart/chart_mapping.h"
+#include "chart/cursor_view.h"
 #include "chart/header_view.h"
 #include "chart/panels.h"
 #include "chart/price_format.h"
 #include "chart/templates.h"
 #include "core/numeric.h"
+#include "indicators/indicators.h"
 
 namespace wex {
 
 namespace {
 
 constexpr int kZwoId = 18;
-constexpr int kCumulativeFactor = 46;
 
 bool InSeries(int bar) {
     return bar >= BarSeries::kFirstSlot && bar <= BarSeries::kLastSlot;
@@ -27,8 +28,8 @@ float At(const FloatSeries& series, int bar) {
     return InSeries(bar) ? series[bar] : 0.0F;
 }
 
-std::string DateOf(const Workspace& ws, int bar) {
-    return std::to_string(InSeries(bar) ? ws.bars.date[bar] : 0);
+std::string DateOf(const BarSeries& bars, int bar) {
+    return std::to_string(InSeries(bar) ? bars.date[bar] : 0);
 }
 
 // (later - earlier) * 100 / earlier, in 32-bit floats; false when there is no base.
@@ -151,7 +152,16 @@ void DrawMarkLines(ChartContext& cx) {
 }
 
 void UpdateHeader(ChartContext& cx) {
-    RenderHeader(cx.canvas, ComputeHeader(ViewOf(cx)));
+    const ViewContext vx = ViewOf(cx);
+    const CursorSource& source = cx.state.cursorSource;
+    if (!source.kept || cx.ws.view.lastBar < 1) return;
+    const KeptSeries& kept = *source.series;
+    HeaderSeries series{kept.bars, kept.ma, {}};
+    for (size_t slot = 1; slot < series.panels.size(); ++slot)
+        series.panels[slot] = &kept.panels[slot];
+    UpdateCursorLayer(vx);
+    FillHeaderLabels(cx.ws, cx.state.panels, cx.state.overlay, series, cx.ws.view.cursorBar);
+    PlaceMarkLines(cx.ws, cx.state.overlay);
 }
 
 void RenderHeader(Canvas& canvas, const HeaderRenderData& header) {
@@ -164,15 +174,12 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
     Workspace& ws = vx.ws;
     const ViewState& view = ws.view;
     if (view.lastBar < 1) return out;
-    Overlay& overlay = vx.state.overlay;
     const PanelState& panels = vx.state.panels;
-    const BarSeries& bars = ws.bars;
-    const TextTables& texts = ws.texts;
     const int bar = view.cursorBar;
 
     if (ws.menu.cumulative) {
         out.cumulativeShown = true;
-        out.cumulative = ComputeCumulativeVolume(vx, bar, kCumulativeFactor);
+        out.cumulative = ComputeCumulativeVolume(vx, bar, kRemainingVolumeFactor);
     }
     // The Zwo columns are seen from the cursor bar; the cumulative column has just computed
     // that remaining volume when it is shown.
@@ -184,9 +191,23 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
         }
     }
 
+    HeaderSeries series{ws.bars, vx.state.maTable.column, {}};
+    for (size_t slot = 1; slot < series.panels.size(); ++slot)
+        series.panels[slot] = &panels.lines[slot].lines;
+    FillHeaderLabels(ws, panels, vx.state.overlay, series, bar);
+    PlaceMarkLines(ws, vx.state.overlay);
+    return out;
+}
+
+void FillHeaderLabels(const Workspace& ws, const PanelState& panels, Overlay& overlay,
+                      const HeaderSeries& series, int bar) {
+    const ViewState& view = ws.view;
+    const BarSeries& bars = series.bars;
+    const TextTables& texts = ws.texts;
+
     auto& values = overlay.label8;
     for (auto& v : values) v.clear();
-    const std::string date = DateOf(ws, bar);
+    const std::string date = DateOf(bars, bar);
     values[12] = date;
 
     const float close = At(bars.close, bar);
@@ -216,17 +237,17 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
 
     if (view.maMode != MaMode::None) {
         const std::array<int, 3> periods = {view.maPeriod1, view.maPeriod2, view.maPeriod3};
-        const MaTable& ma = vx.state.maTable;
+        const std::array<FloatSeries, 6>& ma = series.ma;
         for (size_t k = 0; k < 3; ++k) {
             const std::string period = std::to_string(periods[k]);
-            values[6 + k] = FormatPrice(ws, At(ma.column[k], bar));
+            values[6 + k] = FormatPrice(ws, At(ma[k], bar));
             title += " MA" + period + ":" + values[6 + k];
         }
         values[13] = std::to_string(periods[0]) + "/" + std::to_string(periods[1]) + "/" +
                      std::to_string(periods[2]);
         if (view.maMode == MaMode::PriceAndVolume) {
             for (size_t k = 0; k < 3; ++k) {
-                values[9 + k] = FormatVolume(ws, At(ma.column[3 + k], bar));
+                values[9 + k] = FormatVolume(ws, At(ma[3 + k], bar));
                 volumeTitle += " MA" + std::to_string(periods[k]) + ":" + values[9 + k];
             }
             // Only over a volume pane: without it the title would float over the panels.
@@ -239,7 +260,7 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
     for (int k = 1; k <= std::min(view.panelCount, PanelState::kCapacity); ++k) {
         const int id = panels.list[static_cast<size_t>(k)];
         const std::string& name = panels.titles[static_cast<size_t>(std::clamp(id, 0, 18))];
-        const IndicatorLines& lines = panels.lines[static_cast<size_t>(k)].lines;
+        const IndicatorLines& lines = *series.panels[static_cast<size_t>(k)];
         values[static_cast<size_t>(4 * k + 10)] = name;
         std::string joined;
         for (int n = 1; n <= std::clamp(lines.lineCount, 0, 3); ++n) {
@@ -265,9 +286,6 @@ HeaderRenderData ComputeHeader(const ViewContext& vx) {
     } else {
         values[27] = FormatPrice(ws, 0.0F);
     }
-
-    PlaceMarkLines(ws, overlay);
-    return out;
 }
 
 void SetWindowCaption(ChartContext& cx, int mode) {
@@ -300,8 +318,8 @@ void SetWindowCaption(const Workspace& ws, Overlay& overlay, int mode) {
     std::string range;
     if (view.lastBar >= 1) {
         const bool window = mode == 2 || mode == 3;
-        range = texts.Message(56) + DateOf(ws, window ? view.winFirst : view.firstBar) +
-                texts.Message(57) + DateOf(ws, window ? view.winLast : view.lastBar);
+        range = texts.Message(56) + DateOf(ws.bars, window ? view.winFirst : view.firstBar) +
+                texts.Message(57) + DateOf(ws.bars, window ? view.winLast : view.lastBar);
         std::erase(range, ' ');
     }
     std::string period = view.dataPeriod >= DataPeriod::Day && view.dataPeriod <= DataPeriod::Month

@@ -4,6 +4,8 @@
 
 namespace wex {
 
+// The header for the cursor bar from what the last full draw kept: its titles and values, the
+// marking lines and the cursor layer. Draws nothing; nothing before a bar chart was drawn.
 void UpdateHeader(ChartContext& cx);
 void SetWindowCaption(ChartContext& cx, int mode);
 void DrawMarkLines(ChartContext& cx);

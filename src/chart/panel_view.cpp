@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "chart/candle_renderer.h"
 #include "chart/chart_mapping.h"
@@ -84,6 +85,56 @@ std::string WithoutBlanks(std::string text) {
 
 }  // namespace
 
+PanelPlot PanelPlotOf(const Workspace& ws, int slot) {
+    const ViewState& view = ws.view;
+    const ChartLayout& layout = view.layout;
+    const int py = std::max(ws.screen.twipsPerPixelY, 1);
+    int h = RoundHalfEven(static_cast<double>(layout.panelsBottom - layout.panelsTop) /
+                          view.panelCount);
+    h = h / py * py;
+    PanelPlot plot;
+    plot.bottom = layout.panelsBottom - (view.panelCount - slot) * h;
+    plot.top = plot.bottom - h;
+    plot.plotTop = ws.screen.charHeight + plot.bottom - h;
+    plot.plotBottom = plot.bottom - py;
+    return plot;
+}
+
+ColumnsFrame ColumnsFrameOf(const Workspace& ws, const DrawState& draw, const PanelPlot& plot) {
+    const ViewState& view = ws.view;
+    const ChartLayout& layout = view.layout;
+    const int px = std::max(ws.screen.twipsPerPixelX, 1);
+    ColumnsFrame frame;
+    frame.mapping = {layout.plotLeft, view.firstVisible, draw.slotWidth, draw.bodyGap};
+    frame.firstShown = std::max(view.firstVisible, 1);
+    frame.last = std::min(view.lastVisible, BarSeries::kLastSlot);
+    frame.plotTop = plot.plotTop;
+    frame.plotBottom = plot.plotBottom;
+    frame.py = std::max(ws.screen.twipsPerPixelY, 1);
+    frame.volumeMax = draw.volumeMax;
+    frame.clearBox = {layout.plotLeft, plot.plotTop, layout.plotRight - px, plot.plotBottom,
+                      ws.colors[ColorScheme::backgroundColor]};
+    return frame;
+}
+
+VolumeColumnsData VolumeColumnsOf(const ColumnsFrame& frame, const FloatSeries& rv,
+                                  const FloatSeries& close, int cursorBar,
+                                  const ColorScheme& colors) {
+    VolumeColumnsData out;
+    out.clearBox = frame.clearBox;
+    if (!(frame.volumeMax > 0.0F)) return out;
+    const int cursor = std::clamp(cursorBar, 1, BarSeries::kLastSlot);
+    const int height = frame.plotBottom - frame.plotTop;
+    for (int i = frame.firstShown; i <= frame.last; ++i) {
+        const int hi = IntFloor(rv[i] / frame.volumeMax * height);
+        if (hi < frame.py) continue;
+        out.columns.push_back(VolumeColumn(frame.mapping.Left(i), frame.mapping.Right(i), close[i],
+                                           close[cursor], frame.plotBottom - hi, frame.plotBottom,
+                                           colors));
+    }
+    return out;
+}
+
 PanelRenderData ComputePanel(const ViewContext& vx, int slot, int id, float high, float low,
                              int reuse) {
     PanelRenderData out;
@@ -103,18 +154,14 @@ PanelRenderData ComputePanel(const ViewContext& vx, int slot, int id, float high
     const int px = std::max(ws.screen.twipsPerPixelX, 1);
     const int py = std::max(ws.screen.twipsPerPixelY, 1);
 
-    // Geometry: equal parts of the band, whole pixels high.
-    int h = RoundHalfEven(static_cast<double>(layout.panelsBottom - layout.panelsTop) /
-                          view.panelCount);
-    h = h / py * py;
-    const int bottom = layout.panelsBottom - (view.panelCount - slot) * h;
-    const int top = bottom - h;
+    const PanelPlot plot = PanelPlotOf(ws, slot);
+    const int bottom = plot.bottom;
     OverlayLabel& title = vx.state.overlay.label6[static_cast<size_t>(slot + 1)];
     title.left = layout.plotLeft;
-    title.top = top + py;
+    title.top = plot.top + py;
     title.visible = true;
-    const int plotTop = ws.screen.charHeight + bottom - h;
-    const int plotBottom = bottom - py;
+    const int plotTop = plot.plotTop;
+    const int plotBottom = plot.plotBottom;
 
     // Bars after lastBar belong to no series: the scaling window ends at the last drawn bar.
     const int lastDrawn =
@@ -207,21 +254,13 @@ PanelRenderData ComputePanel(const ViewContext& vx, int slot, int id, float high
             addLines(lines.lineCount);
             break;
         case 2: {
-            // Cleared first: the header redraws this panel over its old columns.
+            // Cleared first: the header and the cursor layer draw this plot over its old columns.
             out.clear = true;
-            out.clearBox = {layout.plotLeft, plotTop, layout.plotRight - px, plotBottom,
-                            colors[ColorScheme::backgroundColor]};
-            if (!(draw.volumeMax > 0.0F)) break;
-            const FloatSeries& rv = ws.indicatorScratch.rv;
-            const int cursor = std::clamp(view.cursorBar, 1, BarSeries::kLastSlot);
-            const int last = std::min(view.lastVisible, BarSeries::kLastSlot);
-            for (int i = firstShown; i <= last; ++i) {
-                const int hi = IntFloor(rv[i] / draw.volumeMax * (plotBottom - plotTop));
-                if (hi < py) continue;
-                out.columns.push_back(VolumeColumn(slots.Left(i), slots.Right(i), bars.close[i],
-                                                   bars.close[cursor], plotBottom - hi, plotBottom,
-                                                   colors));
-            }
+            VolumeColumnsData columns =
+                VolumeColumnsOf(ColumnsFrameOf(ws, draw, plot), ws.indicatorScratch.rv, bars.close,
+                                view.cursorBar, colors);
+            out.clearBox = columns.clearBox;
+            out.columns = std::move(columns.columns);
             break;
         }
         case 7:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "chart/cursor_view.h"
 #include "chart/header.h"
 #include "chart/layout.h"
 #include "core/numeric.h"
@@ -126,6 +127,7 @@ HeaderRenderData EndFrameChart(const ViewContext& vx, ChartType chartType, const
     slots.areaTop = plot.top;
     slots.areaRight = plot.right;
     slots.areaBottom = plot.bottom;
+    ForgetCursorSource(vx.state);
     HeaderRenderData header = ComputeCrosshair(vx, -1, 0, false);
     FrameOf(vx.state.alt, chartType).enabled = true;
     return header;

@@ -11,6 +11,8 @@
 // The forms on an IndicatorContext are the main window's: they run the same calculators and
 // then leave the results in the view (calcLineCount, calcFirstValid, calcStyle and the window
 // fields) and Zwn's forced window in the parameter table, as the chart has always had them.
+#include <functional>
+
 #include "indicators/context.h"
 
 namespace wex {
@@ -109,5 +111,14 @@ void CalcZwo(IndicatorContext& cx, int first, int asOf);
 // rv = how much of each bar's volume has not changed hands again by bar last (k times the
 // range's average volume sets where the replacement starts). rv is cleared (bars 1..2288) first.
 void RemainingVolume(const FloatSeries& volume, int first, int last, int k, FloatSeries& rv);
+// The k of Zwo and of the chart's cumulative-volume column.
+inline constexpr int kRemainingVolumeFactor = 46;
+// RemainingVolume as seen from every bar asOf of asOfFirst..asOfLast in turn, in fewer passes
+// than one call per bar: visit(asOf, rv) finds bars first..asOf of rv as
+// RemainingVolume(volume, first, asOf, k, rv) leaves them (later bars hold anything). The bars
+// come in no particular order.
+void RemainingVolumeAsOfEach(const FloatSeries& volume, int first, int asOfFirst, int asOfLast,
+                             int k, FloatSeries& rv,
+                             const std::function<void(int asOf, const FloatSeries& rv)>& visit);
 
 }  // namespace wex

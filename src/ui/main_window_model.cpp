@@ -49,7 +49,7 @@ class NullCanvas : public Canvas {
 MainWindowModel::MainWindowModel(Workspace& ws)
     : ws_(ws), nullCanvas_(std::make_unique<NullCanvas>()) {
     side_.width = 200 * ws_.screen.twipsPerPixelX;
-    state_.quickForecastRenderer = RenderQuickForecastChart;
+    state_.quickForecastRenderer = DrawQuickForecastChart;
 }
 
 MainWindowModel::~MainWindowModel() = default;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "chart/candle_renderer.h"
+#include "chart/cursor_view.h"
+#include "chart/header_view.h"
 #include "chart/panels.h"
 #include "chart/price_format.h"
 #include "panel_header_rig.h"
@@ -39,6 +41,7 @@ class HeaderTest : public ::testing::Test {
         b.close[199] = 10.0F;
         for (size_t k = 0; k < 6; ++k)
             state.maTable.column[k][200] = k < 3 ? 11.0F + k : 1000.0F * k;
+        KeepCursorSource(ViewOf(cx));  // what the crosshair's header reads, as a draw keeps it
     }
     std::string P(float v) const { return FormatPrice(ws, v); }
     std::string V(float v) const { return FormatVolume(ws, v); }
@@ -55,7 +58,7 @@ TEST_F(HeaderTest, TitleAndValuesFollowTheMovingAverageMode) {
     for (const int mode : {0, 1, 2}) {
         ws.view.maMode = static_cast<MaMode>(mode);
         overlay.label6[1].visible = false;
-        UpdateHeader(cx);
+        ComputeHeader(ViewOf(cx));
         const auto& v = overlay.label8;
         EXPECT_EQ(overlay.label6[0].text, ohlc + (mode > 0 ? priceMa : "")) << mode;
         EXPECT_EQ(overlay.label6[1].text, volume + (mode == 2 ? volumeMa : "")) << mode;
@@ -78,7 +81,7 @@ TEST_F(HeaderTest, TitleAndValuesFollowTheMovingAverageMode) {
 TEST_F(HeaderTest, OnlyTheCloseForNewPriceLinesAndCycles) {
     ws.view.maMode = MaMode::None;
     ws.view.chartType = ChartType::LineBreak;
-    UpdateHeader(cx);
+    ComputeHeader(ViewOf(cx));
     EXPECT_EQ(overlay.label6[0].text, "20240105 C194" + P(11));
     EXPECT_EQ(overlay.label8[1], P(11));
     EXPECT_EQ(overlay.label8[0], "");
@@ -107,7 +110,7 @@ TEST_F(HeaderTest, ChangePercentages) {
         ws.view.markBars = c.marks;
         ws.view.markCount = static_cast<int>(
             std::count_if(c.marks.begin(), c.marks.end(), [](int m) { return m != 0; }));
-        UpdateHeader(cx);
+        ComputeHeader(ViewOf(cx));
         EXPECT_EQ(overlay.label8[26], c.day) << c.cursor;
         EXPECT_EQ(overlay.label8[27], c.mark) << c.cursor;
     }
@@ -124,7 +127,7 @@ TEST_F(HeaderTest, PanelTitlesWithTheirValues) {
         }
     }
     rig.PlantLines(3, 1, 2, 1, [](int, int k) { return k == 1 ? 55.5F : 44.25F; });
-    UpdateHeader(cx);
+    ComputeHeader(ViewOf(cx));
     const auto& v = overlay.label8;
     EXPECT_EQ(overlay.label6[2].text, "I15 ");
     EXPECT_EQ(overlay.label6[3].text, "I17 ");
@@ -143,7 +146,7 @@ TEST_F(HeaderTest, NothingWithoutBars) {
     ws.view.lastBar = 0;
     overlay.label6[0].text = "old";
     overlay.label8[12] = "old";
-    UpdateHeader(cx);
+    ComputeHeader(ViewOf(cx));
     EXPECT_EQ(overlay.label6[0].text, "old");
     EXPECT_EQ(overlay.label8[12], "old");
 }
@@ -152,7 +155,7 @@ TEST_F(HeaderTest, MarkingLinesOnVisibleBarsOnly) {
     ws.view.markBars = {150, 10, 0, 200};
     ws.view.markCount = 3;
     ws.view.lastVisible = 199;  // 200 is then not drawn
-    UpdateHeader(cx);
+    ComputeHeader(ViewOf(cx));
     const auto& lines = overlay.line5;
     // plotLeft + 15 x (150 - 46) x 6 + 15 x 6 / 2 - 15
     EXPECT_TRUE(lines[0].visible);
@@ -206,7 +209,7 @@ TEST_F(HeaderTest, ResultRowMarksItsDate) {
         ws.sideList.selectedRow = c.row;
         ws.view.chartType = static_cast<ChartType>(c.chartType);
         ws.view.selectedScore = c.selectedScore;
-        UpdateHeader(cx);
+        ComputeHeader(ViewOf(cx));
         const OverlayLine& line = overlay.line5[4];
         EXPECT_EQ(line.visible, c.shown) << c.what;
         if (!c.shown) continue;

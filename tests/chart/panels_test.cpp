@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/cursor_view.h"
 #include "chart/header.h"
 #include "panel_header_rig.h"
 
@@ -293,12 +294,16 @@ TEST_F(PanelsTest, SarDotsOverThePriceBars) {
 
 TEST_F(PanelsTest, ZwoColumnsFollowTheCursorBar) {
     OnePanel(18);
+    KeepCursorSource(ViewOf(cx));  // as a full draw ends
     const Rgb up = rig.Color(ColorScheme::upColor);
     const Rgb down = rig.Color(ColorScheme::downColor);
     for (const int cursor : {150, 190}) {
         ws.view.cursorBar = cursor;
         rig.canvas.calls.clear();
-        UpdateHeader(cx);  // redraws the Zwo panel for the new cursor bar
+        UpdateHeader(cx);  // the cursor layer shows the Zwo columns for the new cursor bar
+        EXPECT_TRUE(rig.canvas.calls.empty());
+        ASSERT_TRUE(state.cursorLayer.shown);
+        RenderCursorLayer(rig.canvas, state.cursorLayer);
         std::vector<RecordingCanvas::Call> columns;
         for (const auto& c : rig.canvas.calls) {
             if ((c.op == Op::Rectangle && c.color == up) ||

@@ -65,6 +65,14 @@ class QuickForecastChartTest : public ::testing::Test {
         dir.Write("dat0/" + name, bytes);
     }
 
+    // Lays the chart out, then draws it on the recording canvas.
+    QuickForecastRenderData Draw() {
+        ChartContext cx{ws, state, canvas};
+        QuickForecastRenderData chart = ComputeQuickForecastChart(ViewOf(cx));
+        RenderQuickForecastChart(canvas, chart);
+        return chart;
+    }
+
     int Texts() const {
         int n = 0;
         for (const auto& c : canvas.calls) n += c.op == RecordingCanvas::Op::Text;
@@ -81,13 +89,13 @@ class QuickForecastChartTest : public ::testing::Test {
 };
 
 TEST_F(QuickForecastChartTest, NoDatabaseShowsTheRealBarsOnly) {
-    ChartContext cx{ws, state, canvas};
-    QuickTableGeometry table;
-    const QuickForecast f = DrawQuickForecast(cx, &table);
+    const QuickForecastRenderData chart = Draw();
+    const QuickForecast& f = chart.forecast;
     EXPECT_TRUE(f.usable);
     EXPECT_FALSE(f.match.found);
     EXPECT_EQ(f.horizon(), 0);
-    EXPECT_EQ(table.rows, 0);
+    EXPECT_FALSE(chart.tableShown);
+    EXPECT_EQ(chart.candles.size(), 60U);
     // The price scale is that of the last 60 real bars.
     float high = ws.bars.high[141];
     for (int i = 141; i <= kBars; ++i) high = std::max(high, ws.bars.high[i]);
@@ -98,19 +106,30 @@ TEST_F(QuickForecastChartTest, NoDatabaseShowsTheRealBarsOnly) {
 
 TEST_F(QuickForecastChartTest, FourHiddenBarsGiveSixteenBarsAndOneTableRow) {
     StoreKeyOf(kBars - 4);
-    ChartContext cx{ws, state, canvas};
-    QuickTableGeometry table;
-    const QuickForecast f = DrawQuickForecast(cx, &table);
+    const QuickForecastRenderData chart = Draw();
+    const QuickForecast& f = chart.forecast;
+    const QuickTableGeometry& table = chart.table.geometry;
     ASSERT_TRUE(f.match.found);
     EXPECT_EQ(f.match.offset, 4);
     EXPECT_EQ(f.horizon(), 16);
+    ASSERT_TRUE(chart.tableShown);
     EXPECT_EQ(table.rows, 1);
     // Projected after the last bar, shifted through the real last close: the first step is the
     // record's step from field 34 to field 35 on the close of bar 196.
     const float base = ws.bars.close[kBars - 4];
     const float shift = ws.bars.close[kBars] - (1.0F + 0.04F) * base;
-    EXPECT_EQ(ws.bars.close[kBars + 1], shift + (1.0F + 0.05F) * base);
-    EXPECT_EQ(ws.bars.close[kBars + 17], 0.0F);
+    EXPECT_EQ(f.projected.close[1], shift + (1.0F + 0.05F) * base);
+    // They are drawn from the render data, in the forecast's colours after the 60 real candles;
+    // the loaded series keeps nothing after its last bar.
+    ASSERT_EQ(chart.candles.size(), 60U + 16U);
+    for (size_t k = 60; k < chart.candles.size(); ++k) {
+        const Rgb color = chart.candles[k].shadow.color;
+        EXPECT_TRUE(color == ws.colors[ColorScheme::quickBarColor1] ||
+                    color == ws.colors[ColorScheme::quickBarColor2])
+            << k;
+    }
+    EXPECT_EQ(ws.bars.close[kBars + 1], 0.0F);
+    EXPECT_EQ(ws.bars.high[kBars + 1], 0.0F);
     // The header row and one day: 11 texts each, 10 counts of record day 5 (three in bucket 8).
     int threes = 0;
     for (const auto& c : canvas.calls) {
@@ -128,15 +147,15 @@ TEST_F(QuickForecastChartTest, FourHiddenBarsGiveSixteenBarsAndOneTableRow) {
     EXPECT_TRUE(risingCircle);
     // The price scale takes the projected bars in.
     float high = ws.bars.high[141];
-    for (int i = 141; i <= kBars + 16; ++i) high = std::max(high, ws.bars.high[i]);
+    for (int i = 141; i <= kBars; ++i) high = std::max(high, ws.bars.high[i]);
+    for (size_t k = 1; k <= 16; ++k) high = std::max(high, f.projected.high[k]);
     EXPECT_EQ(state.overlay.paneRecords[1].high, high);
 }
 
 TEST_F(QuickForecastChartTest, TooFewBarsDrawNoForecast) {
     ws.view.lastBar = params.longerAverage + params.longWindow + 4;
     StoreKeyOf(kBars - 4);
-    ChartContext cx{ws, state, canvas};
-    const QuickForecast f = DrawQuickForecast(cx);
+    const QuickForecast f = Draw().forecast;
     EXPECT_FALSE(f.usable);
     EXPECT_EQ(f.horizon(), 0);
     EXPECT_GT(Texts(), 0);  // the scale is still drawn

@@ -1,7 +1,10 @@
 // The program's own indicators (ids 13..18) and the remaining-volume series.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -144,6 +147,51 @@ TEST_F(SpecialIndicatorTest, RemainingVolumeReachesBack239Bars) {
     RemainingVolume(*volume, 1, 300, 46, *rv);
     EXPECT_EQ((*rv)[1], 0);
     EXPECT_EQ((*rv)[240], 1000);
+}
+
+// The chart keeps the remaining volume as seen from every bar the cursor can reach: each must be
+// what one RemainingVolume call up to that bar gives, to the bit. Volumes from a fixed generator
+// with quiet stretches, zero bars and late bursts, so that the replacement starts at many bars.
+TEST_F(SpecialIndicatorTest, RemainingVolumeAsOfEachBarIsOneCallUpToIt) {
+    auto volume = std::make_unique<FloatSeries>();
+    auto one = std::make_unique<FloatSeries>();
+    auto each = std::make_unique<FloatSeries>();
+    uint32_t seed = 12345;
+    for (int i = 1; i <= 900; ++i) {
+        seed = seed * 1103515245U + 12345U;
+        const float r = static_cast<float>((seed >> 8) % 1000) / 1000.0F;
+        const float burst = i % 97 < 6 ? 40.0F : 1.0F;
+        (*volume)[i] = i % 53 == 0 ? 0.0F : std::floor(100.0F + 900.0F * r * burst);
+    }
+    struct Case {
+        int first, asOfFirst, asOfLast, k;
+    };
+    const Case cases[] = {
+        {1, 1, 900, 46},  // every bar of the series, starts from the first bar to far in
+        {3, 1, 60, 46},   // as-of bars before first are skipped; short ranges start at first
+        {200, 650, 900, 46}, {1, 400, 420, 3},  // a small k starts the replacement early
+        {0, 2250, 2400, 46},                    // cut to the series
+        {50, 40, 45, 46},                       // nothing up to first: no visit
+    };
+    for (const Case& c : cases) {
+        std::vector<int> visits;
+        RemainingVolumeAsOfEach(
+            *volume, c.first, c.asOfFirst, c.asOfLast, c.k, *each,
+            [&](int asOf, const FloatSeries& rv) {
+                visits.push_back(asOf);
+                RemainingVolume(*volume, c.first, asOf, c.k, *one);
+                for (int i = std::max(c.first, 1); i <= asOf; ++i) {
+                    ASSERT_EQ(std::bit_cast<uint32_t>(rv[i]), std::bit_cast<uint32_t>((*one)[i]))
+                        << "as of " << asOf << ", bar " << i;
+                }
+            });
+        std::sort(visits.begin(), visits.end());
+        std::vector<int> expected;
+        for (int asOf = std::max({c.asOfFirst, c.first, 1});
+             asOf <= std::min(c.asOfLast, BarSeries::kLastSlot); ++asOf)
+            expected.push_back(asOf);
+        EXPECT_EQ(visits, expected) << c.first << ".." << c.asOfLast;
+    }
 }
 
 TEST_F(SpecialIndicatorTest, ZwoFollowsTheCursor) {
