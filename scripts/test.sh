@@ -15,7 +15,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEX_TSAN=O
     -DWEX_BUILD_GUI=OFF -DWEX_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan --target wex_base_tests wex_indicator_tests wex_screening_tests \
     wex_analysis_tests wex_forecast_tests wex_installer_tests -j"$(nproc)"
-build-tsan/tests/wex_base_tests --gtest_filter='OrderedRunTest.*'
+build-tsan/tests/wex_base_tests --gtest_filter='OrderedRunTest.*:MarketRunTest.*:RunControlTest.*'
 build-tsan/tests/wex_installer_tests --gtest_filter='WexNetModelTest.*'
 build-tsan/tests/wex_indicator_tests
 build-tsan/tests/wex_screening_tests \
