@@ -151,7 +151,9 @@ class CursorLayerTest : public QObject {
         QVERIFY(Start({18, 4, 13}));
         if (item == QLatin1String("tjyc1")) {
             const std::atomic<bool> stop{false};
-            QVERIFY(BuildForecastDatabase(app_->ws, DatabaseBuildRequest{}, stop).codedBars > 0);
+            QVERIFY(BuildForecastDatabase(app_->ws, MainWindowRunSpec(app_->ws),
+                                          DatabaseBuildRequest{}, stop)
+                        .codedBars > 0);
         }
         QAction* action = Window().Action(item.toStdString());
         QVERIFY(action->isEnabled());
