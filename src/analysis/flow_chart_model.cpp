@@ -44,21 +44,13 @@ bool FlowChartModel::Rebuild() {
     marks_.clear();
     // The main window stays usable meanwhile: the run reads only its own copies, with the
     // selection's period, and never the window's view.
-    struct Job {
-        MarketCatalog catalog;
-        RunSpec spec;
+    struct Job : RunInput {
         FlowBuildRequest request;
         FlowGrid grid;
         FlowBuildOutcome outcome;
     };
     auto job = std::make_shared<Job>();
-    job->catalog = ws_;
-    job->spec = MainWindowRunSpec(ws_);
-    ApplyPeriodChoice(ws_.selection, job->spec);
-    const RunControl::Span span = control_.MainWindowSpan();
-    job->spec.startDate = span.start;
-    job->spec.endDate = span.end;
-    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    static_cast<RunInput&>(*job) = control_.DialogInput(true);
     job->request.period = period_;
     job->request.stretch = stretch_;
     const std::atomic<bool>& stop = control_.stopFlag();

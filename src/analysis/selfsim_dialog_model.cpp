@@ -108,21 +108,12 @@ void SelfSimilarDialogModel::CommitText(SelfSimSpinner s, const std::string& tex
 void SelfSimilarDialogModel::Run() {
     if (control_.running()) return;
     // The run works on copies: the main window's period, adjustment and dates stay as they are.
-    struct Job {
-        MarketCatalog catalog;
-        RunSpec spec;
+    struct Job : RunInput {
         SelfSimilarRequest request;
         SelfSimilarOutcome outcome;
     };
     auto job = std::make_shared<Job>();
-    job->catalog = ws_;
-    job->spec = MainWindowRunSpec(ws_);
-    ApplyPeriodChoice(ws_.selection, job->spec);
-    const RunControl::Span span = control_.MainWindowSpan();
-    job->spec.startDate = span.start;
-    job->spec.endDate = span.end;
-    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
-    job->spec.jobs = jobs_;
+    static_cast<RunInput&>(*job) = control_.DialogInput(true, jobs_);
     job->request.params = params_;
     job->request.texts = texts_;
     job->request.endDateText = ws_.endDateText;

@@ -93,20 +93,12 @@ void AccuracyDialogModel::Run() {
     if (control_.running()) return;
     stats_ = {};
     // The run works on copies: the window may go on while it runs.
-    struct Job {
-        MarketCatalog catalog;
-        RunSpec spec;
+    struct Job : RunInput {
         AccuracyRequest request;
         AccuracyOutcome outcome;
     };
     auto job = std::make_shared<Job>();
-    job->catalog = ws_;
-    job->spec = MainWindowRunSpec(ws_);
-    const RunControl::Span span = control_.MainWindowSpan();
-    job->spec.startDate = span.start;
-    job->spec.endDate = span.end;
-    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
-    job->spec.jobs = jobs_;
+    static_cast<RunInput&>(*job) = control_.DialogInput(false, jobs_);
     job->request.method = method_;
     job->request.horizon = horizon_;
     job->request.cycleLength = cycleLength();

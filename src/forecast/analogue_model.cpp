@@ -229,22 +229,16 @@ void AnalogueModel::Run(bool store) {
                           amplitudeKnown_ ? std::optional<float>(amplitude_) : std::nullopt,
                           patternLength_);
     // The run works on copies: the window may go on while it runs.
-    struct Job {
-        MarketCatalog catalog;
-        RunSpec spec;
+    struct Job : RunInput {
         ConditionSet set;
         ScreeningRequest request;
         ScreeningRun run;
         ScreeningOutcome outcome;
     };
     auto job = std::make_shared<Job>();
-    job->catalog = ws_;
-    job->spec = MainWindowRunSpec(ws_);
+    static_cast<RunInput&>(*job) = control_.DialogInput(true, jobs_);
     job->spec.startDate = searchStart_;
     job->spec.endDate = searchEnd_;
-    ApplyPeriodChoice(ws_.selection, job->spec);
-    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
-    job->spec.jobs = jobs_;
     job->set = set_;
     job->run = run_;
     ScreeningRequest& request = job->request;

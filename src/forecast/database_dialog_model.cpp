@@ -63,19 +63,12 @@ std::string DatabaseDialogModel::WritingText() const {
 void DatabaseDialogModel::Run(DatabaseBuildMode mode) {
     // The build works on copies. The database directory is its own output, which nothing reads
     // while the dialog is open: it deletes and writes it on the run's thread.
-    struct Job {
-        MarketCatalog catalog;
-        RunSpec spec;
+    struct Job : RunInput {
         DatabaseBuildRequest request;
         DatabaseBuildOutcome outcome;
     };
     auto job = std::make_shared<Job>();
-    job->catalog = ws_;
-    job->spec = MainWindowRunSpec(ws_);
-    const RunControl::Span span = control_.MainWindowSpan();
-    job->spec.startDate = span.start;
-    job->spec.endDate = span.end;
-    job->spec.jobs = jobs_;
+    static_cast<RunInput&>(*job) = control_.DialogInput(false, jobs_);
     job->request.mode = mode;
     const std::atomic<bool>& stop = control_.stopFlag();
     control_.Start(

@@ -360,22 +360,14 @@ void ConditionEditorModel::VerifyConditionSet() {
     set_.conditionText.clear();
 
     // The run works on copies: the window may go on while it runs.
-    struct Job {
-        MarketCatalog catalog;
-        RunSpec spec;
+    struct Job : RunInput {
         ConditionSet set;
         ScreeningRequest request;
         ScreeningRun run;
         ScreeningOutcome outcome;
     };
     auto job = std::make_shared<Job>();
-    job->catalog = ws_;
-    job->spec = MainWindowRunSpec(ws_);
-    const RunControl::Span span = control_.MainWindowSpan();
-    job->spec.startDate = span.start;
-    job->spec.endDate = span.end;
-    ApplyPeriodChoice(ws_.selection, job->spec);
-    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    static_cast<RunInput&>(*job) = control_.DialogInput(true);
     job->set = set_;
     job->run.keepHits = false;
     job->run.runMode = RunMode::Verify;

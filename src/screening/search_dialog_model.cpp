@@ -205,9 +205,7 @@ void SearchDialogModel::Search() {
         std::any_of(classTicked_.begin(), classTicked_.end(), [](bool b) { return b; });
 
     // Both searches of one "&A:查找" run on copies: the window may go on while they run.
-    struct Job {
-        MarketCatalog catalog;
-        RunSpec spec;
+    struct Job : RunInput {
         bool anyClass = false;
         bool anyTemplate = false;
         ClassificationRequest classRequest;
@@ -217,16 +215,9 @@ void SearchDialogModel::Search() {
         bool templatesRan = false;
     };
     auto job = std::make_shared<Job>();
-    job->catalog = ws_;
-    job->spec = MainWindowRunSpec(ws_);
-    const RunControl::Span span = control_.MainWindowSpan();
-    job->spec.startDate = span.start;
-    job->spec.endDate = span.end;
-    job->spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
-    job->spec.jobs = jobs_;
     // Day data for the classifications (each template keeps its own period), adjusted when the
     // selection's box is ticked.
-    ApplyPeriodChoice(ws_.selection, job->spec);
+    static_cast<RunInput&>(*job) = control_.DialogInput(true, jobs_);
     job->anyClass = anyClass;
     job->anyTemplate = anyTemplate;
     ClassificationRequest& classes = job->classRequest;

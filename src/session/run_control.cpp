@@ -155,4 +155,15 @@ RunControl::Span RunControl::MainWindowSpan() const {
     return {DateTextToNumber(ws_.startDateText, today), DateTextToNumber(ws_.endDateText, today)};
 }
 
+RunInput RunControl::DialogInput(bool periodChoice, int jobs) const {
+    RunInput input{ws_, MainWindowRunSpec(ws_)};
+    const Span span = MainWindowSpan();
+    input.spec.startDate = span.start;
+    input.spec.endDate = span.end;
+    if (periodChoice) ApplyPeriodChoice(ws_.selection, input.spec);
+    input.spec.securities = SelectedPositions(ws_.selection, ws_.securities.Count());
+    input.spec.jobs = jobs;
+    return input;
+}
+
 }  // namespace wex

@@ -12,11 +12,18 @@
 #include <string>
 #include <utility>
 
+#include "session/market_catalog.h"
 #include "session/market_run.h"
 
 namespace wex {
 
 struct Workspace;
+
+// What a run reads, copied as it starts: the window may go on while the run works.
+struct RunInput {
+    MarketCatalog catalog;
+    RunSpec spec;
+};
 
 class RunControl {
   public:
@@ -54,6 +61,10 @@ class RunControl {
         int32_t end = 0;
     };
     Span MainWindowSpan() const;
+    // A run dialog's input: the catalog, the main window's load settings, the span of its date
+    // boxes and the securities the selection chooses, on `jobs` workers; with `periodChoice`,
+    // the selection dialog's period and ex-rights box.
+    RunInput DialogInput(bool periodChoice, int jobs = DefaultJobs()) const;
 
     // Starts a run: the stop flag and the progress cleared, then `work` on the run's thread and,
     // once it returned (or threw), `done` on the dialog's thread. `work` must not touch the
