@@ -381,11 +381,8 @@ void ConditionEditorModel::VerifyConditionSet() {
     control_.Start(
         [this, job, &stop] {
             ScreeningHooks hooks;
-            hooks.progress = [this](const RunProgress& progress, const std::string& text) {
-                // The status line shows the progress text, not the security.
-                control_.Report({progress.done, progress.total, -1},
-                                [this, text] { control_.UpdateStatus(text); });
-            };
+            // The status line shows the progress text, not the security.
+            hooks.progress = control_.TextReporter();
             job->outcome = RunScreening(job->catalog, job->spec, job->run, job->set, job->request,
                                         stop, hooks);
         },

@@ -107,6 +107,12 @@ RunProgressHook RunControl::Reporter() {
     return [this](const RunProgress& progress) { Report(progress); };
 }
 
+std::function<void(const RunProgress&, const std::string&)> RunControl::TextReporter() {
+    return [this](const RunProgress& progress, const std::string& text) {
+        Report({progress.done, progress.total, -1}, [this, text] { UpdateStatus(text); });
+    };
+}
+
 void RunControl::ShowLatest() {
     RunProgress progress;
     std::function<void()> show;

@@ -76,6 +76,9 @@ class RunControl {
     void Report(const RunProgress& progress, std::function<void()> show = {});
     // A progress hook for the engines: Report with the security merged last.
     RunProgressHook Reporter();
+    // For runs that show a progress text of their own instead of the security: the status line
+    // shows the text.
+    std::function<void(const RunProgress&, const std::string&)> TextReporter();
 
     // The stop button: the run ends after the security being merged. Nothing when no run goes on.
     void Stop();
