@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -73,6 +74,16 @@ class PaintCounter : public QObject {
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++count;
         return false;
+    }
+};
+
+// Reports from the run's thread come a few milliseconds apart, so that a run of the small demo
+// market lasts long enough to be watched.
+class SlowReportsUi : public EventsUi {
+  public:
+    void Post(std::function<void()> f) override {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) QThread::msleep(5);
+        EventsUi::Post(std::move(f));
     }
 };
 
@@ -164,7 +175,7 @@ class RunDialogsTest : public QObject {
 
     // A run on its own thread: the window keeps painting, and Stop ends the run.
     void windowPaintsDuringRun() {
-        EventsUi ui;
+        SlowReportsUi ui;
         app_->ws.ui = &ui;
         MainWindow& window = *app_->window;
         PaintCounter paints;
@@ -178,6 +189,9 @@ class RunDialogsTest : public QObject {
             QVERIFY(cycle && slider && test && stop);
             cycle->click();
             slider->setValue(slider->maximum());
+            // One worker: the window's thread keeps a core of its own on a two-core machine
+            // that also runs other tests.
+            dialog.model().SetJobs(1);
             QTest::mouseClick(test, Qt::LeftButton);
             QVERIFY(dialog.model().running());
             // Each repaint asked of the chart is done within 100 ms while the run goes on.
