@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStyleFactory>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -102,10 +103,16 @@ struct AppFixture {
     }
 };
 
-// Pending events run for real (a stop button acts during a run); messages and questions are
-// recorded, and questions answered with `answer`.
+// Runs go on their own thread as in the program, while the window's events run (a stop button
+// acts during a run); messages and questions are recorded, and questions answered with `answer`.
+// Reports from the run's thread come a few milliseconds apart, so that a run of the small demo
+// market lasts long enough for a test to act while it goes on, even on a busy machine.
 class EventsUi : public QtUserInterface {
   public:
+    void Post(std::function<void()> f) override {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) QThread::msleep(3);
+        QtUserInterface::Post(std::move(f));
+    }
     std::vector<std::string> texts;
     std::vector<std::string> questions;
     bool answer = true;

@@ -77,16 +77,6 @@ class PaintCounter : public QObject {
     }
 };
 
-// Reports from the run's thread come a few milliseconds apart, so that a run of the small demo
-// market lasts long enough to be watched.
-class SlowReportsUi : public EventsUi {
-  public:
-    void Post(std::function<void()> f) override {
-        if (QThread::currentThread() != QCoreApplication::instance()->thread()) QThread::msleep(5);
-        EventsUi::Post(std::move(f));
-    }
-};
-
 }  // namespace
 
 class RunDialogsTest : public QObject {
@@ -175,7 +165,7 @@ class RunDialogsTest : public QObject {
 
     // A run on its own thread: the window keeps painting, and Stop ends the run.
     void windowPaintsDuringRun() {
-        SlowReportsUi ui;
+        EventsUi ui;
         app_->ws.ui = &ui;
         MainWindow& window = *app_->window;
         PaintCounter paints;
