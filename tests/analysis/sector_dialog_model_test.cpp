@@ -12,6 +12,7 @@
 #include "analysis_fixture.h"
 #include "core/file_util.h"
 #include "screening/result_lists.h"
+#include "support/chart_facts.h"
 
 namespace wex {
 namespace {
@@ -167,21 +168,13 @@ TEST_F(SectorDialogTest, RunLeavesTheChartAlone) {
     v.markBars = {1, 3, 0, 0};
     v.markCount = 2;
     for (int k = 1; k <= 3; ++k) ws.bars.close[k] = 10.0F + static_cast<float>(k);
-    const ViewState before = v;
-    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    const test::ChartFacts before(ws);
     SectorDialogModel m(ws);
     m.SetChecked(1, true);
     m.SetBound(1, 2000000);
     m.Run(2);
     EXPECT_EQ(ws.resultLists.lists[19].rows.size(), 6U);
-    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
-    EXPECT_EQ(v.adjustMode, before.adjustMode);
-    EXPECT_EQ(v.startDate, before.startDate);
-    EXPECT_EQ(v.endDate, before.endDate);
-    EXPECT_EQ(v.markBars, before.markBars);
-    EXPECT_EQ(v.markCount, before.markCount);
-    EXPECT_EQ(ws.bars.close.v, bars->close.v);
-    EXPECT_EQ(ws.bars.date.v, bars->date.v);
+    before.ExpectKeptBy(ws);
 }
 
 TEST_F(SectorDialogTest, MissingOrDamagedFiles) {

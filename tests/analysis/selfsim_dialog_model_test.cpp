@@ -14,6 +14,7 @@
 #include "screening/selection_dialog_model.h"
 #include "screening/wave_market.h"
 #include "session/run_spec.h"
+#include "support/chart_facts.h"
 #include "support/events_ui.h"
 
 namespace wex::test {
@@ -85,8 +86,7 @@ TEST_F(SelfSimDialogTest, RunTakesTheSelectionsPeriodAndLeavesTheMainWindowAlone
     ws.bars.date[1] = 20190301;
     ws.bars.date[2] = 20190304;
     ws.bars.close[2] = 7.5F;
-    const ViewState before = v;
-    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    const test::ChartFacts before(ws);
 
     SelfSimilarDialogModel model(ws, params);
     // The user's choice in gform1 after the dialog opened.
@@ -114,14 +114,7 @@ TEST_F(SelfSimDialogTest, RunTakesTheSelectionsPeriodAndLeavesTheMainWindowAlone
     EXPECT_EQ(lines[2], ws.texts.Message(17));
     EXPECT_EQ(model.status(), ws.texts.Message(5));
 
-    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
-    EXPECT_EQ(v.adjustMode, before.adjustMode);
-    EXPECT_EQ(v.startDate, before.startDate);
-    EXPECT_EQ(v.endDate, before.endDate);
-    EXPECT_EQ(v.markBars, before.markBars);
-    EXPECT_EQ(v.markCount, before.markCount);
-    EXPECT_EQ(v.lastBar, before.lastBar);
-    EXPECT_EQ(std::memcmp(&ws.bars, bars.get(), sizeof(BarSeries)), 0);
+    before.ExpectKeptBy(ws);
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -13,6 +13,7 @@
 #include "data/template_file.h"
 #include "screening/template_dialogs_fixture.h"
 #include "session/workspace_texts.h"
+#include "support/chart_facts.h"
 #include "support/events_ui.h"
 
 namespace wex {
@@ -110,8 +111,7 @@ TEST_F(AnalogueTest, ThePatternComesFromTheUsersMarksAndTheChartStaysAsItWas) {
         ViewState& v = ws.view;
         v.markBars = c.marks;
         v.markCount = c.count;
-        const ViewState before = v;
-        const auto bars = std::make_unique<BarSeries>(ws.bars);
+        const test::ChartFacts before(ws);
         // Day k of the fixture is 2 January 2020 + k - 1.
         int32_t first = c.first;
         if (first == 0) {
@@ -132,16 +132,7 @@ TEST_F(AnalogueTest, ThePatternComesFromTheUsersMarksAndTheChartStaysAsItWas) {
         EXPECT_EQ(model.conditions().params[124], model.patternLength());
 
         EXPECT_EQ(chart.reloads, 0);
-        EXPECT_EQ(v.dataPeriod, before.dataPeriod);
-        EXPECT_EQ(v.chartType, before.chartType);
-        EXPECT_EQ(v.adjustMode, before.adjustMode);
-        EXPECT_EQ(v.startDate, before.startDate);
-        EXPECT_EQ(v.endDate, before.endDate);
-        EXPECT_EQ(v.markBars, before.markBars);
-        EXPECT_EQ(v.markCount, before.markCount);
-        EXPECT_EQ(v.lastBar, before.lastBar);
-        EXPECT_EQ(ws.bars.date.v, bars->date.v);
-        EXPECT_EQ(ws.bars.close.v, bars->close.v);
+        before.ExpectKeptBy(ws);
     }
 }
 

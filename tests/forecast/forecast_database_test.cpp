@@ -23,6 +23,7 @@
 #include "session/securities.h"
 #include "session/workspace.h"
 #include "session/workspace_bars.h"
+#include "support/chart_facts.h"
 #include "support/events_ui.h"
 #include "support/temp_dir.h"
 
@@ -441,8 +442,7 @@ TEST_F(DatabaseDialogTest, BuildLeavesTheMainWindowAsItWas) {
         ws.bars.date[b] = 20160100 + b;
         ws.bars.close[b] = 10.0F + static_cast<float>(b);
     }
-    const ViewState before = v;
-    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    const test::ChartFacts before(ws);
     bool running = false;
     ui.onEvents = [&] {
         running = true;
@@ -453,14 +453,7 @@ TEST_F(DatabaseDialogTest, BuildLeavesTheMainWindowAsItWas) {
     model.Recreate();
     EXPECT_TRUE(running);
     EXPECT_GT(model.lastOutcome().codedBars, 0);
-    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
-    EXPECT_EQ(v.adjustMode, before.adjustMode);
-    EXPECT_EQ(v.startDate, before.startDate);
-    EXPECT_EQ(v.endDate, before.endDate);
-    EXPECT_EQ(v.markBars, before.markBars);
-    EXPECT_EQ(v.markCount, before.markCount);
-    EXPECT_EQ(v.lastBar, before.lastBar);
-    EXPECT_EQ(std::memcmp(&ws.bars, bars.get(), sizeof(BarSeries)), 0);
+    before.ExpectKeptBy(ws);
     EXPECT_TRUE(model.RequestClose(chart));
 }
 

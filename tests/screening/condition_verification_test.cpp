@@ -14,6 +14,7 @@
 #include "screening/screening_engine.h"
 #include "screening/verification_stats.h"
 #include "session/run_spec.h"
+#include "support/chart_facts.h"
 
 namespace wex {
 namespace {
@@ -159,22 +160,11 @@ TEST_F(ConditionVerificationTest, VerificationLeavesTheChartAsItWas) {
     v.startDate = 20200201;  // the chart's own span, not the date boxes'
     v.markBars = {30, 60, 0, 0};
     v.markCount = 2;
-    const ViewState before = v;
-    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    const test::ChartFacts before(ws);
 
     model.VerifyConditionSet();
     EXPECT_TRUE(model.set().conditionText.empty()) << "the run compared with the pattern";
-    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
-    EXPECT_EQ(v.adjustMode, before.adjustMode);
-    EXPECT_EQ(v.startDate, before.startDate);
-    EXPECT_EQ(v.endDate, before.endDate);
-    EXPECT_EQ(v.markBars, before.markBars);
-    EXPECT_EQ(v.markCount, before.markCount);
-    EXPECT_EQ(v.firstBar, before.firstBar);
-    EXPECT_EQ(v.lastBar, before.lastBar);
-    EXPECT_EQ(ws.bars.date.v, bars->date.v);
-    EXPECT_EQ(ws.bars.close.v, bars->close.v);
-    EXPECT_EQ(ws.bars.volume.v, bars->volume.v);
+    before.ExpectKeptBy(ws);
 }
 
 TEST_F(ConditionVerificationTest, StoreFillsTheGeneralBuffer) {

@@ -13,6 +13,7 @@
 #include "screening/result_lists.h"
 #include "screening/template_dialogs_fixture.h"
 #include "session/securities.h"
+#include "support/chart_facts.h"
 
 namespace wex {
 namespace {
@@ -404,19 +405,9 @@ TEST_F(TemplateDialogsTest, SearchLeavesTheChartAndItsMarksAlone) {
     v.adjustMode = false;
     v.markBars = {40, 90, 0, 0};
     v.markCount = 2;
-    const ViewState before = v;
-    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    const test::ChartFacts before(ws);
     const auto same = [&](const char* when) {
-        EXPECT_EQ(v.dataPeriod, before.dataPeriod) << when;
-        EXPECT_EQ(v.adjustMode, before.adjustMode) << when;
-        EXPECT_EQ(v.startDate, before.startDate) << when;
-        EXPECT_EQ(v.endDate, before.endDate) << when;
-        EXPECT_EQ(v.markBars, before.markBars) << when;
-        EXPECT_EQ(v.markCount, before.markCount) << when;
-        EXPECT_EQ(v.firstBar, before.firstBar) << when;
-        EXPECT_EQ(v.lastBar, before.lastBar) << when;
-        EXPECT_EQ(ws.bars.date.v, bars->date.v) << when;
-        EXPECT_EQ(ws.bars.close.v, bars->close.v) << when;
+        before.ExpectKeptBy(ws, when);
     };
 
     ReloadingChart reloading;

@@ -13,6 +13,7 @@
 #include "screening/condition_fixture.h"
 #include "screening/verification_stats.h"
 #include "session/workspace_texts.h"
+#include "support/chart_facts.h"
 #include "support/events_ui.h"
 
 namespace wex {
@@ -261,23 +262,14 @@ TEST_F(StockSelectionTest, RunningLeavesTheChartAsItWas) {
     ViewState& v = ws.view;
     v.markBars = {30, 60, 0, 0};  // the user's marks again, after the capture completed them
     v.markCount = 2;
-    const ViewState before = v;
-    const auto bars = std::make_unique<BarSeries>(ws.bars);
+    const test::ChartFacts before(ws);
 
     model.Run();
     // The last week ends on 30 April 2020 as the last day does.
     ASSERT_EQ(model.rows().size(), 8U);
     EXPECT_EQ(model.rows()[0].text, Row(0, "周"));
     EXPECT_EQ(model.rows()[4].text, Row(0, "日"));
-    EXPECT_EQ(v.dataPeriod, before.dataPeriod);
-    EXPECT_EQ(v.adjustMode, before.adjustMode);
-    EXPECT_EQ(v.startDate, before.startDate);
-    EXPECT_EQ(v.endDate, before.endDate);
-    EXPECT_EQ(v.markBars, before.markBars);
-    EXPECT_EQ(v.markCount, before.markCount);
-    EXPECT_EQ(v.lastBar, before.lastBar);
-    EXPECT_EQ(ws.bars.date.v, bars->date.v);
-    EXPECT_EQ(ws.bars.close.v, bars->close.v);
+    before.ExpectKeptBy(ws);
 }
 
 TEST_F(StockSelectionTest, ClearEmptiesTheListTheFileAndTheScreeningSlot) {
