@@ -16,7 +16,7 @@
 #include "core/app_paths.h"
 #include "forecast/analogue_summary.h"
 #include "screening/screening_engine.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace_bars.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "bench/load_floor.h"
 #include "bench/market_workspace.h"
 #include "screening/classification_search.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace {
 

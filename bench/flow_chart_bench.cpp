@@ -8,7 +8,7 @@
 #include "analysis/flow_chart.h"
 #include "bench/load_floor.h"
 #include "bench/market_workspace.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "bench/load_floor.h"
 #include "bench/market_workspace.h"
 #include "forecast/forecast_database.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "bench/generated_market.h"
 #include "bench/load_floor.h"
 #include "screening/screening_engine.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "core/ordered_run.h"
 #include "data/loader_cache.h"
 #include "screening/result_lists.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "bench/load_floor.h"
 #include "bench/market_workspace.h"
 #include "forecast/self_similarity.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace {
 

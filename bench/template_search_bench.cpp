@@ -14,7 +14,7 @@
 #include "core/ordered_run.h"
 #include "screening/result_lists.h"
 #include "screening/template_search.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace {
 

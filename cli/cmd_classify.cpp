@@ -7,7 +7,7 @@
 #include "cli/load_security.h"
 #include "core/numeric.h"
 #include "screening/classification_search.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/securities.h"
 
 namespace wex::cli {

@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "cli/load_security.h"
 #include "screening/result_lists.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/securities.h"
 #include "session/workspace_texts.h"
 

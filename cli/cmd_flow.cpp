@@ -5,7 +5,7 @@
 #include "analysis/flow_chart.h"
 #include "cli/commands.h"
 #include "cli/load_security.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex::cli {
 

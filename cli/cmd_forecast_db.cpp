@@ -9,7 +9,7 @@
 #include "core/numeric.h"
 #include "forecast/forecast_database.h"
 #include "forecast/quick_forecast.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex::cli {
 

@@ -7,7 +7,7 @@
 #include "data/date_text.h"
 #include "forecast/self_similarity.h"
 #include "screening/selection_dialog_model.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
 

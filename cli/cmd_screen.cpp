@@ -11,7 +11,7 @@
 #include "core/numeric.h"
 #include "screening/condition_editor_model.h"
 #include "screening/screening_engine.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/securities.h"
 #include "session/workspace_texts.h"
 

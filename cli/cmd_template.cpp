@@ -11,7 +11,7 @@
 #include "core/numeric.h"
 #include "screening/result_lists.h"
 #include "screening/template_search.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/securities.h"
 
 namespace wex::cli {

@@ -14,7 +14,7 @@
 #include "core/settings.h"
 #include "session/indicator_state.h"
 #include "session/market_run.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex {
 
@@ -87,7 +87,7 @@ struct FlowBuildOutcome {
     bool written = false;
 };
 
-// Counts every stock the spec chooses with at least D + n - 1 bars (the spec's period,
+// Counts every stock the run chooses with at least D + n - 1 bars (the run's period,
 // adjustment and span; the dialog gives the selection's choice) into a new grid, in list order,
 // and writes "wexLS.dat" once at the end (also after a stop, with what was counted). A
 // whole-market run: the same file for any number of workers.

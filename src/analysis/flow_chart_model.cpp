@@ -6,7 +6,7 @@
 #include "core/file_util.h"
 #include "core/numeric.h"
 #include "data/date_text.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 
 namespace wex {

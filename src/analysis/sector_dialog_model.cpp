@@ -11,7 +11,7 @@
 #include "screening/result_lists.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 #include "session/workspace_texts.h"
 

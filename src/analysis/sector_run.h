@@ -37,7 +37,7 @@ struct SectorRunOutcome {
     bool limitReached = false;     // the 100th match ended it
 };
 
-// Tests the fundamentals file of every stock the spec chooses. A stock with no fundamentals
+// Tests the fundamentals file of every stock the run chooses. A stock with no fundamentals
 // file, or an empty one, is not tested. Setting `stop` ends the run after the security being
 // merged, keeping the matches so far.
 SectorRunOutcome RunSectorSearch(const MarketCatalog& catalog, const RunSpec& spec,

@@ -9,7 +9,7 @@
 #include "screening/chart_host.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 
 namespace wex {

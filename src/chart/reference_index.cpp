@@ -7,7 +7,7 @@
 #include "data/bar_loader.h"
 #include "data/loader_cache.h"
 #include "indicators/primitives.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 
 namespace wex {

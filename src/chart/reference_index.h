@@ -22,7 +22,7 @@ void LoadReferenceIndex(Workspace& ws, ReferenceIndex& ref, int market);
 const ReferenceIndex& GetReferenceIndex(Workspace& ws, ReferenceIndex& ref, int market, int period1,
                                         int period2, int period3);
 
-// The same load for a run, from the catalog and the run's spec (period, adjustment, span, load
+// The same load for a run, from the catalog and the run's `RunSpec` (period, adjustment, span, load
 // settings) through `cache`, with the averages when period1 > 0; it reads nothing of the main
 // window and says nothing. Returns what the main window would have shown when the index could
 // not be loaded (see ShowIndexMessage), for the caller to show on the dialog's thread.

@@ -8,7 +8,7 @@
 #include "screening/chart_host.h"
 #include "screening/shown_list.h"
 #include "session/config_stat.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 
 namespace wex {

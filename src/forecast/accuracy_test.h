@@ -98,8 +98,8 @@ struct AccuracyOutcome {
     bool stopped = false;
 };
 
-// Tests every stock the spec chooses, in list order, over the spec's span, on day data with the
-// approximate ex-rights adjustment whatever the spec's period. `stop` ends the run between two
+// Tests every stock the run chooses, in list order, over the run's span, on day data with the
+// approximate ex-rights adjustment whatever the run's period. `stop` ends the run between two
 // securities with what was added so far.
 AccuracyOutcome RunAccuracyTest(const MarketCatalog& catalog, const RunSpec& spec,
                                 const AccuracyRequest& request, const std::atomic<bool>& stop,

@@ -16,7 +16,7 @@
 #include "screening/result_lists.h"
 #include "screening/screening_engine.h"
 #include "session/run_control.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex {
 

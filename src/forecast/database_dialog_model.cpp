@@ -5,7 +5,7 @@
 #include "data/date_text.h"
 #include "screening/chart_host.h"
 #include "screening/shown_list.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 
 namespace wex {

@@ -156,7 +156,7 @@ DatabaseBuildOutcome BuildForecastDatabase(const MarketCatalog& catalog, const R
     start = std::min(start, total);
     outcome.firstPosition = start;
 
-    // Day data, adjusted, over the spec's span: every position from the start on.
+    // Day data, adjusted, over the run's span: every position from the start on.
     RunSpec built = spec;
     built.period = DataPeriod::Day;
     built.adjust = true;

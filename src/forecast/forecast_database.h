@@ -15,7 +15,7 @@
 
 #include "forecast/pattern_database.h"
 #include "session/market_run.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex {
 
@@ -85,8 +85,8 @@ void ClearForecastDatabase(const std::string& dat0Dir);
 
 // Builds (mode 2: from [13] with counters 0; mode 3: from the position and counters of
 // "temp.ini") into the catalog's dat0 directory and rewrites "ERROR.TXT". Goes over the whole
-// list from that position (the spec's securities are not read), with day data and the
-// approximate ex-rights adjustment whatever the spec's period and adjustment; the spec gives
+// list from that position (the run's securities are not read), with day data and the
+// approximate ex-rights adjustment whatever the run's period and adjustment; the run gives
 // the span, the load settings, the daily limit and the workers. Setting `stop` ends the run
 // after the security being merged; what was merged is written and "temp.ini" points after it.
 DatabaseBuildOutcome BuildForecastDatabase(const MarketCatalog& catalog, const RunSpec& spec,

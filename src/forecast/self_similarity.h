@@ -13,7 +13,7 @@
 
 #include "session/indicator_state.h"
 #include "session/market_run.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex {
 
@@ -129,7 +129,7 @@ struct SelfSimilarOutcome {
     bool written = false;
 };
 
-// Analyses every security the spec chooses in list order with the spec's period, adjustment
+// Analyses every security the run chooses in list order with the run's period, adjustment
 // and span, and writes "txt99.txt" once at the end, also after a stop with the lines so far.
 // The callers give the selection dialog's period choice (ApplyPeriodChoice).
 SelfSimilarOutcome RunSelfSimilarity(const MarketCatalog& catalog, const RunSpec& spec,

@@ -238,7 +238,7 @@ constexpr int kMainSpanMeasures[] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16};
 
 constexpr int kMarkets = 5;
 
-// The index of market 1..4 (list entry firstIndex + indexOffset) with the spec's loads, as the
+// The index of market 1..4 (list entry firstIndex + indexOffset) with the run's loads, as the
 // chart's reference; a disabled market gives an empty one. The text a failed load says, if any.
 std::optional<std::string> LoadMarketIndex(const MarketCatalog& catalog, const RunSpec& spec,
                                            int market, LoaderCache& cache, BarSeries& bars,

@@ -72,8 +72,8 @@ struct ClassificationOutcome {
     bool stopped = false;
 };
 
-// Ranks every stock the spec chooses into the ticked slots (non-stocks and failed loads are
-// skipped): the spec's span, period and adjustment for the main measures, the request's span for
+// Ranks every stock the run chooses into the ticked slots (non-stocks and failed loads are
+// skipped): the run's span, period and adjustment for the main measures, the request's span for
 // 8 and 9. Setting `stop` ends the run after the security being merged, keeping the rows so far.
 ClassificationOutcome RunClassificationSearch(const MarketCatalog& catalog, const RunSpec& spec,
                                               const ClassificationRequest& request,

@@ -162,7 +162,7 @@ struct ScreeningOutcome {
     std::vector<std::string> indexMessages;
 };
 
-// Runs `set` over the securities the spec chooses, with the spec's period, adjustment and span,
+// Runs `set` over the securities the run chooses, with the run's period, adjustment and span,
 // appending to run.rows, run.hits and run.stats. Loading the pattern sets the set's trend and
 // short lengths (parameters 120 and 123). Reads only its arguments and the files; setting
 // `stop` ends the run between two securities.

@@ -15,7 +15,7 @@
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
 #include "screening/template_search.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 
 namespace wex {

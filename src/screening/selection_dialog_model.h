@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex {
 

@@ -14,7 +14,7 @@
 #include "screening/selection_dialog_model.h"
 #include "screening/shown_list.h"
 #include "screening/verification_stats.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 
 namespace wex {

@@ -54,9 +54,9 @@ struct TemplateSearchOutcome {
     bool stopped = false;
 };
 
-// Searches each existing template of the request over the spec's securities (stocks only;
+// Searches each existing template of the request over the run's securities (stocks only;
 // others, failed loads and series shorter than the template are skipped), each with the data
-// period it was saved with and the spec's adjustment, span and load settings. Setting `stop`
+// period it was saved with and the run's adjustment, span and load settings. Setting `stop`
 // ends the run after the security being merged, keeping the rows so far.
 TemplateSearchOutcome SearchTemplates(const MarketCatalog& catalog, const RunSpec& spec,
                                       const TemplateSearchRequest& request,

@@ -15,7 +15,7 @@
 #include "data/bar_loader.h"
 #include "data/bar_series.h"
 #include "data/loader_cache.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex {
 
@@ -29,7 +29,7 @@ struct RunItem {
     LoadRequest request;  // made for stocks, or for every item when asked
 };
 
-// One item per chosen security of the spec, in list order. With `stocksOnly`, only stocks get
+// One item per chosen security of the run, in list order. With `stocksOnly`, only stocks get
 // a load request.
 std::vector<RunItem> MakeRunItems(const MarketCatalog& catalog, const RunSpec& spec,
                                   bool stocksOnly = true);

@@ -2,7 +2,7 @@
 
 #include "data/foreign_readers.h"
 #include "data/periods.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/securities.h"
 #include "session/workspace.h"
 

@@ -14,7 +14,7 @@
 #include "core/file_util.h"
 #include "forecast/pattern_code.h"
 #include "screening/wave_market.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace_bars.h"
 #include "support/events_ui.h"
 

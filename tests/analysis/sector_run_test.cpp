@@ -8,7 +8,7 @@
 
 #include "analysis_fixture.h"
 #include "screening/result_lists.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex {
 namespace {

@@ -13,7 +13,7 @@
 #include "screening/chart_host.h"
 #include "screening/selection_dialog_model.h"
 #include "screening/wave_market.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "support/chart_facts.h"
 #include "support/events_ui.h"
 

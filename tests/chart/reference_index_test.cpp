@@ -9,7 +9,7 @@
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "data/loader_cache.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 #include "session/workspace_bars.h"
 #include "support/temp_dir.h"

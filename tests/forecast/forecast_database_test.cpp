@@ -19,7 +19,7 @@
 #include "data/periods.h"
 #include "forecast/database_dialog_model.h"
 #include "screening/chart_host.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/securities.h"
 #include "session/workspace.h"
 #include "session/workspace_bars.h"

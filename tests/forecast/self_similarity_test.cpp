@@ -16,7 +16,7 @@
 #include "core/text_file.h"
 #include "indicators/primitives.h"
 #include "screening/wave_market.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace_texts.h"
 #include "support/temp_dir.h"
 

@@ -14,7 +14,7 @@
 #include "core/app_paths.h"
 #include "data/date_text.h"
 #include "data/day_file.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 #include "support/temp_dir.h"
 #include "wave_market.h"

@@ -13,7 +13,7 @@
 #include "screening/result_lists.h"
 #include "screening/screening_engine.h"
 #include "screening/verification_stats.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "support/chart_facts.h"
 
 namespace wex {

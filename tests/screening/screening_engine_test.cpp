@@ -20,7 +20,7 @@
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "indicators/indicators.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 #include "support/temp_dir.h"
 #include "wave_market.h"

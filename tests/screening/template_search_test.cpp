@@ -14,7 +14,7 @@
 #include "data/date_text.h"
 #include "data/day_file.h"
 #include "screening/result_lists.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 #include "session/workspace.h"
 #include "support/temp_dir.h"
 #include "wave_market.h"
@@ -223,7 +223,7 @@ TEST_F(TemplateSearchTest, ChosenSecuritiesEachTemplateWithItsOwnPeriod) {
         const int32_t index = few->ranked.securityIndex[r];
         EXPECT_TRUE(index == 5 || index == 9 || index == 12) << index;
     }
-    // Template 3 was saved from day bars: the spec's period does not count.
+    // Template 3 was saved from day bars: the run's period does not count.
     const auto day =
         std::make_unique<TemplateSearchOutcome>(SearchTemplates(ws, Spec(1), request, stop));
     spec = Spec(1);

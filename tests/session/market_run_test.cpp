@@ -8,7 +8,7 @@
 
 #include "core/list_records.h"
 #include "session/market_catalog.h"
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 namespace wex {
 namespace {

@@ -1,4 +1,4 @@
-#include "session/run_spec.h"
+#include "session/run_choices.h"
 
 #include <algorithm>
 #include <string>

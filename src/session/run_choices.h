@@ -45,7 +45,7 @@ std::vector<int32_t> AllPositions(const MarketCatalog& catalog);
 // (an unticked box keeps the main window's choice).
 void ApplyPeriodChoice(const SelectionSet& selection, RunSpec& spec);
 
-// The load of list entry `entry` of `market` (1..4) with the spec's period, adjustment, span and
+// The load of list entry `entry` of `market` (1..4) with the run's period, adjustment, span and
 // load settings.
 LoadRequest MakeRunLoadRequest(const MarketCatalog& catalog, const RunSpec& spec, int market,
                                std::string_view entry);
