@@ -55,18 +55,10 @@ std::optional<std::string> LoadIndexSeries(const MarketCatalog& catalog, const R
     return status;
 }
 
-// The main window's load settings, period and date span.
-RunSpec MainWindowIndexSpec(const Workspace& ws) {
-    RunSpec spec = MainWindowRunSpec(ws);
-    spec.startDate = ws.view.startDate;
-    spec.endDate = ws.view.endDate;
-    return spec;
-}
-
 }  // namespace
 
 void LoadReferenceIndex(Workspace& ws, ReferenceIndex& ref, int market) {
-    const auto message = LoadIndexSeries(ws, MainWindowIndexSpec(ws), ws.loaderCache, ref, market);
+    const auto message = LoadIndexSeries(ws, MainWindowLoadSpec(ws), ws.loaderCache, ref, market);
     if (message) ShowIndexMessage(ws, *message);
 }
 

@@ -229,13 +229,7 @@ void AnalogueModel::Run(bool store) {
                           amplitudeKnown_ ? std::optional<float>(amplitude_) : std::nullopt,
                           patternLength_);
     // The run works on copies: the window may go on while it runs.
-    struct Job : RunInput {
-        ConditionSet set;
-        ScreeningRequest request;
-        ScreeningRun run;
-        ScreeningOutcome outcome;
-    };
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<ScreeningJob>();
     static_cast<RunInput&>(*job) = control_.DialogInput(true, jobs_);
     job->spec.startDate = searchStart_;
     job->spec.endDate = searchEnd_;
@@ -252,13 +246,7 @@ void AnalogueModel::Run(bool store) {
     request.conditionTexts = std::move(progressTexts);
     const std::atomic<bool>& stop = control_.stopFlag();
     control_.Start(
-        [this, job, &stop] {
-            ScreeningHooks hooks;
-            // The status line shows the progress text, not the security.
-            hooks.progress = control_.TextReporter();
-            job->outcome = RunScreening(job->catalog, job->spec, job->run, job->set, job->request,
-                                        stop, hooks);
-        },
+        [this, job, &stop] { job->Run(control_, stop); },
         [this, job, store] { Finish(job->run, job->set, job->outcome, store); });
 }
 

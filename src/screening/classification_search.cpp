@@ -1,10 +1,10 @@
 #include "screening/classification_search.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 
+#include "chart/reference_index.h"
 #include "core/numeric.h"
 #include "data/bar_loader.h"
 #include "data/loader_cache.h"
@@ -238,41 +238,6 @@ constexpr int kMainSpanMeasures[] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16};
 
 constexpr int kMarkets = 5;
 
-// The index of market 1..4 (list entry firstIndex + indexOffset) with the run's loads, as the
-// chart's reference; a disabled market gives an empty one. The text a failed load says, if any.
-std::optional<std::string> LoadMarketIndex(const MarketCatalog& catalog, const RunSpec& spec,
-                                           int market, LoaderCache& cache, BarSeries& bars,
-                                           ReferenceIndex& ref) {
-    ref.refClose.v.fill(0.0F);
-    ref.refDates.v.fill(0);
-    ref.refFirst = ref.refLast = 0;
-    ref.refPeriod = spec.period;
-    ref.refMarket = market;
-    if (market < 1 || market > static_cast<int>(catalog.markets.size())) return std::nullopt;
-    const Market& m = catalog.markets[static_cast<size_t>(market - 1)];
-    if (m.enabled == 0) return std::nullopt;
-    const int position = m.firstIndex + m.indexOffset;
-    LoadOutcome loaded;  // not loaded: no index entry
-    if (m.firstIndex >= 0 && position >= 0 && position < catalog.securities.Count()) {
-        loaded = LoadSeries(
-            MakeRunLoadRequest(catalog, spec, market,
-                               catalog.securities.entries[static_cast<size_t>(position)]),
-            cache, bars);
-        if (loaded.loaded) {
-            ref.refFirst = loaded.firstBar;
-            ref.refLast = loaded.lastBar;
-            for (int bar = ref.refFirst; bar <= ref.refLast; ++bar) {
-                ref.refClose[bar] = bars.close[bar];
-                ref.refDates[bar] = bars.date[bar];
-            }
-        }
-    }
-    if (loaded.loaded) return std::nullopt;
-    std::string status = catalog.texts.Message(loaded.statusMessage);
-    for (char& c : status) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return status;
-}
-
 }  // namespace
 
 ClassificationOutcome RunClassificationSearch(const MarketCatalog& catalog, const RunSpec& spec,
@@ -296,12 +261,12 @@ ClassificationOutcome RunClassificationSearch(const MarketCatalog& catalog, cons
     std::array<const ReferenceIndex*, kMarkets> indexes{};
     if (request.ticked[15] || request.ticked[16]) {
         LoaderCache cache;
-        auto bars = std::make_unique<BarSeries>();
         for (const RunItem& item : items) {
             if (!item.stock || item.market < 1 || item.market >= kMarkets) continue;
             const auto m = static_cast<size_t>(item.market);
             if (indexes[m] != nullptr) continue;
-            if (auto error = LoadMarketIndex(catalog, spec, item.market, cache, *bars, (*refs)[m]))
+            if (auto error = LoadRunReferenceIndex(catalog, spec, cache, (*refs)[m], item.market, 0,
+                                                   0, 0))
                 outcome.indexErrors.push_back(std::move(*error));
             indexes[m] = &(*refs)[m];
         }

@@ -360,13 +360,7 @@ void ConditionEditorModel::VerifyConditionSet() {
     set_.conditionText.clear();
 
     // The run works on copies: the window may go on while it runs.
-    struct Job : RunInput {
-        ConditionSet set;
-        ScreeningRequest request;
-        ScreeningRun run;
-        ScreeningOutcome outcome;
-    };
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<ScreeningJob>();
     static_cast<RunInput&>(*job) = control_.DialogInput(true);
     job->set = set_;
     job->run.keepHits = false;
@@ -379,13 +373,7 @@ void ConditionEditorModel::VerifyConditionSet() {
     request.conditionTexts = texts_;
     const std::atomic<bool>& stop = control_.stopFlag();
     control_.Start(
-        [this, job, &stop] {
-            ScreeningHooks hooks;
-            // The status line shows the progress text, not the security.
-            hooks.progress = control_.TextReporter();
-            job->outcome = RunScreening(job->catalog, job->spec, job->run, job->set, job->request,
-                                        stop, hooks);
-        },
+        [this, job, &stop] { job->Run(control_, stop); },
         [this, job] {
             for (const std::string& message : job->outcome.indexMessages)
                 ShowIndexMessage(ws_, message);

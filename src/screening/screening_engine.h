@@ -24,6 +24,7 @@
 #include "screening/screening_series.h"
 #include "screening/verification_stats.h"
 #include "session/market_run.h"
+#include "session/run_control.h"
 
 namespace wex {
 
@@ -169,6 +170,21 @@ struct ScreeningOutcome {
 ScreeningOutcome RunScreening(const MarketCatalog& catalog, const RunSpec& spec, ScreeningRun& run,
                               ConditionSet& set, const ScreeningRequest& request,
                               const std::atomic<bool>& stop, const ScreeningHooks& hooks = {});
+
+// A screening run as a dialog starts it, on copies: its input, set, request and run state, and
+// what it gave.
+struct ScreeningJob : RunInput {
+    ConditionSet set;
+    ScreeningRequest request;
+    ScreeningRun run;
+    ScreeningOutcome outcome;
+    // On the run's thread; the status line shows the engine's progress text.
+    void Run(RunControl& control, const std::atomic<bool>& stop) {
+        ScreeningHooks hooks;
+        hooks.progress = control.TextReporter();
+        outcome = RunScreening(catalog, spec, run, set, request, stop, hooks);
+    }
+};
 
 // occurrences / tested / last index bar * securities * 240, capped at 999999, rounded. The run
 // takes the index of the last tested security, or that security's own bars when its market has

@@ -20,6 +20,13 @@ RunSpec MainWindowRunSpec(const Workspace& ws) {
     return spec;
 }
 
+RunSpec MainWindowLoadSpec(const Workspace& ws) {
+    RunSpec spec = MainWindowRunSpec(ws);
+    spec.startDate = ws.view.startDate;
+    spec.endDate = ws.view.endDate;
+    return spec;
+}
+
 bool IsSelectedForRun(const SelectionSet& selection, int32_t index) {
     return index >= 0 && static_cast<size_t>(index) < selection.flags.size() &&
            selection.flags[static_cast<size_t>(index)] != '0';

@@ -33,6 +33,9 @@ struct RunSpec {
 // the whole history and no security is chosen: the run's own choices.
 RunSpec MainWindowRunSpec(const Workspace& ws);
 
+// The main window's own loads: its choices with the span the view loads.
+RunSpec MainWindowLoadSpec(const Workspace& ws);
+
 // Whether a run visits SecurityList index i.
 bool IsSelectedForRun(const SelectionSet& selection, int32_t index);
 // The positions the selection flags choose, of a list of `count` entries.

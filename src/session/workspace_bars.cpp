@@ -25,9 +25,7 @@ void CleanBarSeries(Workspace& ws) {
 }
 
 LoadRequest MakeLoadRequest(const Workspace& ws, int slot, int market, std::string_view code) {
-    RunSpec spec = MainWindowRunSpec(ws);
-    spec.startDate = ws.view.startDate;
-    spec.endDate = ws.view.endDate;
+    const RunSpec spec = MainWindowLoadSpec(ws);
     if (slot != -1) {
         LoadRequest request = MakeRunLoadRequest(ws, spec, 0, {});
         request.slot = slot;
