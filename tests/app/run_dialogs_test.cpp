@@ -161,6 +161,8 @@ class RunDialogsTest : public QObject {
         QCOMPARE(after.markCount, before.markCount);
         QCOMPARE(after.lastBar, before.lastBar);
         QCOMPARE(after.lastClose, before.lastClose);
+        QVERIFY(app_->window->grab().save(
+            LookPicture(QStringLiteral("main_after_%1.png").arg(QLatin1String(which.name)))));
     }
 
     // A run on its own thread: the window keeps painting, and Stop ends the run.
